@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the project needs to build, run and test.
+# Idempotent: asks apt only for what is missing.
+set -euo pipefail
+
+PACKAGES=(
+    # build
+    cmake ninja-build g++ pkg-config git
+    qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+    qt6-tools-dev-tools qt6-l10n-tools libqt6opengl6-dev
+    qtkeychain-qt6-dev qt6-httpserver-dev qt6-websockets-dev libssl-dev
+    # run time: QML modules, translations, fonts
+    qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+    qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtquick-window
+    qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtqml
+    qml6-module-qtqml-models qml6-module-qtcore qml6-module-qttest
+    qml6-module-qt5compat-graphicaleffects
+    qt6-translations-l10n fonts-inter libgl1-mesa-dri
+    # tests: a display, a session bus with a keyring, certificates
+    xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates
+    curl procps
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+# Node.js serves only the colour-scheme comparison test; keep any newer one
+# that is already there.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
+
+if ((${#missing[@]})); then
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "install-deps: these packages are missing; run as root to install them:" >&2
+        echo "  ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "install-deps: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

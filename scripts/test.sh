@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the debug configuration and runs every test
+# under a virtual display, inside a private D-Bus session with an unlocked
+# keyring and a throw-away home, so no test touches the user's own settings.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+dir=$("$root/scripts/build.sh" Debug | tail -n 1)
+
+sandbox=$(mktemp -d)
+trap 'rm -rf "$sandbox"' EXIT
+mkdir -p "$sandbox/home" "$sandbox/runtime"
+chmod 700 "$sandbox/runtime"
+
+export HOME="$sandbox/home"
+export XDG_RUNTIME_DIR="$sandbox/runtime"
+export XDG_CONFIG_HOME="$sandbox/home/.config"
+export XDG_DATA_HOME="$sandbox/home/.local/share"
+export XDG_CACHE_HOME="$sandbox/home/.cache"
+export QT_QPA_PLATFORM=xcb
+export ZZ_NPM_CACHE_DIR="$root/build/npm"
+
+dbus-run-session -- bash -c '
+    set -euo pipefail
+    echo -n "zeroziz-tests" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+        ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
+' bash "$dir"

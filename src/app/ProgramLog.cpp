@@ -1,0 +1,14 @@
+#include "ProgramLog.h"
+
+#include <cstdio>
+
+namespace ProgramLog {
+
+void write(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace ProgramLog

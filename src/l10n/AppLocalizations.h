@@ -1,0 +1,128 @@
+#pragma once
+
+#include "l10n/QtControlsTranslator.h"
+#include "l10n/StringCatalogue.h"
+
+#include <QLocale>
+#include <QQmlPropertyMap>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The string table as QML sees it: one property per fixed entry, named by its
+// key (`AppLocalizations.cancel`), and one function per entry that takes a
+// value (`AppLocalizations.minutesAgo(5)`). The texts are Chinese when the
+// locale's language is Chinese and English otherwise; the region and script
+// play no part.
+//
+// The fixed entries are declared properties, so that qmllint and the QML
+// compiler know them, and notify on a change of language. Keys that are C++
+// keywords ("delete", "register") cannot be declared properties; those live
+// in the property map this class is, under the same names. A binding that
+// calls one of the functions follows a change of language only if it also
+// reads `language`.
+//
+// There is one instance, owned by C++; it also keeps Qt's own control texts
+// in the same language. Ask for it before the first window is built so that
+// those controls come up translated.
+class AppLocalizations : public QQmlPropertyMap {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // "en" or "zh".
+    Q_PROPERTY(QString language READ languageCode NOTIFY languageChanged)
+    // The locale the language is taken from, e.g. "zh-TW".
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
+
+#define ZZ_FIXED(key, english, chinese)                                                            \
+    Q_PROPERTY(QString key READ key##Text NOTIFY languageChanged)                                  \
+public:                                                                                            \
+    QString key##Text() const                                                                      \
+    {                                                                                              \
+        return fixedText(u"" #key);                                                                \
+    }
+#define ZZ_FIXED_RESERVED(key, english, chinese)
+#define ZZ_WITH_TEXT(key, english, chinese)
+#define ZZ_WITH_NUMBER(key, english, chinese)
+#include "l10n/StringCatalogue.inc"
+#undef ZZ_FIXED
+#undef ZZ_FIXED_RESERVED
+#undef ZZ_WITH_TEXT
+#undef ZZ_WITH_NUMBER
+
+public:
+    using Language = StringCatalogue::Language;
+
+    static AppLocalizations *instance();
+    static AppLocalizations *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // The language rule on a locale name such as "zh_CN", "zh-Hant-TW",
+    // "en_US.UTF-8", "C" or "".
+    static Language languageFor(const QString &localeName);
+    static Language languageFor(const QLocale &locale);
+    // The first of the user's preferred locales whose language we have decides;
+    // when there is none, English.
+    static Language languageFor(const QStringList &preferredLocaleNames);
+    // The lower-case language subtag of a locale name, with the withdrawn
+    // two-letter codes replaced by their current ones ("iw" becomes "he").
+    static QString languageCodeOf(const QString &localeName);
+    static bool isSupported(const QString &localeName);
+
+    Language currentLanguage() const
+    {
+        return m_language;
+    }
+    QString languageCode() const
+    {
+        return StringCatalogue::code(m_language);
+    }
+    QString localeName() const
+    {
+        return m_localeName;
+    }
+    void setLocaleName(const QString &localeName);
+
+    // The fixed entry `key` in the current language; the key itself, and a
+    // warning, when there is no such fixed entry, so that a missing text shows.
+    Q_INVOKABLE QString text(const QString &key) const;
+
+    Q_INVOKABLE QString burst(qint64 number) const;
+    Q_INVOKABLE QString confirmDelete(qint64 number) const;
+    Q_INVOKABLE QString copied(const QString &text) const;
+    Q_INVOKABLE QString copiedToClipboard(const QString &text) const;
+    Q_INVOKABLE QString daysAgo(qint64 number) const;
+    Q_INVOKABLE QString deleteFailed(const QString &text) const;
+    Q_INVOKABLE QString downloadingFiles(qint64 number) const;
+    Q_INVOKABLE QString getSettingsFailed(const QString &text) const;
+    Q_INVOKABLE QString getVersionFailed(const QString &text) const;
+    Q_INVOKABLE QString hoursAgo(qint64 number) const;
+    Q_INVOKABLE QString loadingFailed(const QString &text) const;
+    Q_INVOKABLE QString locationFailed(const QString &text) const;
+    Q_INVOKABLE QString minutesAgo(qint64 number) const;
+    Q_INVOKABLE QString networkError(const QString &text) const;
+    Q_INVOKABLE QString requestFailed(const QString &text) const;
+    Q_INVOKABLE QString saveFailed(const QString &text) const;
+    Q_INVOKABLE QString unbindFailedWithError(const QString &text) const;
+    Q_INVOKABLE QString videosSkipped(qint64 number) const;
+
+Q_SIGNALS:
+    void languageChanged();
+    void localeNameChanged();
+
+protected:
+    // The texts are read-only from QML.
+    QVariant updateValue(const QString &key, const QVariant &input) override;
+
+private:
+    AppLocalizations(const QString &localeName, QObject *parent);
+    static QString systemLocaleName();
+    QString fixedText(QStringView key) const;
+    void fillTexts();
+
+    QString m_localeName;
+    Language m_language = Language::English;
+    QtControlsTranslator m_qtTranslator;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TileKey.h"
+
+#include <QHash>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+
+class QNetworkReply;
+class TileCache;
+
+// Loads the tiles a view wants into the tile cache. The view hands over its whole wish list,
+// nearest to the centre first, whenever it changes; the fetcher keeps at most
+// `MaxPerHost` requests per host in flight (as many as the network stack runs at once, so
+// none waits in its queue in an older order) and takes the next wish as each one finishes.
+//
+// A tile that fails (network error, HTTP error, time-out, a body that is no image) stays
+// blank and is not asked again while it stays wanted; once it has left the wish list, or
+// after forgetFailures(), it may be asked again.
+class TileFetcher : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MaxPerHost = 6;
+    static constexpr int TimeoutMs = 15000;
+
+    struct Request {
+        TileKey key;
+        QUrl url;
+        QByteArray userAgent;
+    };
+
+    explicit TileFetcher(TileCache &cache, QObject *parent = nullptr);
+    ~TileFetcher() override;
+
+    void setNetworkAccessManager(QNetworkAccessManager *manager);
+    QNetworkAccessManager *networkAccessManager() const { return m_manager; }
+
+    // `level` is the level the view now draws: requests in flight for other levels, or for
+    // sources no longer wanted, are aborted.
+    void setWanted(const QList<Request> &wanted, int level);
+    void forgetFailures() { m_failed.clear(); }
+
+    int inFlightCount() const { return static_cast<int>(m_inFlight.size()); }
+    bool hasFailed(const TileKey &key) const { return m_failed.contains(key); }
+
+Q_SIGNALS:
+    void tileLoaded(const TileKey &key);
+
+private:
+    void pump();
+    void start(const Request &request);
+    void onFinished(QNetworkReply *reply);
+    void onDecoded(const TileKey &key, const QImage &image);
+    static QString hostOf(const QUrl &url);
+
+    TileCache &m_cache;
+    QPointer<QNetworkAccessManager> m_manager;
+    QList<Request> m_queue;
+    QHash<QNetworkReply *, TileKey> m_inFlight;
+    QHash<QString, int> m_perHost;
+    QSet<TileKey> m_wanted;
+    // Tiles that arrived while wanted are pinned here until the view, which pins what it
+    // wants before it hands over its next wish list, has taken them over; otherwise a full
+    // cache could drop a new tile before the view sees it, and the view would ask again.
+    QSet<TileKey> m_handover;
+    QSet<TileKey> m_decoding;
+    QSet<TileKey> m_failed;
+};

@@ -1,0 +1,160 @@
+#include "AuthProvider.h"
+
+#include "app/ProgramLog.h"
+#include "platform/CredentialStore.h"
+#include "platform/Preferences.h"
+#include "services/ApiService.h"
+#include "services/CloudReply.h"
+#include "session/LoginReply.h"
+
+#include <QJSEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+const QString UserInfoKey = QStringLiteral("user_info");
+const QString SavedEmailKey = QStringLiteral("saved_email");
+QPointer<AuthProvider> sharedInstance;
+} // namespace
+
+AuthProvider::AuthProvider(QObject *parent)
+    : QObject(parent), m_api(new ApiService(this)), m_preferences(new Preferences(this))
+{
+}
+
+AuthProvider::~AuthProvider() = default;
+
+AuthProvider *AuthProvider::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(sharedInstance);
+    QJSEngine::setObjectOwnership(sharedInstance, QJSEngine::CppOwnership);
+    return sharedInstance;
+}
+
+void AuthProvider::setInstance(AuthProvider *instance)
+{
+    sharedInstance = instance;
+}
+
+void AuthProvider::login(const QString &email, const QString &password)
+{
+    m_isLoading = true;
+    Q_EMIT changed();
+
+    ApiCall *call = m_api->login(email, password);
+    connect(call, &ApiCall::errorOccurred, this, &AuthProvider::failLogin);
+    connect(call, &ApiCall::finished, this, [this, email](const QVariantMap &reply) {
+        if (!CloudReply::isSuccess(reply)) {
+            ProgramLog::write(QStringLiteral("Login failed with code: ") +
+                              CloudReply::codeText(reply));
+            finishLogin(false);
+            return;
+        }
+        const LoginReply found = LoginReply::read(reply);
+        if (found.outcome == LoginReply::Outcome::Malformed) {
+            failLogin(found.error);
+            return;
+        }
+        if (found.outcome == LoginReply::Outcome::Missing) {
+            finishLogin(false);
+            return;
+        }
+        const bool hasRecord = LoginReply::hasUserRecord(reply);
+        const QVariantMap record = LoginReply::userRecord(reply);
+        const QString token = found.token;
+        // The token is stored before the signed-in flag changes, so the first
+        // request of the home layout already carries it.
+        CredentialStore::instance().writeToken(
+            token, this, [this, email, token, hasRecord, record](bool ok, const QString &error) {
+                if (!ok) {
+                    failLogin(QStringLiteral("the session could not be stored: ") + error);
+                    return;
+                }
+                m_preferences->setString(SavedEmailKey, email);
+                m_preferences->sync();
+                m_token = token;
+                m_isLoggedIn = true;
+                if (hasRecord)
+                    saveUserInfo(record);
+                finishLogin(true);
+            });
+    });
+}
+
+void AuthProvider::finishLogin(bool success)
+{
+    m_isLoading = false;
+    Q_EMIT changed();
+    Q_EMIT loginFinished(success);
+}
+
+void AuthProvider::failLogin(const QString &error)
+{
+    ProgramLog::write(QStringLiteral("Login Exception: ") + error);
+    finishLogin(false);
+}
+
+void AuthProvider::checkLoginStatus()
+{
+    CredentialStore::instance().readToken(this, [this](const QString &token, bool found) {
+        m_token = found ? token : QString();
+        const QString stored = m_preferences->getString(UserInfoKey);
+        if (m_preferences->contains(UserInfoKey)) {
+            QJsonParseError error{};
+            const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8(), &error);
+            if (error.error != QJsonParseError::NoError) {
+                ProgramLog::write(QStringLiteral("Error parsing saved user info: ") +
+                                  error.errorString());
+            } else if (!document.isObject()) {
+                ProgramLog::write(
+                    QStringLiteral("Error parsing saved user info: not a JSON object"));
+            } else {
+                m_userInfo = document.object().toVariantMap();
+                m_hasUserInfo = true;
+            }
+        }
+        m_isLoggedIn = found && !token.isEmpty();
+        m_isChecking = false;
+        Q_EMIT changed();
+        Q_EMIT checkFinished();
+    });
+}
+
+void AuthProvider::logout()
+{
+    CredentialStore::instance().removeToken(this, [this](bool ok, const QString &error) {
+        if (!ok)
+            ProgramLog::write(QStringLiteral("Logout: the stored session could not be removed: ") +
+                              error);
+        m_preferences->remove(UserInfoKey);
+        m_preferences->sync();
+        m_token.clear();
+        m_userInfo.clear();
+        m_hasUserInfo = false;
+        m_isLoggedIn = false;
+        Q_EMIT changed();
+        Q_EMIT logoutFinished();
+    });
+}
+
+void AuthProvider::updateUserInfoLocal(const QVariantMap &changes)
+{
+    if (!m_hasUserInfo)
+        return;
+    QVariantMap record = m_userInfo;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        record.insert(it.key(), it.value());
+    saveUserInfo(record);
+}
+
+void AuthProvider::saveUserInfo(const QVariantMap &record)
+{
+    m_userInfo = record;
+    m_hasUserInfo = true;
+    m_preferences->setString(
+        UserInfoKey, QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(record))
+                                           .toJson(QJsonDocument::Compact)));
+    m_preferences->sync();
+    Q_EMIT changed();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class ApiService;
+class Preferences;
+class QQmlEngine;
+class QJSEngine;
+
+// The session: whether someone is signed in, the token and the user record.
+// It restores itself from local storage and never asks the cloud whether a
+// stored session is still valid.
+class AuthProvider : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool isChecking READ isChecking NOTIFY changed)
+    Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY changed)
+    Q_PROPERTY(QString token READ token NOTIFY changed)
+    Q_PROPERTY(QVariantMap userInfo READ userInfo NOTIFY changed)
+    Q_PROPERTY(bool hasUserInfo READ hasUserInfo NOTIFY changed)
+public:
+    explicit AuthProvider(QObject *parent = nullptr);
+    ~AuthProvider() override;
+
+    // The root's instance, handed to QML.
+    static AuthProvider *create(QQmlEngine *, QJSEngine *);
+    static void setInstance(AuthProvider *instance);
+
+    bool isLoading() const { return m_isLoading; }
+    bool isChecking() const { return m_isChecking; }
+    bool isLoggedIn() const { return m_isLoggedIn; }
+    QString token() const { return m_token; }
+    QVariantMap userInfo() const { return m_userInfo; }
+    bool hasUserInfo() const { return m_hasUserInfo; }
+
+    // Signs in; loginFinished tells the outcome. The texts go out as typed.
+    Q_INVOKABLE void login(const QString &email, const QString &password);
+    Q_INVOKABLE void checkLoginStatus();
+    Q_INVOKABLE void logout();
+    // Merges changed fields into the user record after the cloud accepted them.
+    Q_INVOKABLE void updateUserInfoLocal(const QVariantMap &changes);
+
+Q_SIGNALS:
+    void changed();
+    void loginFinished(bool success);
+    void checkFinished();
+    void logoutFinished();
+
+private:
+    void saveUserInfo(const QVariantMap &record);
+    void finishLogin(bool success);
+    void failLogin(const QString &error);
+
+    ApiService *m_api;
+    Preferences *m_preferences;
+    bool m_isLoading = false;
+    bool m_isChecking = true;
+    bool m_isLoggedIn = false;
+    QString m_token;
+    QVariantMap m_userInfo;
+    bool m_hasUserInfo = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DynamicScheme.h"
+
+// The default Material 3 scheme: a calm primary of the source hue, a muted secondary, and
+// a tertiary turned 60 degrees away.
+class SchemeTonalSpot : public DynamicScheme {
+public:
+    SchemeTonalSpot(const Hct &sourceColorHct, bool isDark, double contrastLevel);
+};

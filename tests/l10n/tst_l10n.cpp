@@ -1,0 +1,592 @@
+#include "l10n/AppLocalizations.h"
+#include "l10n/QtControlsTranslator.h"
+#include "l10n/StringCatalogue.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSet>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
+
+using Language = StringCatalogue::Language;
+using Insert = StringCatalogue::Insert;
+
+Q_DECLARE_METATYPE(StringCatalogue::Language)
+
+namespace {
+
+constexpr qsizetype kEntryCount = 237;
+
+// The entries that take a value, and what they take.
+const QList<QPair<QString, Insert>> kEntriesWithValue = {
+    {QStringLiteral("burst"), Insert::Number},
+    {QStringLiteral("confirmDelete"), Insert::Number},
+    {QStringLiteral("copied"), Insert::Text},
+    {QStringLiteral("copiedToClipboard"), Insert::Text},
+    {QStringLiteral("daysAgo"), Insert::Number},
+    {QStringLiteral("deleteFailed"), Insert::Text},
+    {QStringLiteral("downloadingFiles"), Insert::Number},
+    {QStringLiteral("getSettingsFailed"), Insert::Text},
+    {QStringLiteral("getVersionFailed"), Insert::Text},
+    {QStringLiteral("hoursAgo"), Insert::Number},
+    {QStringLiteral("loadingFailed"), Insert::Text},
+    {QStringLiteral("locationFailed"), Insert::Text},
+    {QStringLiteral("minutesAgo"), Insert::Number},
+    {QStringLiteral("networkError"), Insert::Text},
+    {QStringLiteral("requestFailed"), Insert::Text},
+    {QStringLiteral("saveFailed"), Insert::Text},
+    {QStringLiteral("unbindFailedWithError"), Insert::Text},
+    {QStringLiteral("videosSkipped"), Insert::Number},
+};
+
+// Calls the function named `key` on the instance, as QML would.
+QString callEntry(AppLocalizations *localizations, const QString &key, Insert kind,
+                  const QString &value)
+{
+    QString result;
+    const QByteArray name = key.toLatin1();
+    bool invoked = false;
+    if (kind == Insert::Number) {
+        invoked = QMetaObject::invokeMethod(localizations, name.constData(),
+                                            Q_RETURN_ARG(QString, result),
+                                            Q_ARG(qint64, value.toLongLong()));
+    } else {
+        invoked = QMetaObject::invokeMethod(localizations, name.constData(),
+                                            Q_RETURN_ARG(QString, result), Q_ARG(QString, value));
+    }
+    if (!invoked)
+        return QStringLiteral("<no function %1>").arg(key);
+    return result;
+}
+
+std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QByteArray &source)
+{
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl(QStringLiteral("qrc:/tst_l10n/Probe.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    if (!object)
+        qWarning().noquote() << component.errorString();
+    return object;
+}
+
+} // namespace
+
+class TestL10n : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void languageRule_data();
+    void languageRule();
+    void languageOfQLocale_data();
+    void languageOfQLocale();
+    void preferredLocales_data();
+    void preferredLocales();
+    void instanceFollowsSystemLocale_data();
+    void instanceFollowsSystemLocale();
+
+    void catalogueHasEveryEntryInBothLanguages();
+    void entriesWithValueAreTheListedOnes();
+    void lookupsThatDoNotFit();
+    void insertedValues_data();
+    void insertedValues();
+    void namedFunctionsUseTheirOwnEntry();
+    void exactTexts_data();
+    void exactTexts();
+    void textFallsBackToTheKey();
+
+    void qmlReadsFixedEntriesAsProperties();
+    void qmlFollowsLanguageChange();
+    void qmlCannotOverwriteTexts();
+    void qmlDoesNotOwnTheInstance();
+    void everyFixedEntryIsAPropertyAndEveryOtherAFunction();
+
+    void qtTranslationFileIsPresent();
+    void qtTranslationLoadsForChinese();
+    void instanceKeepsQtTranslationInStep();
+
+private:
+    QLocale m_startLocale;
+};
+
+void TestL10n::initTestCase()
+{
+    m_startLocale = QLocale();
+}
+
+void TestL10n::cleanup()
+{
+    QLocale::setDefault(m_startLocale);
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
+}
+
+void TestL10n::languageRule_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<Language>("language");
+
+    // clang-format off
+    QTest::newRow("zh") << "zh" << "zh" << Language::Chinese;
+    QTest::newRow("zh_CN") << "zh_CN" << "zh" << Language::Chinese;
+    QTest::newRow("zh_TW") << "zh_TW" << "zh" << Language::Chinese;
+    QTest::newRow("zh_HK") << "zh_HK" << "zh" << Language::Chinese;
+    QTest::newRow("zh-Hant-TW") << "zh-Hant-TW" << "zh" << Language::Chinese;
+    QTest::newRow("zh-Hans") << "zh-Hans" << "zh" << Language::Chinese;
+    QTest::newRow("POSIX zh_CN.UTF-8") << "zh_CN.UTF-8" << "zh" << Language::Chinese;
+    QTest::newRow("upper case ZH_cn") << "ZH_cn" << "zh" << Language::Chinese;
+    QTest::newRow("zh@modifier") << "zh@stroke" << "zh" << Language::Chinese;
+    QTest::newRow("en") << "en" << "en" << Language::English;
+    QTest::newRow("en_US") << "en_US" << "en" << Language::English;
+    QTest::newRow("en-GB") << "en-GB" << "en" << Language::English;
+    QTest::newRow("fr_FR") << "fr_FR" << "fr" << Language::English;
+    QTest::newRow("ja_JP") << "ja_JP" << "ja" << Language::English;
+    QTest::newRow("C") << "C" << "c" << Language::English;
+    QTest::newRow("POSIX") << "POSIX" << "posix" << Language::English;
+    QTest::newRow("empty") << "" << "" << Language::English;
+    QTest::newRow("Cantonese is its own language") << "yue_HK" << "yue" << Language::English;
+    QTest::newRow("region only CN is no language") << "_CN" << "" << Language::English;
+    QTest::newRow("zhx is not zh") << "zhx_CN" << "zhx" << Language::English;
+    QTest::newRow("withdrawn iw_IL") << "iw_IL" << "he" << Language::English;
+    QTest::newRow("withdrawn in") << "in" << "id" << Language::English;
+    QTest::newRow("withdrawn ji") << "ji" << "yi" << Language::English;
+    QTest::newRow("withdrawn jw") << "jw_ID" << "jv" << Language::English;
+    QTest::newRow("withdrawn mo") << "mo-MD" << "ro" << Language::English;
+    // clang-format on
+}
+
+void TestL10n::languageRule()
+{
+    QFETCH(QString, localeName);
+    QFETCH(QString, code);
+    QFETCH(Language, language);
+
+    QCOMPARE(AppLocalizations::languageCodeOf(localeName), code);
+    QCOMPARE(AppLocalizations::languageFor(localeName), language);
+}
+
+void TestL10n::languageOfQLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<Language>("language");
+
+    QTest::newRow("Chinese, China")
+        << QLocale(QLocale::Chinese, QLocale::China) << Language::Chinese;
+    QTest::newRow("Chinese, Taiwan")
+        << QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan)
+        << Language::Chinese;
+    QTest::newRow("parsed zh-Hant-HK")
+        << QLocale(QStringLiteral("zh-Hant-HK")) << Language::Chinese;
+    QTest::newRow("English, UK") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                 << Language::English;
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << Language::English;
+    QTest::newRow("parsed iw") << QLocale(QStringLiteral("iw_IL")) << Language::English;
+    QTest::newRow("C") << QLocale::c() << Language::English;
+}
+
+void TestL10n::languageOfQLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(Language, language);
+    QCOMPARE(AppLocalizations::languageFor(locale), language);
+}
+
+void TestL10n::preferredLocales_data()
+{
+    QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<Language>("language");
+
+    QTest::newRow("none") << QStringList() << Language::English;
+    QTest::newRow("Chinese only") << QStringList{"zh-TW", "zh-Hant-TW"} << Language::Chinese;
+    QTest::newRow("French only falls back to English")
+        << QStringList{"fr-FR", "fr"} << Language::English;
+    QTest::newRow("French, then Chinese") << QStringList{"fr", "zh-CN"} << Language::Chinese;
+    QTest::newRow("English before Chinese") << QStringList{"en-US", "zh"} << Language::English;
+    QTest::newRow("Chinese before English") << QStringList{"zh-CN", "en"} << Language::Chinese;
+    QTest::newRow("C") << QStringList{"C"} << Language::English;
+}
+
+void TestL10n::preferredLocales()
+{
+    QFETCH(QStringList, preferred);
+    QFETCH(Language, language);
+    QCOMPARE(AppLocalizations::languageFor(preferred), language);
+}
+
+void TestL10n::instanceFollowsSystemLocale_data()
+{
+    QTest::addColumn<QString>("systemLocale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("cancel");
+
+    // clang-format off
+    QTest::newRow("zh_CN") << "zh_CN" << "zh" << "取消";
+    QTest::newRow("zh_TW") << "zh_TW" << "zh" << "取消";
+    QTest::newRow("en_GB") << "en_GB" << "en" << "Cancel";
+    QTest::newRow("fr_FR") << "fr_FR" << "en" << "Cancel";
+    // clang-format on
+}
+
+void TestL10n::instanceFollowsSystemLocale()
+{
+    QFETCH(QString, systemLocale);
+    QFETCH(QString, language);
+    QFETCH(QString, cancel);
+
+    // The instance reads the locale when it is made, so make a fresh one.
+    QLocale::setDefault(QLocale(systemLocale));
+    delete AppLocalizations::instance();
+    AppLocalizations *localizations = AppLocalizations::instance();
+
+    QCOMPARE(localizations->languageCode(), language);
+    QCOMPARE(localizations->property("cancel").toString(), cancel);
+}
+
+void TestL10n::catalogueHasEveryEntryInBothLanguages()
+{
+    const QStringList keys = StringCatalogue::keys();
+    QCOMPARE(keys.size(), kEntryCount);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), kEntryCount);
+
+    for (const QString &key : keys) {
+        QVERIFY2(StringCatalogue::contains(key), qPrintable(key));
+        for (const Language language : {Language::English, Language::Chinese}) {
+            const QString text = StringCatalogue::insertKind(key) == Insert::None
+                                     ? StringCatalogue::value(language, key)
+                                     : StringCatalogue::value(language, key, QString());
+            QVERIFY2(!text.trimmed().isEmpty(), qPrintable(key));
+        }
+    }
+}
+
+void TestL10n::entriesWithValueAreTheListedOnes()
+{
+    QList<QPair<QString, Insert>> found;
+    const QStringList keys = StringCatalogue::keys();
+    for (const QString &key : keys) {
+        if (StringCatalogue::insertKind(key) != Insert::None)
+            found.append({key, StringCatalogue::insertKind(key)});
+    }
+    QCOMPARE(found, kEntriesWithValue);
+}
+
+void TestL10n::lookupsThatDoNotFit()
+{
+    // A fixed entry asked for with a value, an entry with a value asked for
+    // without one, and an unknown key all give nothing rather than a wrong text.
+    QVERIFY(StringCatalogue::value(Language::English, u"cancel", QStringLiteral("x")).isNull());
+    QVERIFY(StringCatalogue::value(Language::English, u"cancel", 3).isNull());
+    QVERIFY(StringCatalogue::value(Language::Chinese, u"minutesAgo").isNull());
+    QVERIFY(StringCatalogue::value(Language::English, u"noSuchKey").isNull());
+    QVERIFY(!StringCatalogue::contains(u"noSuchKey"));
+    QVERIFY(!StringCatalogue::contains(u""));
+    // Keys are matched exactly.
+    QVERIFY(!StringCatalogue::contains(u"Cancel"));
+}
+
+void TestL10n::insertedValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+
+    // clang-format off
+    QTest::newRow("minutesAgo 5") << "minutesAgo" << "5" << "5 minutes ago" << "5分钟前";
+    QTest::newRow("hoursAgo 0") << "hoursAgo" << "0" << "0 hours ago" << "0小时前";
+    QTest::newRow("daysAgo 12") << "daysAgo" << "12" << "12 days ago" << "12天前";
+    QTest::newRow("downloadingFiles 3, spaces around the number in Chinese") << "downloadingFiles" << "3" << "Downloading 3 file(s)..." << "开始下载 3 个文件...";
+    QTest::newRow("videosSkipped 3, no spaces in Chinese") << "videosSkipped" << "3" << "Skipped 3 video(s), sharing photos only" << "已跳过3个视频，只分享照片";
+    QTest::newRow("confirmDelete 12") << "confirmDelete" << "12" << "Delete 12 selected file(s)?" << "确定删除选中的 12 个文件？";
+    QTest::newRow("burst 3") << "burst" << "3" << "3 burst" << "3连拍";
+    QTest::newRow("large number has no grouping") << "downloadingFiles" << "1234567" << "Downloading 1234567 file(s)..." << "开始下载 1234567 个文件...";
+    QTest::newRow("copiedToClipboard puts the text first") << "copiedToClipboard" << "861234567890123" << "861234567890123 copied" << "861234567890123已复制";
+    QTest::newRow("copied") << "copied" << "30.1, 120.2" << "Copied: 30.1, 120.2" << "已复制: 30.1, 120.2";
+    QTest::newRow("requestFailed with empty text keeps the space") << "requestFailed" << "" << "Request failed: " << "请求失败: ";
+    QTest::newRow("percent signs in the value stay as given") << "deleteFailed" << "50% done %1 %2" << "Delete failed: 50% done %1 %2" << "删除失败: 50% done %1 %2";
+    QTest::newRow("networkError") << "networkError" << "timeout" << "Network error: timeout" << "网络错误: timeout";
+    QTest::newRow("unbindFailedWithError") << "unbindFailedWithError" << "not yours" << "Unbind failed: not yours" << "解绑失败: not yours";
+    QTest::newRow("getSettingsFailed") << "getSettingsFailed" << "E1" << "Failed to get settings: E1" << "获取设置失败: E1";
+    // clang-format on
+}
+
+void TestL10n::insertedValues()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+
+    const Insert kind = StringCatalogue::insertKind(key);
+    QVERIFY(kind != Insert::None);
+    if (kind == Insert::Number) {
+        QCOMPARE(StringCatalogue::value(Language::English, key, value.toLongLong()), english);
+        QCOMPARE(StringCatalogue::value(Language::Chinese, key, value.toLongLong()), chinese);
+    } else {
+        QCOMPARE(StringCatalogue::value(Language::English, key, value), english);
+        QCOMPARE(StringCatalogue::value(Language::Chinese, key, value), chinese);
+    }
+
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_US"));
+    QCOMPARE(callEntry(localizations, key, kind, value), english);
+    localizations->setLocaleName(QStringLiteral("zh_TW"));
+    QCOMPARE(callEntry(localizations, key, kind, value), chinese);
+}
+
+void TestL10n::namedFunctionsUseTheirOwnEntry()
+{
+    AppLocalizations *localizations = AppLocalizations::instance();
+    for (const QString &localeName : {QStringLiteral("en"), QStringLiteral("zh")}) {
+        localizations->setLocaleName(localeName);
+        const Language language = AppLocalizations::languageFor(localeName);
+        for (const auto &[key, kind] : kEntriesWithValue) {
+            const QString value =
+                kind == Insert::Number ? QStringLiteral("42") : QStringLiteral("<value>");
+            const QString expected = kind == Insert::Number
+                                         ? StringCatalogue::value(language, key, 42)
+                                         : StringCatalogue::value(language, key, value);
+            QCOMPARE(callEntry(localizations, key, kind, value), expected);
+        }
+    }
+}
+
+void TestL10n::exactTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+
+    // clang-format off
+    QTest::newRow("full-width question mark") << "alreadyHaveAccount" << "Already have an account? Login" << "已有账户？返回登录";
+    QTest::newRow("full-width brackets and percent") << "ensureBattery" << "Ensure battery >20%" << "请确保设备电量充足（>20%）";
+    QTest::newRow("full-width marks in a long text") << "clearGalleryConfirm" << "Are you sure you want to delete all photos and videos from this camera? This action cannot be undone!" << "确定要清空此相机的所有照片和视频吗？此操作不可恢复！";
+    QTest::newRow("half-width colon") << "currentLocation" << "Current Location:" << "当前位置:";
+    QTest::newRow("spaces inside Chinese") << "upgradeTime" << "Upgrade takes 5-10 minutes" << "升级过程需要 5-10 分钟";
+    QTest::newRow("imei is the same in both") << "imei" << "IMEI" << "IMEI";
+    QTest::newRow("appName") << "appName" << "Zeroziz" << "vuz";
+    QTest::newRow("formatSdCard") << "formatSdCard" << "Format SD Card" << "请求格式化储存卡";
+    QTest::newRow("formatSdCardTitle, same English, other Chinese") << "formatSdCardTitle" << "Format SD Card" << "格式化SD卡";
+    QTest::newRow("delete, a reserved word") << "delete" << "Delete" << "删除";
+    QTest::newRow("nameAZ") << "nameAZ" << "Name (A-Z)" << "名称 (A-Z)";
+    QTest::newRow("videoDuration") << "videoDuration" << "Video Duration (s)" << "录像长度(秒)";
+    QTest::newRow("last key") << "workTime" << "Work Time" << "工作时段";
+    // clang-format on
+}
+
+void TestL10n::exactTexts()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+
+    QCOMPARE(StringCatalogue::value(Language::English, key), english);
+    QCOMPARE(StringCatalogue::value(Language::Chinese, key), chinese);
+
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_AU"));
+    QCOMPARE(localizations->text(key), english);
+    QCOMPARE(localizations->property(qPrintable(key)).toString(), english);
+    localizations->setLocaleName(QStringLiteral("zh_SG"));
+    QCOMPARE(localizations->text(key), chinese);
+    QCOMPARE(localizations->property(qPrintable(key)).toString(), chinese);
+}
+
+void TestL10n::textFallsBackToTheKey()
+{
+    AppLocalizations *localizations = AppLocalizations::instance();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("noSuchKey")));
+    QCOMPARE(localizations->text(QStringLiteral("noSuchKey")), QStringLiteral("noSuchKey"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("minutesAgo")));
+    QCOMPARE(localizations->text(QStringLiteral("minutesAgo")), QStringLiteral("minutesAgo"));
+}
+
+void TestL10n::qmlReadsFixedEntriesAsProperties()
+{
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("zh_CN"));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto object = createQml(engine, R"(
+        import QtQml
+        import Zeroziz
+        QtObject {
+            property string cancel: AppLocalizations.cancel
+            property string remove: AppLocalizations.delete
+            property string reg: AppLocalizations["register"]
+            property string ago: AppLocalizations.minutesAgo(5)
+            property string copied: AppLocalizations.copiedToClipboard("abc")
+            property string language: AppLocalizations.language
+            property var missing: AppLocalizations.noSuchKey
+            property QtObject singleton: AppLocalizations
+        })");
+    QVERIFY(object);
+    QCOMPARE(object->property("cancel").toString(), QStringLiteral("取消"));
+    QCOMPARE(object->property("remove").toString(), QStringLiteral("删除"));
+    QCOMPARE(object->property("reg").toString(), QStringLiteral("注册"));
+    QCOMPARE(object->property("ago").toString(), QStringLiteral("5分钟前"));
+    QCOMPARE(object->property("copied").toString(), QStringLiteral("abc已复制"));
+    QCOMPARE(object->property("language").toString(), QStringLiteral("zh"));
+    QVERIFY(!object->property("missing").isValid());
+    QCOMPARE(object->property("singleton").value<QObject *>(), AppLocalizations::instance());
+}
+
+void TestL10n::qmlFollowsLanguageChange()
+{
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_US"));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto object = createQml(engine, R"(
+        import QtQml
+        import Zeroziz
+        QtObject {
+            property string title: AppLocalizations.formatSdCardTitle
+            property string ago: { AppLocalizations.language; return AppLocalizations.hoursAgo(2) }
+            property string language: AppLocalizations.language
+        })");
+    QVERIFY(object);
+    QCOMPARE(object->property("title").toString(), QStringLiteral("Format SD Card"));
+    QCOMPARE(object->property("ago").toString(), QStringLiteral("2 hours ago"));
+
+    QSignalSpy languageSpy(localizations, &AppLocalizations::languageChanged);
+    QSignalSpy localeSpy(localizations, &AppLocalizations::localeNameChanged);
+    localizations->setLocaleName(QStringLiteral("zh-Hant-TW"));
+    QCOMPARE(languageSpy.count(), 1);
+    QCOMPARE(localeSpy.count(), 1);
+    QCOMPARE(localizations->localeName(), QStringLiteral("zh-Hant-TW"));
+    QCOMPARE(object->property("title").toString(), QStringLiteral("格式化SD卡"));
+    QCOMPARE(object->property("ago").toString(), QStringLiteral("2小时前"));
+    QCOMPARE(object->property("language").toString(), QStringLiteral("zh"));
+
+    // Another Chinese locale changes the locale but not the language.
+    localizations->setLocaleName(QStringLiteral("zh_CN"));
+    QCOMPARE(languageSpy.count(), 1);
+    QCOMPARE(localeSpy.count(), 2);
+
+    localizations->setLocaleName(QStringLiteral("de_DE"));
+    QCOMPARE(languageSpy.count(), 2);
+    QCOMPARE(object->property("title").toString(), QStringLiteral("Format SD Card"));
+    QCOMPARE(object->property("language").toString(), QStringLiteral("en"));
+}
+
+void TestL10n::qmlCannotOverwriteTexts()
+{
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto object = createQml(engine, R"(
+        import QtQml
+        import Zeroziz
+        QtObject {
+            function overwrite() {
+                try { AppLocalizations.cancel = "hacked" } catch (e) {}
+                AppLocalizations["delete"] = "hacked"
+                return [AppLocalizations.cancel, AppLocalizations["delete"]]
+            }
+        })");
+    QVERIFY(object);
+    QVariant afterWrite;
+    QVERIFY(
+        QMetaObject::invokeMethod(object.get(), "overwrite", Q_RETURN_ARG(QVariant, afterWrite)));
+    QCOMPARE(afterWrite.toStringList(), (QStringList{"Cancel", "Delete"}));
+    AppLocalizations *localizations = AppLocalizations::instance();
+    QCOMPARE(localizations->text(QStringLiteral("cancel")), QStringLiteral("Cancel"));
+    QCOMPARE(localizations->property("delete").toString(), QStringLiteral("Delete"));
+}
+
+void TestL10n::qmlDoesNotOwnTheInstance()
+{
+    QPointer<AppLocalizations> localizations = AppLocalizations::instance();
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        auto object = createQml(engine, R"(
+            import QtQml
+            import Zeroziz
+            QtObject { property string save: AppLocalizations.save })");
+        QVERIFY(object);
+        QCOMPARE(object->property("save").toString(), QStringLiteral("Save"));
+    }
+    QVERIFY(localizations);
+    QCOMPARE(AppLocalizations::instance(), localizations.data());
+    QCOMPARE(localizations->text(QStringLiteral("save")), QStringLiteral("Save"));
+}
+
+void TestL10n::everyFixedEntryIsAPropertyAndEveryOtherAFunction()
+{
+    AppLocalizations *localizations = AppLocalizations::instance();
+    const QMetaObject *meta = localizations->metaObject();
+    QSet<QString> functions;
+    for (int i = 0; i < meta->methodCount(); ++i)
+        functions.insert(QString::fromLatin1(meta->method(i).name()));
+
+    const QStringList keys = StringCatalogue::keys();
+    for (const QString &localeName : {QStringLiteral("en_US"), QStringLiteral("zh_CN")}) {
+        localizations->setLocaleName(localeName);
+        const Language language = AppLocalizations::languageFor(localeName);
+        for (const QString &key : keys) {
+            const QByteArray name = key.toLatin1();
+            if (StringCatalogue::insertKind(key) == Insert::None) {
+                // A function of the same name would hide the property in QML.
+                QVERIFY2(meta->indexOfProperty(name.constData()) >= 0, name.constData());
+                QVERIFY2(!functions.contains(key), name.constData());
+                QCOMPARE(localizations->property(name.constData()).toString(),
+                         StringCatalogue::value(language, key));
+            } else {
+                QVERIFY2(functions.contains(key), name.constData());
+                QVERIFY2(meta->indexOfProperty(name.constData()) < 0, name.constData());
+            }
+        }
+    }
+}
+
+void TestL10n::qtTranslationFileIsPresent()
+{
+    QVERIFY2(QFileInfo::exists(QtControlsTranslator::catalogueFilePath()),
+             qPrintable(QtControlsTranslator::catalogueFilePath()));
+}
+
+void TestL10n::qtTranslationLoadsForChinese()
+{
+    // The instance has its own translator; keep it out of the way.
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("en"));
+    const char *context = "QPlatformTheme";
+    QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Cancel"));
+
+    QtControlsTranslator translator;
+    QVERIFY(translator.apply(Language::Chinese));
+    QVERIFY(translator.isInstalled());
+    QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("取消"));
+    QCOMPARE(QCoreApplication::translate(context, "OK"), QStringLiteral("确定"));
+    // Applying twice installs it once: one removal takes it away.
+    QVERIFY(translator.apply(Language::Chinese));
+
+    QVERIFY(translator.apply(Language::English));
+    QVERIFY(!translator.isInstalled());
+    QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Cancel"));
+
+    QVERIFY(translator.apply(Language::Chinese));
+    QCOMPARE(QCoreApplication::translate(context, "OK"), QStringLiteral("确定"));
+}
+
+void TestL10n::instanceKeepsQtTranslationInStep()
+{
+    const char *context = "QPlatformTheme";
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("zh_TW"));
+    QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("取消"));
+    localizations->setLocaleName(QStringLiteral("fr_FR"));
+    QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Cancel"));
+}
+
+QTEST_GUILESS_MAIN(TestL10n)
+#include "tst_l10n.moc"

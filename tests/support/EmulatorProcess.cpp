@@ -1,0 +1,285 @@
+#include "EmulatorProcess.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString ReadyLine = QStringLiteral("Zeroziz cloud emulator listening on https://127.0.0.1:");
+
+} // namespace
+
+EmulatorProcess::EmulatorProcess(const QStringList &extraArguments)
+    : m_extraArguments(extraArguments)
+{}
+
+EmulatorProcess::~EmulatorProcess()
+{
+    stop();
+}
+
+void EmulatorProcess::fail(const QString &why)
+{
+    m_lastError = why;
+    qWarning("EmulatorProcess: %s", qPrintable(why));
+}
+
+bool EmulatorProcess::start(QString *error, int timeoutMs)
+{
+    const bool started = launch(timeoutMs);
+    if (!started && error)
+        *error = m_lastError;
+    return started;
+}
+
+bool EmulatorProcess::launch(int timeoutMs)
+{
+    stop();
+    if (!m_dir.isValid()) {
+        fail(QStringLiteral("no temporary folder"));
+        return false;
+    }
+    QFile::remove(m_dir.filePath(QStringLiteral("port")));
+    QFile::remove(m_dir.filePath(QStringLiteral("ca.pem")));
+    m_console.clear();
+    m_pendingOutput.clear();
+
+    m_process = std::make_unique<QProcess>();
+    // Diagnostics go straight to the test's output, so that a full pipe can
+    // never stall the emulator.
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("--port"),      QStringLiteral("0"),
+                          QStringLiteral("--port-file"), m_dir.filePath(QStringLiteral("port")),
+                          QStringLiteral("--ca-out"),    m_dir.filePath(QStringLiteral("ca.pem"))};
+    arguments += m_extraArguments;
+    m_process->start(QStringLiteral(ZZ_EMULATOR_PATH), arguments);
+    if (!m_process->waitForStarted(qMin(timeoutMs, 10000))) {
+        fail(QStringLiteral("cannot start %1: %2")
+                 .arg(QStringLiteral(ZZ_EMULATOR_PATH), m_process->errorString()));
+        m_process.reset();
+        return false;
+    }
+
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        readConsole();
+        for (const QString &line : std::as_const(m_console)) {
+            if (!line.startsWith(ReadyLine))
+                continue;
+            bool ok = false;
+            m_port = line.mid(ReadyLine.size()).toUShort(&ok);
+            QFile portFile(m_dir.filePath(QStringLiteral("port")));
+            if (ok && portFile.open(QIODevice::ReadOnly) &&
+                portFile.readAll().trimmed().toUShort() == m_port && !caCertificates().isEmpty()) {
+                m_network = std::make_unique<QNetworkAccessManager>();
+                return true;
+            }
+            fail(QStringLiteral("the ready line, port file and CA file disagree"));
+            stop();
+            return false;
+        }
+        if (m_process->state() == QProcess::NotRunning) {
+            fail(QStringLiteral("the emulator exited with code %1 before it was ready")
+                     .arg(m_process->exitCode()));
+            m_process.reset();
+            return false;
+        }
+        m_process->waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(100))));
+    }
+    fail(QStringLiteral("the emulator was not ready within %1 ms").arg(timeoutMs));
+    stop();
+    return false;
+}
+
+void EmulatorProcess::stop()
+{
+    m_network.reset();
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+    readConsole();
+    m_process.reset();
+    m_port = 0;
+}
+
+bool EmulatorProcess::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+QString EmulatorProcess::baseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+}
+
+QUrl EmulatorProcess::url(const QString &path) const
+{
+    return QUrl(baseUrl() + path);
+}
+
+QString EmulatorProcess::caFile() const
+{
+    return m_dir.filePath(QStringLiteral("ca.pem"));
+}
+
+QList<QSslCertificate> EmulatorProcess::caCertificates() const
+{
+    return QSslCertificate::fromPath(caFile(), QSsl::Pem);
+}
+
+QSslConfiguration EmulatorProcess::sslConfiguration() const
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(caCertificates());
+    return configuration;
+}
+
+void EmulatorProcess::readConsole()
+{
+    if (!m_process)
+        return;
+    m_pendingOutput += m_process->readAllStandardOutput();
+    qsizetype newline;
+    while ((newline = m_pendingOutput.indexOf('\n')) >= 0) {
+        m_console.append(QString::fromUtf8(m_pendingOutput.left(newline)).trimmed());
+        m_pendingOutput.remove(0, newline + 1);
+    }
+}
+
+QStringList EmulatorProcess::consoleLines()
+{
+    readConsole();
+    return m_console;
+}
+
+QString EmulatorProcess::waitForConsoleLine(const QString &needle, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    qsizetype checked = 0;
+    while (true) {
+        readConsole();
+        for (; checked < m_console.size(); ++checked) {
+            if (m_console.at(checked).contains(needle))
+                return m_console.at(checked);
+        }
+        if (deadline.hasExpired() || !isRunning())
+            return {};
+        m_process->waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(100))));
+    }
+}
+
+EmulatorProcess::Reply EmulatorProcess::call(const QByteArray &method, const QString &path,
+                                             const QByteArray &body, const QByteArray &contentType,
+                                             int timeoutMs)
+{
+    Reply result;
+    if (!m_network) {
+        result.error = QStringLiteral("the emulator is not running");
+        fail(result.error);
+        return result;
+    }
+    QNetworkRequest request(url(path));
+    request.setSslConfiguration(sslConfiguration());
+    request.setTransferTimeout(timeoutMs);
+    if (!body.isEmpty() || method == "POST")
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    QNetworkReply *reply = m_network->sendCustomRequest(request, method, body);
+
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A second, harder bound in case the transfer time-out never fires.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
+    guard.start(timeoutMs + 5000);
+    if (!reply->isFinished())
+        loop.exec();
+
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.body = reply->readAll();
+    if (reply->error() != QNetworkReply::NoError && result.status == 0)
+        result.error = reply->errorString();
+    reply->deleteLater();
+    readConsole();
+    return result;
+}
+
+QJsonArray EmulatorProcess::requests()
+{
+    const Reply reply = call("GET", QStringLiteral("/__emulator/requests"));
+    if (reply.status != 200) {
+        fail(QStringLiteral("requests: %1 %2").arg(reply.status).arg(reply.error));
+        return {};
+    }
+    return reply.json().value(QStringLiteral("requests")).toArray();
+}
+
+QJsonArray EmulatorProcess::requestsTo(const QString &path)
+{
+    QJsonArray matching;
+    for (const QJsonValue &entry : requests()) {
+        if (entry.toObject().value(QStringLiteral("path")).toString() == path)
+            matching.append(entry);
+    }
+    return matching;
+}
+
+void EmulatorProcess::clearRequests()
+{
+    const Reply reply = call("POST", QStringLiteral("/__emulator/requests/clear"));
+    if (reply.status != 200)
+        fail(QStringLiteral("clearRequests: %1 %2").arg(reply.status).arg(reply.error));
+}
+
+bool EmulatorProcess::setFault(const QJsonObject &fault)
+{
+    const Reply reply = call("POST", QStringLiteral("/__emulator/faults"),
+                             QJsonDocument(fault).toJson(QJsonDocument::Compact));
+    if (reply.status != 200) {
+        fail(QStringLiteral("setFault: %1 %2 %3")
+                 .arg(reply.status)
+                 .arg(QString::fromUtf8(reply.body), reply.error));
+        return false;
+    }
+    return true;
+}
+
+void EmulatorProcess::clearFaults()
+{
+    const Reply reply = call("POST", QStringLiteral("/__emulator/faults/clear"));
+    if (reply.status != 200)
+        fail(QStringLiteral("clearFaults: %1 %2").arg(reply.status).arg(reply.error));
+}
+
+QString EmulatorProcess::lastCode(const QString &email)
+{
+    const Reply reply = call("GET", QStringLiteral("/__emulator/codes/last?email=") +
+                                        QString::fromLatin1(QUrl::toPercentEncoding(email)));
+    if (reply.status != 200) {
+        fail(QStringLiteral("lastCode(%1): %2 %3").arg(email).arg(reply.status).arg(reply.error));
+        return {};
+    }
+    return reply.json().value(QStringLiteral("code")).toString();
+}
+
+bool EmulatorProcess::reset()
+{
+    const Reply reply = call("POST", QStringLiteral("/__emulator/reset"));
+    if (reply.status != 200) {
+        fail(QStringLiteral("reset: %1 %2").arg(reply.status).arg(reply.error));
+        return false;
+    }
+    return true;
+}

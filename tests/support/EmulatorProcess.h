@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+// Runs the cloud emulator for a test: a fresh process on a free loopback
+// port with its own CA, and synchronous helpers for its control endpoints.
+// Every wait is bounded; a helper that fails returns an empty result and
+// says why in lastError() (and as a test warning).
+class EmulatorProcess {
+public:
+    explicit EmulatorProcess(const QStringList &extraArguments = {});
+    ~EmulatorProcess();
+    EmulatorProcess(const EmulatorProcess &) = delete;
+    EmulatorProcess &operator=(const EmulatorProcess &) = delete;
+
+    // Starts the process and waits until it listens. False on failure or
+    // time-out, with the reason in lastError() and in `error` if given.
+    bool start(QString *error = nullptr, int timeoutMs = 30000);
+    void stop();
+    bool isRunning() const;
+
+    QString baseUrl() const; // "https://127.0.0.1:PORT"
+    QUrl url(const QString &path) const;
+    quint16 port() const { return m_port; }
+    QString caFile() const;
+    QList<QSslCertificate> caCertificates() const;
+    // The default TLS configuration plus trust in the emulator's CA.
+    QSslConfiguration sslConfiguration() const;
+
+    // The console lines printed so far (verification codes, request lines).
+    QStringList consoleLines();
+    // Waits until a console line contains `needle`; returns it, or empty.
+    QString waitForConsoleLine(const QString &needle, int timeoutMs = 10000);
+
+    QJsonArray requests();
+    // The logged requests whose path is `path`, in arrival order.
+    QJsonArray requestsTo(const QString &path);
+    void clearRequests();
+    bool setFault(const QJsonObject &fault);
+    void clearFaults();
+    QString lastCode(const QString &email);
+    bool reset();
+
+    QString lastError() const { return m_lastError; }
+
+    // One request to the emulator, waited for (at most `timeoutMs`). The
+    // status is 0 when no HTTP reply arrived.
+    struct Reply {
+        int status = 0;
+        QByteArray body;
+        QString error;
+        QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+    };
+    Reply call(const QByteArray &method, const QString &path, const QByteArray &body = {},
+               const QByteArray &contentType = "application/json", int timeoutMs = 15000);
+
+private:
+    bool launch(int timeoutMs);
+    void readConsole();
+    void fail(const QString &why);
+
+    QStringList m_extraArguments;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    quint16 m_port = 0;
+    QByteArray m_pendingOutput;
+    QStringList m_console;
+    QString m_lastError;
+};

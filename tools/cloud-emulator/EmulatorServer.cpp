@@ -1,0 +1,205 @@
+#include "EmulatorServer.h"
+
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const QString ControlPrefix = QStringLiteral("/__emulator/");
+const QString FilesPrefix = QStringLiteral("/files/");
+
+QJsonObject jsonBody(const ApiRequest &request, QString &error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        error = QStringLiteral("the body must be a JSON object");
+        return {};
+    }
+    return document.object();
+}
+
+HttpReply controlError(int status, const QString &msg)
+{
+    return HttpReply::json(
+        QJsonObject{{QStringLiteral("code"), status}, {QStringLiteral("msg"), msg}}, status);
+}
+
+} // namespace
+
+EmulatorServer::EmulatorServer(QObject *parent)
+    : QAbstractHttpServer(parent), m_api(m_model, [this](const QString &line) { printLine(line); }),
+      m_out(stdout)
+{}
+
+bool EmulatorServer::start(quint16 port, const QSslConfiguration &tls, const QJsonObject &seed,
+                           QString &error)
+{
+    sslSetup(tls);
+    m_port = listen(QHostAddress::LocalHost, port);
+    if (m_port == 0) {
+        error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
+        return false;
+    }
+    m_seed = seed;
+    return m_model.load(m_seed, origin(), error);
+}
+
+QString EmulatorServer::origin() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+}
+
+void EmulatorServer::printLine(const QString &line)
+{
+    m_out << line << Qt::endl;
+}
+
+bool EmulatorServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
+{
+    const ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
+    if (request.path.startsWith(ControlPrefix)) {
+        write(socket, request, control(request));
+        return true;
+    }
+    if (CloudApi::isOperationPath(request.path))
+        m_log.append(request);
+    const std::optional<FaultTable::Fault> fault = m_faults.take(request.path);
+    const QPointer<QTcpSocket> guarded(socket);
+    if (fault && fault->delayMs > 0) {
+        // The connection may close meanwhile; the guard then turns the late
+        // reply into nothing.
+        QTimer::singleShot(fault->delayMs, this,
+                           [this, request, guarded, fault] { answer(request, guarded, fault); });
+    } else {
+        answer(request, guarded, fault);
+    }
+    return true;
+}
+
+void EmulatorServer::missingHandler(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
+{
+    const ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
+    write(socket, request, controlError(404, QStringLiteral("Not found")));
+}
+
+void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> socket,
+                            const std::optional<FaultTable::Fault> &fault)
+{
+    if (!socket)
+        return;
+    if (fault && fault->drop) {
+        if (!m_quiet)
+            printLine(QStringLiteral("%1 %2 -> dropped").arg(request.method, request.path));
+        socket->abort();
+        return;
+    }
+    HttpReply reply;
+    if (fault && fault->reply) {
+        reply = *fault->reply;
+    } else if (CloudApi::isOperationPath(request.path)) {
+        reply = m_api.handle(request);
+    } else if (request.path.startsWith(FilesPrefix)) {
+        reply = serveFile(request);
+    } else {
+        reply = controlError(404, QStringLiteral("Not found"));
+    }
+    if (!m_quiet) {
+        const QJsonValue code =
+            QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("code"));
+        printLine(
+            QStringLiteral("%1 %2 -> HTTP %3%4")
+                .arg(request.method, request.path)
+                .arg(reply.status)
+                .arg(code.isDouble() ? QStringLiteral(", code %1").arg(code.toInt()) : QString()));
+    }
+    write(socket, request, reply);
+}
+
+HttpReply EmulatorServer::serveFile(const ApiRequest &request) const
+{
+    if (request.method != QLatin1String("GET") && request.method != QLatin1String("HEAD"))
+        return controlError(
+            405, QStringLiteral("Request method '%1' is not supported").arg(request.method));
+    const CloudModel::StoredFile *file = m_model.file(request.path.mid(FilesPrefix.size()));
+    if (!file)
+        return controlError(404, QStringLiteral("Not found"));
+    HttpReply reply;
+    reply.contentType = file->contentType;
+    reply.body = file->data;
+    return reply;
+}
+
+HttpReply EmulatorServer::control(const ApiRequest &request)
+{
+    // The control endpoints change and reveal everything; only this machine
+    // may use them, whatever address the server is bound to.
+    if (!request.peer.isLoopback())
+        return controlError(403, QStringLiteral("control endpoints answer loopback peers only"));
+
+    const QString path = request.path.mid(ControlPrefix.size());
+    const bool get = request.method == QLatin1String("GET");
+    const bool post = request.method == QLatin1String("POST");
+    const QJsonObject done{{QStringLiteral("code"), 200},
+                           {QStringLiteral("msg"), QStringLiteral("ok")}};
+
+    if (path == QLatin1String("requests") && get)
+        return HttpReply::json(QJsonObject{{QStringLiteral("requests"), m_log.toJson()}});
+    if (path == QLatin1String("requests/clear") && post) {
+        m_log.clear();
+        return HttpReply::json(done);
+    }
+    if (path == QLatin1String("faults") && get)
+        return HttpReply::json(m_faults.toJson());
+    if (path == QLatin1String("faults") && post) {
+        QString error;
+        const QJsonObject definition = jsonBody(request, error);
+        if (error.isEmpty())
+            error = m_faults.set(definition);
+        return error.isEmpty() ? HttpReply::json(done) : controlError(400, error);
+    }
+    if (path == QLatin1String("faults/clear") && post) {
+        m_faults.clear();
+        return HttpReply::json(done);
+    }
+    if (path == QLatin1String("codes/last") && get) {
+        const QString email = request.queryItem(QStringLiteral("email"));
+        const std::optional<CloudModel::Code> code = m_model.lastCode(email);
+        if (!code)
+            return controlError(404, QStringLiteral("no code was sent to %1").arg(email));
+        return HttpReply::json(QJsonObject{{QStringLiteral("email"), email},
+                                           {QStringLiteral("code"), code->code},
+                                           {QStringLiteral("purpose"), code->purpose}});
+    }
+    if (path == QLatin1String("reset") && post) {
+        QString error;
+        if (!m_model.load(m_seed, origin(), error))
+            return controlError(500, error);
+        m_faults.clear();
+        m_log.clear();
+        return HttpReply::json(done);
+    }
+    return controlError(404, QStringLiteral("Not found"));
+}
+
+void EmulatorServer::write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply)
+{
+    const bool close = request.header("connection").toLower() == "close";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                      HttpReply::reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        head += "Content-Type: " + reply.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+    head += "\r\n";
+    socket->write(head);
+    if (request.method != QLatin1String("HEAD"))
+        socket->write(reply.body);
+    if (close)
+        socket->disconnectFromHost();
+}

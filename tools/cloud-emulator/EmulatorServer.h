@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ApiRequest.h"
+#include "CloudApi.h"
+#include "CloudModel.h"
+#include "FaultTable.h"
+#include "HttpReply.h"
+#include "RequestLog.h"
+
+#include <QAbstractHttpServer>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTextStream>
+
+// The HTTPS front of the emulator: answers the cloud operations through
+// CloudApi, applies the faults tests switch on, keeps the request log and
+// serves the loopback-only control endpoints under /__emulator/.
+//
+// It writes its replies on the socket itself rather than through the
+// server's responder, because a delayed reply or a dropped connection has to
+// outlive the request object, which the server reuses for the connection's
+// next request.
+class EmulatorServer : public QAbstractHttpServer {
+    Q_OBJECT
+
+public:
+    explicit EmulatorServer(QObject *parent = nullptr);
+
+    // Listens on 127.0.0.1 (`port` 0 picks a free one) and seeds the model.
+    bool start(quint16 port, const QSslConfiguration &tls, const QJsonObject &seed, QString &error);
+    quint16 port() const { return m_port; }
+    QString origin() const;
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    void setRtspOrigin(const QString &origin) { m_api.setRtspOrigin(origin); }
+    // A line on the console, flushed at once so that a watching test sees it.
+    void printLine(const QString &line);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    void answer(const ApiRequest &request, QPointer<QTcpSocket> socket,
+                const std::optional<FaultTable::Fault> &fault);
+    HttpReply control(const ApiRequest &request);
+    HttpReply serveFile(const ApiRequest &request) const;
+    void write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply);
+
+    CloudModel m_model;
+    CloudApi m_api;
+    FaultTable m_faults;
+    RequestLog m_log;
+    QJsonObject m_seed;
+    quint16 m_port = 0;
+    bool m_quiet = false;
+    QTextStream m_out;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "HttpReply.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// The misbehaviours tests switch on per request path.
+class FaultTable {
+public:
+    struct Fault {
+        int delayMs = 0;
+        bool drop = false;
+        // Set when the fault replaces the normal answer.
+        std::optional<HttpReply> reply;
+        int remaining = -1; // -1: until cleared
+        QJsonObject description;
+    };
+
+    // Installs the fault described by `definition`, replacing one for the same path.
+    // Returns an empty text on success, else why `definition` was refused.
+    QString set(const QJsonObject &definition);
+    // The fault for `path`, if any, counting one use of it.
+    std::optional<Fault> take(const QString &path);
+    void clear() { m_faults.clear(); }
+    QJsonObject toJson() const;
+
+private:
+    QHash<QString, Fault> m_faults;
+};

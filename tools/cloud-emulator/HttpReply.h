@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+
+// What the server writes back for one request.
+class HttpReply {
+public:
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+
+    static HttpReply json(const QJsonObject &object, int status = 200);
+    // The cloud's refusal envelope, carried with HTTP 200 as the service does.
+    static HttpReply refusal(int code, const QString &msg);
+    static QByteArray reasonPhrase(int status);
+};

@@ -1,0 +1,154 @@
+// zeroziz-cloud-emulator: the cloud service on loopback, for tests and demos.
+
+#include "CertificateFactory.h"
+#include "EmulatorServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "zeroziz-cloud-emulator: %s\n", qPrintable(message));
+    return 1;
+}
+
+bool writeFile(const QString &path, const QByteArray &data, QString &error)
+{
+    // Written whole or not at all: a watching test may read it at any moment.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool readSeed(const QString &path, QJsonObject &seed, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the seed %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        error = QStringLiteral("the seed %1 is not a JSON object: %2")
+                    .arg(path, parseError.errorString());
+        return false;
+    }
+    seed = document.object();
+    return true;
+}
+
+QSslKey readKey(const QByteArray &pem)
+{
+    for (QSsl::KeyAlgorithm algorithm : {QSsl::Ec, QSsl::Rsa}) {
+        QSslKey key(pem, algorithm);
+        if (!key.isNull())
+            return key;
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zeroziz-cloud-emulator"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZEROZIZ_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The Zeroziz cloud service on 127.0.0.1, for tests and demos."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("TCP port; 0 picks a free one."),
+                                        QStringLiteral("N"), QStringLiteral("8443"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"), QStringLiteral("Seed data (JSON) instead of the built-in one."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption caOutOption(
+        QStringLiteral("ca-out"), QStringLiteral("Write the generated CA certificate (PEM) here."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption portFileOption(
+        QStringLiteral("port-file"), QStringLiteral("Write the listening port here when ready."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption certOption(
+        QStringLiteral("cert"), QStringLiteral("Serve this certificate (PEM, chain allowed)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption keyOption(QStringLiteral("key"),
+                                       QStringLiteral("Private key (PEM) of --cert."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption rtspOption(
+        QStringLiteral("rtsp-origin"), QStringLiteral("Origin of the live-stream addresses."),
+        QStringLiteral("URL"), QStringLiteral("rtsp://127.0.0.1:8554"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"),
+                                         QStringLiteral("Print no line per request."));
+    parser.addOptions({portOption, seedOption, caOutOption, portFileOption, certOption, keyOption,
+                       rtspOption, quietOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535)
+        return fail(QStringLiteral("--port needs a number from 0 to 65535"));
+    if (parser.isSet(certOption) != parser.isSet(keyOption))
+        return fail(QStringLiteral("--cert and --key go together"));
+
+    QString error;
+    QJsonObject seed;
+    if (!readSeed(parser.isSet(seedOption) ? parser.value(seedOption)
+                                           : QStringLiteral(":/seed.json"),
+                  seed, error))
+        return fail(error);
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (parser.isSet(certOption)) {
+        const QList<QSslCertificate> chain = QSslCertificate::fromPath(parser.value(certOption));
+        QFile keyFile(parser.value(keyOption));
+        const QSslKey key =
+            keyFile.open(QIODevice::ReadOnly) ? readKey(keyFile.readAll()) : QSslKey();
+        if (chain.isEmpty())
+            return fail(QStringLiteral("no certificate in %1").arg(parser.value(certOption)));
+        if (key.isNull())
+            return fail(QStringLiteral("no usable private key in %1").arg(parser.value(keyOption)));
+        tls.setLocalCertificateChain(chain);
+        tls.setPrivateKey(key);
+        if (parser.isSet(caOutOption))
+            std::fprintf(stderr, "zeroziz-cloud-emulator: --ca-out is ignored with --cert\n");
+    } else {
+        CertificateFactory::Identity identity;
+        if (!CertificateFactory::create(identity, error))
+            return fail(error);
+        tls.setLocalCertificate(QSslCertificate(identity.serverCertificatePem));
+        tls.setPrivateKey(QSslKey(identity.serverKeyPem, QSsl::Ec));
+        if (parser.isSet(caOutOption) &&
+            !writeFile(parser.value(caOutOption), identity.caCertificatePem, error))
+            return fail(error);
+    }
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone); // clients are not asked for certificates
+
+    EmulatorServer server;
+    server.setQuiet(parser.isSet(quietOption));
+    server.setRtspOrigin(parser.value(rtspOption));
+    if (!server.start(quint16(port), tls, seed, error))
+        return fail(error);
+    if (parser.isSet(portFileOption) &&
+        !writeFile(parser.value(portFileOption), QByteArray::number(server.port()) + '\n', error))
+        return fail(error);
+    server.printLine(QStringLiteral("Zeroziz cloud emulator listening on %1").arg(server.origin()));
+    return app.exec();
+}
