@@ -1,5 +1,7 @@
 #include "platform/CredentialStore.h"
 
+#include "app/ProgramLog.h"
+
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
@@ -250,8 +252,9 @@ void CredentialStore::switchToMemory()
     m_memoryOnly = true;
     if (!m_fallbackLogged) {
         m_fallbackLogged = true;
-        qInfo("No credential store is available: the session is kept in memory for this run "
-              "only and will not be remembered.");
+        ProgramLog::write(QStringLiteral("No credential store is available: the session is kept "
+                                         "in memory for this run only and will not be "
+                                         "remembered."));
     }
     if (!m_mirror)
         m_mirror = QString();

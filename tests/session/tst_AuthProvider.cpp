@@ -1,0 +1,338 @@
+// The session against the emulator: each shape of sign-in reply, the order in
+// which the session is stored, and restoring it at start.
+#include "EmulatorProcess.h"
+#include "app/AppConfig.h"
+#include "app/ProgramLog.h"
+#include "platform/CredentialStore.h"
+#include "platform/Preferences.h"
+#include "providers/AuthProvider.h"
+#include "services/ApiService.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+namespace {
+
+struct Stored {
+    bool found = false;
+    QString token;
+};
+
+Stored storedToken()
+{
+    Stored stored;
+    bool done = false;
+    QObject context;
+    CredentialStore::instance().dropMirror();
+    CredentialStore::instance().readToken(&context, [&](const QString &token, bool found) {
+        stored = {found, token};
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done; }, 10000);
+    return stored;
+}
+
+bool writeStored(const QString &token)
+{
+    bool done = false;
+    bool ok = false;
+    QObject context;
+    auto finish = [&](bool success, const QString &) {
+        ok = success;
+        done = true;
+    };
+    if (token.isNull())
+        CredentialStore::instance().removeToken(&context, finish);
+    else
+        CredentialStore::instance().writeToken(token, &context, finish);
+    (void)QTest::qWaitFor([&] { return done; }, 10000);
+    return ok;
+}
+
+bool signIn(AuthProvider &auth, const QString &email, const QString &password)
+{
+    QSignalSpy finished(&auth, &AuthProvider::loginFinished);
+    auth.login(email, password);
+    if (!finished.wait(20000))
+        return false;
+    return finished.first().first().toBool();
+}
+
+} // namespace
+
+class TestAuthProvider : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void replyShapes_data();
+    void replyShapes();
+    void failuresStoreNothing_data();
+    void failuresStoreNothing();
+    void storedBeforeSignedIn();
+    void restoresStoredSession_data();
+    void restoresStoredSession();
+    void logoutKeepsSavedEmail();
+    void localProfileUpdates();
+
+private:
+    EmulatorProcess m_emulator;
+    QTemporaryDir m_config;
+    QStringList m_log;
+};
+
+void TestAuthProvider::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    qputenv("ZEROZIZ_KEYCHAIN_SERVICE",
+            ("zeroziz-auth-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
+    CredentialStore::instance().resetForTests();
+    QString error;
+    QVERIFY2(m_emulator.start(&error), qPrintable(error));
+    AppConfig config;
+    config.apiBaseUrl = m_emulator.baseUrl();
+    config.caFile = m_emulator.caFile();
+    QVERIFY2(config.applyTlsTrust(&error), qPrintable(error));
+    AppConfig::setCurrent(config);
+    ProgramLog::setCapture(&m_log);
+}
+
+void TestAuthProvider::init()
+{
+    QVERIFY(writeStored(QString()));
+    Preferences preferences;
+    preferences.remove("user_info");
+    preferences.remove("saved_email");
+    preferences.sync();
+    m_emulator.clearFaults();
+    m_emulator.clearRequests();
+    m_log.clear();
+}
+
+void TestAuthProvider::cleanup()
+{
+    QVERIFY(writeStored(QString()));
+}
+
+void TestAuthProvider::cleanupTestCase()
+{
+    ProgramLog::setCapture(nullptr);
+    m_emulator.stop();
+}
+
+void TestAuthProvider::replyShapes_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("userInfo"); // JSON, empty for none
+
+    QTest::newRow("top-level token, no data")
+        << R"({"code":200,"token":"T-top"})" << true << "T-top" << "";
+    QTest::newRow("top-level wins over data.token")
+        << R"({"code":200,"token":"T-top","data":{"token":"T-data","username":"Ann"}})" << true
+        << "T-top" << R"({"token":"T-data","username":"Ann"})";
+    QTest::newRow("data.Token with capital T")
+        << R"({"code":200,"data":{"Token":"T-cap","username":"Ann"}})" << true << "T-cap"
+        << R"({"Token":"T-cap","username":"Ann"})";
+    QTest::newRow("data.token null falls to Token")
+        << R"({"code":200,"data":{"token":null,"Token":"T-cap"}})" << true << "T-cap"
+        << R"({"Token":"T-cap","token":null})";
+    QTest::newRow("data is the token") << R"({"code":200,"data":"T-text"})" << true << "T-text"
+                                       << "";
+    QTest::newRow("no token anywhere")
+        << R"({"code":200,"data":{"username":"Ann"}})" << false << "" << "";
+    QTest::newRow("numeric token") << R"({"code":200,"token":12345})" << false << "" << "";
+    QTest::newRow("numeric data.token")
+        << R"({"code":200,"data":{"token":7,"Token":"T-cap"}})" << false << "" << "";
+    QTest::newRow("refused") << R"({"code":401,"msg":"Bad password","token":"T"})" << false << ""
+                             << "";
+    QTest::newRow("code as text is not success")
+        << R"({"code":"200","token":"T"})" << false << "" << "";
+}
+
+void TestAuthProvider::replyShapes()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, success);
+    QFETCH(QString, token);
+    QFETCH(QString, userInfo);
+
+    m_emulator.setFault({{"path", "/apiAppUser/login"}, {"body", body}});
+    AuthProvider auth;
+    QCOMPARE(signIn(auth, "ann@example.com", "secret"), success);
+    QCOMPARE(auth.isLoggedIn(), success);
+    QCOMPARE(auth.isLoading(), false);
+    QCOMPARE(auth.token(), token);
+
+    const Stored stored = storedToken();
+    QCOMPARE(stored.found, success);
+    QCOMPARE(stored.token, token);
+    Preferences preferences;
+    QCOMPARE(preferences.contains("saved_email"), success);
+    if (userInfo.isEmpty()) {
+        QVERIFY(!auth.hasUserInfo());
+        QVERIFY(!preferences.contains("user_info"));
+    } else {
+        const QVariantMap expected = QJsonDocument::fromJson(userInfo.toUtf8()).toVariant().toMap();
+        QCOMPARE(auth.userInfo(), expected);
+        QCOMPARE(QJsonDocument::fromJson(preferences.getString("user_info").toUtf8())
+                     .toVariant()
+                     .toMap(),
+                 expected);
+    }
+    // The program log never carries the reply, the token or the password.
+    const QString log = m_log.join('\n');
+    QVERIFY(!log.contains("secret"));
+    QVERIFY(!log.contains("T-"));
+    if (body.contains("401"))
+        QCOMPARE(m_log, QStringList{"Login failed with code: 401"});
+}
+
+void TestAuthProvider::failuresStoreNothing_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::newRow("status 500") << QJsonObject{{"status", 500}};
+    QTest::newRow("dropped") << QJsonObject{{"drop", true}};
+    QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}, {"contentType", "text/html"}};
+    QTest::newRow("array") << QJsonObject{{"body", "[]"}};
+}
+
+void TestAuthProvider::failuresStoreNothing()
+{
+    QFETCH(QJsonObject, fault);
+    fault.insert("path", "/apiAppUser/login");
+    m_emulator.setFault(fault);
+
+    AuthProvider auth;
+    QVERIFY(!signIn(auth, "demo@zeroziz.com", "Demo1234"));
+    QVERIFY(!auth.isLoggedIn());
+    QVERIFY(!storedToken().found);
+    QVERIFY(!Preferences().contains("saved_email"));
+    QCOMPARE(m_log.size(), 1);
+    QVERIFY2(m_log.first().startsWith("Login Exception: "), qPrintable(m_log.first()));
+}
+
+void TestAuthProvider::storedBeforeSignedIn()
+{
+    // Whoever reacts to the signed-in flag (the home layout) must find the
+    // token and the address already stored.
+    AuthProvider auth;
+    ApiService api;
+    bool sawFlag = false;
+    QString savedEmail;
+    connect(&auth, &AuthProvider::changed, this, [&] {
+        if (auth.isLoggedIn() && !sawFlag) {
+            sawFlag = true;
+            savedEmail = Preferences().getString("saved_email");
+            m_emulator.clearRequests();
+            api.getCameraList();
+        }
+    });
+    QVERIFY(signIn(auth, "demo@zeroziz.com", "Demo1234"));
+    QVERIFY(sawFlag);
+    QCOMPARE(savedEmail, QStringLiteral("demo@zeroziz.com"));
+    QTRY_COMPARE(m_emulator.requestsTo("/apiAppCamera/listCamera").size(), 1);
+    QCOMPARE(m_emulator.requestsTo("/apiAppCamera/listCamera")
+                 .first()
+                 .toObject()
+                 .value("headers")
+                 .toObject()
+                 .value("token")
+                 .toString(),
+             auth.token());
+    QCOMPARE(auth.userInfo().value("username").toString(), QStringLiteral("Demo Owner"));
+}
+
+void TestAuthProvider::restoresStoredSession_data()
+{
+    QTest::addColumn<QString>("token"); // null: none stored
+    QTest::addColumn<QString>("userInfo"); // null: none stored
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("hasRecord");
+    QTest::addColumn<int>("logLines");
+
+    QTest::newRow("nothing stored") << QString() << QString() << false << false << 0;
+    QTest::newRow("token and record") << "T1" << R"({"username":"Ann"})" << true << true << 0;
+    QTest::newRow("token, corrupt record") << "T1" << "{not json" << true << false << 1;
+    QTest::newRow("token, record not an object") << "T1" << "[1,2]" << true << false << 1;
+    QTest::newRow("record without token") << QString() << R"({"username":"Ann"})" << false
+                                          << true << 0;
+}
+
+void TestAuthProvider::restoresStoredSession()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, userInfo);
+    QFETCH(bool, signedIn);
+    QFETCH(bool, hasRecord);
+    QFETCH(int, logLines);
+
+    QVERIFY(writeStored(token));
+    Preferences preferences;
+    if (!userInfo.isNull())
+        preferences.setString("user_info", userInfo);
+    preferences.sync();
+
+    AuthProvider auth;
+    QVERIFY(auth.isChecking());
+    QSignalSpy changed(&auth, &AuthProvider::changed);
+    auth.checkLoginStatus();
+    QTRY_VERIFY(!auth.isChecking());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(auth.isLoggedIn(), signedIn);
+    QCOMPARE(auth.hasUserInfo(), hasRecord);
+    QCOMPARE(m_log.size(), logLines);
+    if (logLines)
+        QVERIFY(m_log.first().startsWith("Error parsing saved user info: "));
+}
+
+void TestAuthProvider::logoutKeepsSavedEmail()
+{
+    AuthProvider auth;
+    QVERIFY(signIn(auth, "demo@zeroziz.com", "Demo1234"));
+    QSignalSpy out(&auth, &AuthProvider::logoutFinished);
+    auth.logout();
+    QVERIFY(out.wait(10000));
+    QVERIFY(!auth.isLoggedIn());
+    QVERIFY(!auth.hasUserInfo());
+    QVERIFY(auth.token().isEmpty());
+    QVERIFY(!storedToken().found);
+    Preferences preferences;
+    QVERIFY(!preferences.contains("user_info"));
+    QCOMPARE(preferences.getString("saved_email"), QStringLiteral("demo@zeroziz.com"));
+}
+
+void TestAuthProvider::localProfileUpdates()
+{
+    AuthProvider empty;
+    empty.updateUserInfoLocal({{"username", "Zed"}});
+    QVERIFY(!empty.hasUserInfo());
+    QVERIFY(!Preferences().contains("user_info"));
+
+    AuthProvider auth;
+    QVERIFY(signIn(auth, "demo@zeroziz.com", "Demo1234"));
+    const QVariantMap before = auth.userInfo();
+    QSignalSpy changed(&auth, &AuthProvider::changed);
+    auth.updateUserInfoLocal({{"username", "Zed"}, {"nickColour", "teal"}});
+    QCOMPARE(changed.size(), 1);
+    QVariantMap expected = before;
+    expected.insert("username", "Zed");
+    expected.insert("nickColour", "teal");
+    QCOMPARE(auth.userInfo(), expected);
+    QCOMPARE(QJsonDocument::fromJson(Preferences().getString("user_info").toUtf8())
+                 .toVariant()
+                 .toMap(),
+             expected);
+}
+
+QTEST_GUILESS_MAIN(TestAuthProvider)
+#include "tst_AuthProvider.moc"
