@@ -20,8 +20,7 @@ QPointer<AuthProvider> sharedInstance;
 
 AuthProvider::AuthProvider(QObject *parent)
     : QObject(parent), m_api(new ApiService(this)), m_preferences(new Preferences(this))
-{
-}
+{}
 
 AuthProvider::~AuthProvider() = default;
 
@@ -153,8 +152,9 @@ void AuthProvider::saveUserInfo(const QVariantMap &record)
     m_userInfo = record;
     m_hasUserInfo = true;
     m_preferences->setString(
-        UserInfoKey, QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(record))
-                                           .toJson(QJsonDocument::Compact)));
+        UserInfoKey,
+        QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact)));
     m_preferences->sync();
     Q_EMIT changed();
 }

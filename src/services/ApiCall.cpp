@@ -2,7 +2,8 @@
 
 #include <QJSEngine>
 
-ApiCall::ApiCall(QObject *parent) : QObject(parent) {}
+ApiCall::ApiCall(QObject *parent) : QObject(parent)
+{}
 
 void ApiCall::then(const QJSValue &onReply, const QJSValue &onError)
 {

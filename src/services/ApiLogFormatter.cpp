@@ -11,8 +11,7 @@ namespace {
 bool isSecretKey(const QString &key)
 {
     static const QSet<QString> secrets = {QStringLiteral("token"), QStringLiteral("Token"),
-                                          QStringLiteral("password"),
-                                          QStringLiteral("oldPassword"),
+                                          QStringLiteral("password"), QStringLiteral("oldPassword"),
                                           QStringLiteral("newPassword")};
     return secrets.contains(key);
 }
@@ -43,9 +42,9 @@ QString describeHeaders(const Headers &headers)
     QStringList lines;
     for (const auto &[name, value] : headers) {
         const bool secret = name.compare("token", Qt::CaseInsensitive) == 0;
-        lines << QStringLiteral("  %1: %2").arg(QString::fromLatin1(name),
-                                                 secret ? QString::fromLatin1(Mask)
-                                                        : QString::fromUtf8(value));
+        lines << QStringLiteral("  %1: %2")
+                     .arg(QString::fromLatin1(name),
+                          secret ? QString::fromLatin1(Mask) : QString::fromUtf8(value));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -42,8 +42,8 @@ struct ApiService::Request {
     QString path;
     QUrlQuery query;
     QByteArray body;
-    QByteArray contentType;             // empty: none of its own
-    bool jsonBody = false;              // body is a JSON object or array
+    QByteArray contentType;              // empty: none of its own
+    bool jsonBody = false;               // body is a JSON object or array
     QHttpMultiPart *multipart = nullptr; // owned by the call once sent
     bool neverFails = false;
 };
@@ -104,9 +104,9 @@ ApiCall *ApiService::updatePassword(const QString &oldPassword, const QString &n
 
 ApiCall *ApiService::updateUserProfile(const QVariantMap &profile)
 {
-    return postJson(QStringLiteral("/apiAppUser/updateUserProfile"),
-                    QJsonDocument(QJsonObject::fromVariantMap(profile))
-                        .toJson(QJsonDocument::Compact));
+    return postJson(
+        QStringLiteral("/apiAppUser/updateUserProfile"),
+        QJsonDocument(QJsonObject::fromVariantMap(profile)).toJson(QJsonDocument::Compact));
 }
 
 ApiCall *ApiService::updateAvatar(const QString &filePath)
@@ -198,9 +198,9 @@ ApiCall *ApiService::getCameraSettings(const QString &imei)
 
 ApiCall *ApiService::updateCameraSettings(const QVariantMap &settings)
 {
-    return postJson(QStringLiteral("/apiAppCamera/updateSettingsCamera"),
-                    QJsonDocument(QJsonObject::fromVariantMap(settings))
-                        .toJson(QJsonDocument::Compact));
+    return postJson(
+        QStringLiteral("/apiAppCamera/updateSettingsCamera"),
+        QJsonDocument(QJsonObject::fromVariantMap(settings)).toJson(QJsonDocument::Compact));
 }
 
 ApiCall *ApiService::getStatusCamera(const QString &imei)
@@ -254,8 +254,7 @@ ApiCall *ApiService::deleteSDMedias(const QString &imei, bool deleteAll, const Q
                        {QStringLiteral("ids"), QJsonArray::fromStringList(ids)}});
 }
 
-ApiCall *ApiService::getHdFile(const QString &imei, const QString &mediaId,
-                               const QString &fileType)
+ApiCall *ApiService::getHdFile(const QString &imei, const QString &mediaId, const QString &fileType)
 {
     return postObject(QStringLiteral("/apiAppMedia/getHdFile"),
                       {{QStringLiteral("imei"), imei},
@@ -263,9 +262,8 @@ ApiCall *ApiService::getHdFile(const QString &imei, const QString &mediaId,
                        {QStringLiteral("fileType"), fileType}});
 }
 
-ApiCall *ApiService::reqHdFile(const QString &imei, const QString &mediaId,
-                               const QString &fileType, const QString &dirNum,
-                               const QString &mediaNum)
+ApiCall *ApiService::reqHdFile(const QString &imei, const QString &mediaId, const QString &fileType,
+                               const QString &dirNum, const QString &mediaNum)
 {
     return postObject(QStringLiteral("/apiAppMedia/reqHdFile"),
                       {{QStringLiteral("imei"), imei},
@@ -344,10 +342,10 @@ ApiCall *ApiService::send(Request request)
 
     // Asked afresh for every request, so a sign-in or sign-out through any
     // instance applies to the very next request of all of them.
-    CredentialStore::instance().readToken(
-        call, [this, call, request](const QString &token, bool found) {
-            dispatch(call, request, found ? token : QString());
-        });
+    CredentialStore::instance().readToken(call,
+                                          [this, call, request](const QString &token, bool found) {
+                                              dispatch(call, request, found ? token : QString());
+                                          });
     return call;
 }
 
@@ -370,7 +368,7 @@ void ApiService::dispatch(ApiCall *call, const Request &request, const QString &
     if (!token.isEmpty())
         networkRequest.setRawHeader("token", token.toUtf8());
 
-    // 3. Debug log.
+        // 3. Debug log.
 #ifdef ZEROZIZ_DEBUG_LOG
     qCDebug(lcApi).noquote() << ApiLogFormatter::describeRequest(
         QString::fromLatin1(request.method), url.toString(),

@@ -1,6 +1,5 @@
 #include "CloudReply.h"
 
-
 namespace CloudReply {
 
 bool isSuccess(const QVariantMap &reply)

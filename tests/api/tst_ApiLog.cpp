@@ -19,16 +19,15 @@ void TestApiLog::maskedBody_data()
 
     QTest::newRow("sign-in request") << QByteArray(R"({"email":"a@b.c","password":"hunter2"})")
                                      << R"({"email":"a@b.c","password":"***"})";
-    QTest::newRow("password change")
-        << QByteArray(R"({"oldPassword":"o1","newPassword":"n2"})")
-        << R"({"newPassword":"***","oldPassword":"***"})";
+    QTest::newRow("password change") << QByteArray(R"({"oldPassword":"o1","newPassword":"n2"})")
+                                     << R"({"newPassword":"***","oldPassword":"***"})";
     QTest::newRow("reply token at top and in data")
         << QByteArray(R"({"code":200,"token":"T1","data":{"Token":"T2","username":"Ann"}})")
         << R"({"code":200,"data":{"Token":"***","username":"Ann"},"token":"***"})";
-    QTest::newRow("inside an array") << QByteArray(R"([{"password":"p"},{"x":1}])")
-                                     << R"([{"password":"***"},{"x":1}])";
-    QTest::newRow("non-text token still masked") << QByteArray(R"({"token":12345})")
-                                                 << R"({"token":"***"})";
+    QTest::newRow("inside an array")
+        << QByteArray(R"([{"password":"p"},{"x":1}])") << R"([{"password":"***"},{"x":1}])";
+    QTest::newRow("non-text token still masked")
+        << QByteArray(R"({"token":12345})") << R"({"token":"***"})";
     QTest::newRow("not JSON: size only") << QByteArray("password=hunter2") << "<16 bytes>";
     QTest::newRow("empty") << QByteArray() << QString();
 }

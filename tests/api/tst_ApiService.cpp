@@ -57,11 +57,10 @@ bool storeToken(const QString &token)
             done = true;
         });
     } else {
-        CredentialStore::instance().writeToken(token, &context,
-                                               [&](bool success, const QString &) {
-                                                   ok = success;
-                                                   done = true;
-                                               });
+        CredentialStore::instance().writeToken(token, &context, [&](bool success, const QString &) {
+            ok = success;
+            done = true;
+        });
     }
     (void)QTest::qWaitFor([&] { return done; }, 10000);
     return ok;
@@ -145,81 +144,110 @@ void TestApiService::wireForm_data()
                             << query << body;
     };
     // Key order and JSON types are part of what the service expects.
-    row("login", [](ApiService &a) { return a.login("a@b.c", "pw 1"); }, "POST",
+    row(
+        "login", [](ApiService &a) { return a.login("a@b.c", "pw 1"); }, "POST",
         "/apiAppUser/login", none, R"({"email":"a@b.c","password":"pw 1"})");
-    row("register", [](ApiService &a) { return a.registerAccount("a@b.c", "pw", "123456"); },
+    row(
+        "register", [](ApiService &a) { return a.registerAccount("a@b.c", "pw", "123456"); },
         "POST", "/apiAppUser/register", none,
         R"({"email":"a@b.c","password":"pw","code":"123456"})");
-    row("sendRegisterCode", [](ApiService &a) { return a.sendRegisterCode("a@b.c"); }, "POST",
+    row(
+        "sendRegisterCode", [](ApiService &a) { return a.sendRegisterCode("a@b.c"); }, "POST",
         "/apiAppUser/sendRegisterCode", none, R"({"email":"a@b.c"})");
-    row("sendResetPwdCode", [](ApiService &a) { return a.sendResetPwdCode("a@b.c"); }, "POST",
+    row(
+        "sendResetPwdCode", [](ApiService &a) { return a.sendResetPwdCode("a@b.c"); }, "POST",
         "/apiAppUser/sendResetPwdCode", none, R"({"email":"a@b.c"})");
-    row("resetPassword", [](ApiService &a) { return a.resetPassword("a@b.c", "new", "654321"); },
+    row(
+        "resetPassword", [](ApiService &a) { return a.resetPassword("a@b.c", "new", "654321"); },
         "POST", "/apiAppUser/resetPassword", none,
         R"({"email":"a@b.c","password":"new","code":"654321"})");
-    row("updatePassword", [](ApiService &a) { return a.updatePassword("old", "new"); }, "POST",
+    row(
+        "updatePassword", [](ApiService &a) { return a.updatePassword("old", "new"); }, "POST",
         "/apiAppUser/updatePassword", none, R"({"oldPassword":"old","newPassword":"new"})");
-    row("updateUserProfile",
+    row(
+        "updateUserProfile",
         [](ApiService &a) {
             return a.updateUserProfile({{"username", "Ann"}, {"email", "a@b.c"}, {"age", 3}});
         },
         "POST", "/apiAppUser/updateUserProfile", none,
         R"({"age":3,"email":"a@b.c","username":"Ann"})");
-    row("getCameraList", [](ApiService &a) { return a.getCameraList(); }, "GET",
+    row(
+        "getCameraList", [](ApiService &a) { return a.getCameraList(); }, "GET",
         "/apiAppCamera/listCamera", "pageNum=1&pageSize=100", none);
-    row("addCamera", [](ApiService &a) { return a.addCamera("860000000000001"); }, "POST",
+    row(
+        "addCamera", [](ApiService &a) { return a.addCamera("860000000000001"); }, "POST",
         "/apiAppCamera/addCamera", none, R"({"imei":"860000000000001"})");
-    row("deleteCamera", [](ApiService &a) { return a.deleteCamera("0123"); }, "POST",
+    row(
+        "deleteCamera", [](ApiService &a) { return a.deleteCamera("0123"); }, "POST",
         "/apiAppCamera/delCamera", none, R"({"imei":"0123"})");
-    row("updateNameCamera", [](ApiService &a) { return a.updateNameCamera("0123", "Gate \"N\""); },
+    row(
+        "updateNameCamera", [](ApiService &a) { return a.updateNameCamera("0123", "Gate \"N\""); },
         "POST", "/apiAppCamera/updateNameCamera", none,
         R"({"imei":"0123","cameraName":"Gate \"N\""})");
-    row("updateSortOrderCamera",
+    row(
+        "updateSortOrderCamera",
         [](ApiService &a) {
             return a.updateSortOrderCamera({QVariantMap{{"sortIndex", 1}, {"imei", "b"}},
                                             QVariantMap{{"sortIndex", 2}, {"imei", "a"}}});
         },
         "POST", "/apiAppCamera/updateSortOrderCamera", none,
         R"([{"imei":"b","sortIndex":1},{"imei":"a","sortIndex":2}])");
-    row("getCameraSettings", [](ApiService &a) { return a.getCameraSettings("0123"); }, "POST",
+    row(
+        "getCameraSettings", [](ApiService &a) { return a.getCameraSettings("0123"); }, "POST",
         "/apiAppCamera/settingsCamera", none, R"({"imei":"0123"})");
-    row("updateCameraSettings",
+    row(
+        "updateCameraSettings",
         [](ApiService &a) {
             return a.updateCameraSettings({{"imei", "0123"}, {"timelapseIntervalS", 30}});
         },
         "POST", "/apiAppCamera/updateSettingsCamera", none,
         R"({"imei":"0123","timelapseIntervalS":30})");
-    row("getStatusCamera", [](ApiService &a) { return a.getStatusCamera("0123"); }, "POST",
+    row(
+        "getStatusCamera", [](ApiService &a) { return a.getStatusCamera("0123"); }, "POST",
         "/apiAppCamera/statusCamera", none, R"({"imei":"0123"})");
-    row("setLocationCamera",
+    row(
+        "setLocationCamera",
         [](ApiService &a) { return a.setLocationCamera("0123", "Ridge", 30.25, 120.5); }, "POST",
         "/apiAppCamera/setLocationCamera", none,
         R"({"imei":"0123","longitude":120.5,"latitude":30.25,"locationName":"Ridge"})");
-    row("getLiveCamera", [](ApiService &a) { return a.getLiveCamera("0123"); }, "POST",
+    row(
+        "getLiveCamera", [](ApiService &a) { return a.getLiveCamera("0123"); }, "POST",
         "/apiAppCamera/liveCamera", none, R"({"imei":"0123"})");
-    row("stopLiveCamera", [](ApiService &a) { return a.stopLiveCamera("0123"); }, "POST",
+    row(
+        "stopLiveCamera", [](ApiService &a) { return a.stopLiveCamera("0123"); }, "POST",
         "/apiAppCamera/stopLiveCamera", none, R"({"imei":"0123"})");
-    row("getListSDMedias", [](ApiService &a) { return a.getListSDMedias("0123", 3); }, "GET",
+    row(
+        "getListSDMedias", [](ApiService &a) { return a.getListSDMedias("0123", 3); }, "GET",
         "/apiAppMedia/listSDMedias",
         "imei=0123&pageNum=3&pageSize=60&orderByColumn=capture_time&isAsc=desc", none);
-    row("deleteSDMedias all", [](ApiService &a) { return a.deleteSDMedias("0123", true); },
+    row(
+        "deleteSDMedias all", [](ApiService &a) { return a.deleteSDMedias("0123", true); }, "POST",
+        "/apiAppMedia/deleteSDMedias", none, R"({"imei":"0123","deleteAll":true,"ids":[]})");
+    row(
+        "deleteSDMedias some",
+        [](ApiService &a) {
+            return a.deleteSDMedias("0123", false, {"7", "9"});
+        },
         "POST", "/apiAppMedia/deleteSDMedias", none,
-        R"({"imei":"0123","deleteAll":true,"ids":[]})");
-    row("deleteSDMedias some",
-        [](ApiService &a) { return a.deleteSDMedias("0123", false, {"7", "9"}); }, "POST",
-        "/apiAppMedia/deleteSDMedias", none, R"({"imei":"0123","deleteAll":false,"ids":["7","9"]})");
-    row("getHdFile", [](ApiService &a) { return a.getHdFile("0123", "m1", "1"); }, "POST",
+        R"({"imei":"0123","deleteAll":false,"ids":["7","9"]})");
+    row(
+        "getHdFile", [](ApiService &a) { return a.getHdFile("0123", "m1", "1"); }, "POST",
         "/apiAppMedia/getHdFile", none, R"({"imei":"0123","mediaId":"m1","fileType":"1"})");
-    row("reqHdFile", [](ApiService &a) { return a.reqHdFile("0123", "m1", "2", "100", "7"); },
+    row(
+        "reqHdFile", [](ApiService &a) { return a.reqHdFile("0123", "m1", "2", "100", "7"); },
         "POST", "/apiAppMedia/reqHdFile", none,
         R"({"imei":"0123","mediaId":"m1","fileType":"2","dirNum":"100","mediaNum":"7"})");
-    row("takePhoto", [](ApiService &a) { return a.takePhoto("0123"); }, "POST",
+    row(
+        "takePhoto", [](ApiService &a) { return a.takePhoto("0123"); }, "POST",
         "/apiAppMedia/takePhoto", none, R"({"imei":"0123"})");
-    row("reportStatus", [](ApiService &a) { return a.reportStatus("0123"); }, "POST",
+    row(
+        "reportStatus", [](ApiService &a) { return a.reportStatus("0123"); }, "POST",
         "/apiAppMedia/reportStatus", none, R"({"imei":"0123"})");
-    row("formatSdCard", [](ApiService &a) { return a.formatSdCard("0123"); }, "POST",
+    row(
+        "formatSdCard", [](ApiService &a) { return a.formatSdCard("0123"); }, "POST",
         "/apiAppMedia/formatSdcard", none, R"({"imei":"0123"})");
-    row("fwDownload", [](ApiService &a) { return a.fwDownload("0123", "V2.1"); }, "POST",
+    row(
+        "fwDownload", [](ApiService &a) { return a.fwDownload("0123", "V2.1"); }, "POST",
         "/apiAppMedia/fwDownload", none, R"({"imei":"0123","fwVerName":"V2.1"})");
 }
 
@@ -286,10 +314,14 @@ void TestApiService::avatarUpload_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("contentType");
-    QTest::newRow("png") << "my avatar.png" << "image/png";
-    QTest::newRow("jpeg upper case") << "Face.JPG" << "image/jpeg";
-    QTest::newRow("unknown extension") << "picture.zzq" << "application/octet-stream";
-    QTest::newRow("no extension") << "avatar" << "application/octet-stream";
+    QTest::newRow("png") << "my avatar.png"
+                         << "image/png";
+    QTest::newRow("jpeg upper case") << "Face.JPG"
+                                     << "image/jpeg";
+    QTest::newRow("unknown extension") << "picture.zzq"
+                                       << "application/octet-stream";
+    QTest::newRow("no extension") << "avatar"
+                                  << "application/octet-stream";
 }
 
 void TestApiService::avatarUpload()
@@ -337,9 +369,8 @@ void TestApiService::failures_data()
     QTest::newRow("plain text") << QJsonObject{{"body", "Service unavailable"},
                                                {"contentType", "text/plain"}}
                                 << "not JSON";
-    QTest::newRow("JSON under text/html") << QJsonObject{{"body", R"({"code":200})"},
-                                                         {"contentType", "text/html"}}
-                                          << "not JSON";
+    QTest::newRow("JSON under text/html")
+        << QJsonObject{{"body", R"({"code":200})"}, {"contentType", "text/html"}} << "not JSON";
     QTest::newRow("JSON array") << QJsonObject{{"body", R"([{"code":200}])"},
                                                {"contentType", "application/json"}}
                                 << "not a JSON object";
@@ -488,9 +519,8 @@ void TestApiService::debugLogMasksSecrets()
     const QString log = capturedLog.join('\n');
     QVERIFY2(log.contains("/apiAppUser/login"), qPrintable(log));
     QVERIFY(log.contains("***"));
-    for (const QString &secret :
-         {QStringLiteral("stored-SECRET-token"), QStringLiteral("Demo1234"),
-          QStringLiteral("New-SECRET-pw"), replyToken})
+    for (const QString &secret : {QStringLiteral("stored-SECRET-token"), QStringLiteral("Demo1234"),
+                                  QStringLiteral("New-SECRET-pw"), replyToken})
         QVERIFY2(!log.contains(secret), qPrintable(secret));
     m_emulator.reset();
 #endif

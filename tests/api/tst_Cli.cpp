@@ -89,7 +89,12 @@ void TestCli::signInThenCall()
     const QJsonObject reply = QJsonDocument::fromJson(list.out.toUtf8()).object();
     QCOMPARE(reply.value("code").toInt(), 200);
     QVERIFY(reply.value("rows").toArray().size() >= 12);
-    QVERIFY(!m_emulator.requests().last().toObject().value("headers").toObject().value("token")
+    QVERIFY(!m_emulator.requests()
+                 .last()
+                 .toObject()
+                 .value("headers")
+                 .toObject()
+                 .value("token")
                  .toString()
                  .isEmpty());
 
@@ -123,19 +128,19 @@ void TestCli::argumentTyping_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("body");
 
-    QTest::newRow("digits stay text") << QStringList{"call", "addCamera", "0086123"}
-                                      << R"({"imei":"0086123"})";
-    QTest::newRow("numbers") << QStringList{"call", "setLocationCamera", "42", "Hill", "30.5", "120"}
-                             << R"({"imei":"42","longitude":120,"latitude":30.5,"locationName":"Hill"})";
-    QTest::newRow("boolean without ids")
-        << QStringList{"call", "deleteSDMedias", "42", "true"}
-        << R"({"imei":"42","deleteAll":true,"ids":[]})";
+    QTest::newRow("digits stay text")
+        << QStringList{"call", "addCamera", "0086123"} << R"({"imei":"0086123"})";
+    QTest::newRow("numbers")
+        << QStringList{"call", "setLocationCamera", "42", "Hill", "30.5", "120"}
+        << R"({"imei":"42","longitude":120,"latitude":30.5,"locationName":"Hill"})";
+    QTest::newRow("boolean without ids") << QStringList{"call", "deleteSDMedias", "42", "true"}
+                                         << R"({"imei":"42","deleteAll":true,"ids":[]})";
     QTest::newRow("boolean with ids")
         << QStringList{"call", "deleteSDMedias", "42", "false", R"(["5","6"])"}
         << R"({"imei":"42","deleteAll":false,"ids":["5","6"]})";
-    QTest::newRow("bare array")
-        << QStringList{"call", "updateSortOrderCamera", R"([{"imei":"9","sortIndex":1}])"}
-        << R"([{"imei":"9","sortIndex":1}])";
+    QTest::newRow("bare array") << QStringList{"call", "updateSortOrderCamera",
+                                               R"([{"imei":"9","sortIndex":1}])"}
+                                << R"([{"imei":"9","sortIndex":1}])";
     QTest::newRow("object") << QStringList{"call", "updateUserProfile", R"({"username":"Zed"})"}
                             << R"({"username":"Zed"})";
 }
@@ -181,7 +186,8 @@ void TestCli::listing()
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.trimmed().split('\n').mid(1);
     QCOMPARE(lines.size(), 27);
-    QVERIFY(run.out.contains("setLocationCamera imei locationName latitude:number longitude:number"));
+    QVERIFY(
+        run.out.contains("setLocationCamera imei locationName latitude:number longitude:number"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

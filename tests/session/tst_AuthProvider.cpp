@@ -136,10 +136,12 @@ void TestAuthProvider::replyShapes_data()
     QTest::addColumn<QString>("userInfo"); // JSON, empty for none
 
     QTest::newRow("top-level token, no data")
-        << R"({"code":200,"token":"T-top"})" << true << "T-top" << "";
+        << R"({"code":200,"token":"T-top"})" << true << "T-top"
+        << "";
     QTest::newRow("top-level wins over data.token")
         << R"({"code":200,"token":"T-top","data":{"token":"T-data","username":"Ann"}})" << true
-        << "T-top" << R"({"token":"T-data","username":"Ann"})";
+        << "T-top"
+        << R"({"token":"T-data","username":"Ann"})";
     QTest::newRow("data.Token with capital T")
         << R"({"code":200,"data":{"Token":"T-cap","username":"Ann"}})" << true << "T-cap"
         << R"({"Token":"T-cap","username":"Ann"})";
@@ -148,15 +150,17 @@ void TestAuthProvider::replyShapes_data()
         << R"({"Token":"T-cap","token":null})";
     QTest::newRow("data is the token") << R"({"code":200,"data":"T-text"})" << true << "T-text"
                                        << "";
-    QTest::newRow("no token anywhere")
-        << R"({"code":200,"data":{"username":"Ann"}})" << false << "" << "";
-    QTest::newRow("numeric token") << R"({"code":200,"token":12345})" << false << "" << "";
+    QTest::newRow("no token anywhere") << R"({"code":200,"data":{"username":"Ann"}})" << false << ""
+                                       << "";
+    QTest::newRow("numeric token") << R"({"code":200,"token":12345})" << false << ""
+                                   << "";
     QTest::newRow("numeric data.token")
-        << R"({"code":200,"data":{"token":7,"Token":"T-cap"}})" << false << "" << "";
+        << R"({"code":200,"data":{"token":7,"Token":"T-cap"}})" << false << ""
+        << "";
     QTest::newRow("refused") << R"({"code":401,"msg":"Bad password","token":"T"})" << false << ""
                              << "";
-    QTest::newRow("code as text is not success")
-        << R"({"code":"200","token":"T"})" << false << "" << "";
+    QTest::newRow("code as text is not success") << R"({"code":"200","token":"T"})" << false << ""
+                                                 << "";
 }
 
 void TestAuthProvider::replyShapes()
@@ -254,18 +258,21 @@ void TestAuthProvider::storedBeforeSignedIn()
 
 void TestAuthProvider::restoresStoredSession_data()
 {
-    QTest::addColumn<QString>("token"); // null: none stored
+    QTest::addColumn<QString>("token");    // null: none stored
     QTest::addColumn<QString>("userInfo"); // null: none stored
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<bool>("hasRecord");
     QTest::addColumn<int>("logLines");
 
     QTest::newRow("nothing stored") << QString() << QString() << false << false << 0;
-    QTest::newRow("token and record") << "T1" << R"({"username":"Ann"})" << true << true << 0;
-    QTest::newRow("token, corrupt record") << "T1" << "{not json" << true << false << 1;
-    QTest::newRow("token, record not an object") << "T1" << "[1,2]" << true << false << 1;
-    QTest::newRow("record without token") << QString() << R"({"username":"Ann"})" << false
-                                          << true << 0;
+    QTest::newRow("token and record") << "T1"
+                                      << R"({"username":"Ann"})" << true << true << 0;
+    QTest::newRow("token, corrupt record") << "T1"
+                                           << "{not json" << true << false << 1;
+    QTest::newRow("token, record not an object") << "T1"
+                                                 << "[1,2]" << true << false << 1;
+    QTest::newRow("record without token")
+        << QString() << R"({"username":"Ann"})" << false << true << 0;
 }
 
 void TestAuthProvider::restoresStoredSession()
@@ -328,10 +335,9 @@ void TestAuthProvider::localProfileUpdates()
     expected.insert("username", "Zed");
     expected.insert("nickColour", "teal");
     QCOMPARE(auth.userInfo(), expected);
-    QCOMPARE(QJsonDocument::fromJson(Preferences().getString("user_info").toUtf8())
-                 .toVariant()
-                 .toMap(),
-             expected);
+    QCOMPARE(
+        QJsonDocument::fromJson(Preferences().getString("user_info").toUtf8()).toVariant().toMap(),
+        expected);
 }
 
 QTEST_GUILESS_MAIN(TestAuthProvider)

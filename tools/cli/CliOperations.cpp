@@ -12,7 +12,10 @@ namespace {
 
 using T = ArgType;
 
-QString s(const QVariantList &a, int i) { return a.value(i).toString(); }
+QString s(const QVariantList &a, int i)
+{
+    return a.value(i).toString();
+}
 
 } // namespace
 
@@ -139,9 +142,7 @@ const QList<Operation> &all()
          [](ApiService &api, const QVariantList &a) { return api.formatSdCard(s(a, 0)); }},
         {QStringLiteral("fwDownload"),
          {{QStringLiteral("imei"), T::Text}, {QStringLiteral("fwVerName"), T::Text}},
-         [](ApiService &api, const QVariantList &a) {
-             return api.fwDownload(s(a, 0), s(a, 1));
-         }},
+         [](ApiService &api, const QVariantList &a) { return api.fwDownload(s(a, 0), s(a, 1)); }},
     };
     return operations;
 }
@@ -155,8 +156,7 @@ const Operation *find(const QString &name)
     return nullptr;
 }
 
-bool parseArgument(const Argument &argument, const QString &word, QVariant *value,
-                   QString *error)
+bool parseArgument(const Argument &argument, const QString &word, QVariant *value, QString *error)
 {
     if (argument.type == ArgType::Text) {
         *value = word; // exactly as given: an IMEI of digits stays text
@@ -195,7 +195,8 @@ bool parseArgument(const Argument &argument, const QString &word, QVariant *valu
         break;
     }
     if (!ok) {
-        static const char *const names[] = {"text", "a number", "true or false", "a JSON array",
+        static const char *const names[] = {"text",          "a number",
+                                            "true or false", "a JSON array",
                                             "a JSON object", "a JSON array of texts"};
         *error = QStringLiteral("%1 must be %2: %3")
                      .arg(argument.name,

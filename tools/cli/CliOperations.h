@@ -32,8 +32,7 @@ const Operation *find(const QString &name);
 
 // Turns one command-line word into the value its argument takes; false with a
 // message when it does not parse as that type.
-bool parseArgument(const Argument &argument, const QString &word, QVariant *value,
-                   QString *error);
+bool parseArgument(const Argument &argument, const QString &word, QVariant *value, QString *error);
 
 // "call --help": every operation with its arguments.
 QString listing();

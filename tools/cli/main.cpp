@@ -145,8 +145,8 @@ int runLogout(const QStringList &words)
 
 int runCall(ApiService *api, const QStringList &words)
 {
-    if (words.size() >= 2 && (words.at(1) == QLatin1String("--help") ||
-                              words.at(1) == QLatin1String("-h"))) {
+    if (words.size() >= 2 &&
+        (words.at(1) == QLatin1String("--help") || words.at(1) == QLatin1String("-h"))) {
         out(CliOperations::listing());
         return 0;
     }
