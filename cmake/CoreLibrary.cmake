@@ -10,7 +10,8 @@ file(GLOB_RECURSE ZZ_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOUR
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.png
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.jpg
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.svg
-    ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.ttf)
+    ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.ttf
+    ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.otf)
 
 qt_add_library(zeroziz_core STATIC ${ZZ_CORE_SOURCES})
 qt_add_qml_module(zeroziz_core

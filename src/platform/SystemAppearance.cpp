@@ -41,13 +41,11 @@ QVariant unwrapped(QVariant value)
 } // namespace
 
 SystemAppearance::SystemAppearance(QObject *parent)
-    : SystemAppearance(AppConfig::current().colorScheme, QString::fromLatin1(PortalService),
-                       parent)
-{
-}
+    : SystemAppearance(AppConfig::current().colorScheme, QString::fromLatin1(PortalService), parent)
+{}
 
-SystemAppearance::SystemAppearance(const QString &colorSchemeOverride,
-                                   const QString &portalService, QObject *parent)
+SystemAppearance::SystemAppearance(const QString &colorSchemeOverride, const QString &portalService,
+                                   QObject *parent)
     : QObject(parent)
 {
     const QString chosen = colorSchemeOverride.trimmed().toLower();
@@ -102,11 +100,15 @@ void SystemAppearance::startPortal(const QString &portalService)
         return;
     }
     // Subscribe before asking, so a change that races the first answer is not lost.
-    bus.connect(portalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"),
-                this, SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
+    // The slot takes the whole message: a typed one would need the D-Bus
+    // types registered before the first connection, which fails silently.
+    if (!bus.connect(portalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"),
+                     this, SLOT(onPortalSettingChanged(QDBusMessage))))
+        qCDebug(lcAppearance) << "cannot follow the desktop portal's changes:"
+                              << bus.lastError().message();
 
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, PortalPath,
-                                                       SettingsInterface, QStringLiteral("Read"));
+    QDBusMessage read = QDBusMessage::createMethodCall(portalService, PortalPath, SettingsInterface,
+                                                       QStringLiteral("Read"));
     read << AppearanceNamespace << ColorSchemeKey;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, PortalReadTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -118,8 +120,8 @@ void SystemAppearance::onPortalReadFinished(QDBusPendingCallWatcher *watcher)
     watcher->deleteLater();
     const QDBusPendingReply<QDBusVariant> reply = *watcher;
     if (reply.isError()) {
-        qCDebug(lcAppearance) << "the desktop portal gave no color scheme:"
-                              << reply.error().name() << reply.error().message();
+        qCDebug(lcAppearance) << "the desktop portal gave no color scheme:" << reply.error().name()
+                              << reply.error().message();
     } else if (!m_portalSignalled) {
         // A change signalled meanwhile is newer than this answer.
         applyPortalValue(reply.value().variant());
@@ -127,13 +129,14 @@ void SystemAppearance::onPortalReadFinished(QDBusPendingCallWatcher *watcher)
     settle();
 }
 
-void SystemAppearance::onPortalSettingChanged(const QString &nameSpace, const QString &key,
-                                              const QDBusVariant &value)
+void SystemAppearance::onPortalSettingChanged(const QDBusMessage &message)
 {
-    if (nameSpace != AppearanceNamespace || key != ColorSchemeKey)
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 3 || arguments.at(0).toString() != AppearanceNamespace ||
+        arguments.at(1).toString() != ColorSchemeKey)
         return;
     m_portalSignalled = true;
-    applyPortalValue(value.variant());
+    applyPortalValue(arguments.at(2));
     settle();
 }
 

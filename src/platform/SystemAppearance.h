@@ -4,7 +4,7 @@
 #include <QString>
 
 class QDBusPendingCallWatcher;
-class QDBusVariant;
+class QDBusMessage;
 
 // Whether the operating system prefers a dark appearance. A configured colour
 // scheme ("light" or "dark") overrides the system. On Windows the answer is
@@ -38,8 +38,7 @@ Q_SIGNALS:
     void settled();
 
 private Q_SLOTS:
-    void onPortalSettingChanged(const QString &nameSpace, const QString &key,
-                                const QDBusVariant &value);
+    void onPortalSettingChanged(const QDBusMessage &message);
 
 private:
     void startPortal(const QString &portalService);

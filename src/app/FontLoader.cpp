@@ -1,0 +1,44 @@
+#include "app/FontLoader.h"
+
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFonts, "zeroziz.fonts")
+
+namespace {
+
+// qt_add_qml_module places the module's resources under its URI.
+const QString FontFolder = QStringLiteral(":/Zeroziz/assets/fonts/");
+
+} // namespace
+
+QStringList FontLoader::interFaces()
+{
+    QStringList paths;
+    for (const char *weight : {"Regular", "Medium", "SemiBold", "Bold"})
+        paths.append(FontFolder + QStringLiteral("Inter-%1.otf").arg(QLatin1String(weight)));
+    return paths;
+}
+
+QString FontLoader::registerInter()
+{
+    // Once per process: QFontDatabase would take the same faces again under
+    // new ids.
+    static QString registered;
+    if (!registered.isEmpty())
+        return registered;
+
+    for (const QString &path : interFaces()) {
+        const int id = QFontDatabase::addApplicationFont(path);
+        if (id < 0) {
+            qCWarning(lcFonts) << "could not register the font" << path;
+            continue;
+        }
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (families.contains(QLatin1String(InterFamily)))
+            registered = QString::fromLatin1(InterFamily);
+        else
+            qCWarning(lcFonts) << path << "holds" << families << "instead of Inter";
+    }
+    return registered;
+}

@@ -1,0 +1,96 @@
+#include "ThemeProvider.h"
+
+#include "app/FontLoader.h"
+#include "platform/Preferences.h"
+#include "platform/SystemAppearance.h"
+
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcTheme, "zeroziz.theme")
+
+namespace {
+const QString ThemeModeKey = QStringLiteral("theme_mode");
+QPointer<ThemeProvider> sharedInstance;
+} // namespace
+
+ThemeProvider::ThemeProvider(SystemAppearance *appearance, QObject *parent)
+    : QObject(parent), m_appearance(appearance), m_preferences(new Preferences(this))
+{
+    if (m_appearance) {
+        connect(m_appearance, &SystemAppearance::changed, this, [this] {
+            if (m_mode == System)
+                Q_EMIT changed();
+        });
+    }
+    // The first frames are drawn in system mode; the stored mode follows.
+    QMetaObject::invokeMethod(this, &ThemeProvider::loadTheme, Qt::QueuedConnection);
+}
+
+ThemeProvider::~ThemeProvider() = default;
+
+ThemeProvider *ThemeProvider::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(sharedInstance);
+    QJSEngine::setObjectOwnership(sharedInstance, QJSEngine::CppOwnership);
+    return sharedInstance;
+}
+
+void ThemeProvider::setInstance(ThemeProvider *instance)
+{
+    sharedInstance = instance;
+}
+
+bool ThemeProvider::isDarkMode() const
+{
+    if (m_mode == System)
+        return m_appearance && m_appearance->prefersDark();
+    return m_mode == Dark;
+}
+
+AppColorScheme ThemeProvider::colors() const
+{
+    return isDarkMode() ? darkColors() : lightColors();
+}
+
+AppColorScheme ThemeProvider::lightColors() const
+{
+    static const AppColorScheme scheme = AppColorScheme::light();
+    return scheme;
+}
+
+AppColorScheme ThemeProvider::darkColors() const
+{
+    static const AppColorScheme scheme = AppColorScheme::dark();
+    return scheme;
+}
+
+QString ThemeProvider::fontFamily() const
+{
+    return QString::fromLatin1(FontLoader::InterFamily);
+}
+
+void ThemeProvider::toggleTheme(bool isDark)
+{
+    m_mode = isDark ? Dark : Light;
+    m_toggled = true;
+    m_preferences->setInt(ThemeModeKey, m_mode);
+    if (!m_preferences->sync())
+        qCWarning(lcTheme) << "the theme mode could not be stored";
+    Q_EMIT changed();
+}
+
+void ThemeProvider::loadTheme()
+{
+    // A choice the user made before the stored one was read is newer than it,
+    // and was stored already.
+    if (!m_toggled && m_preferences->hasInt(ThemeModeKey)) {
+        const int stored = m_preferences->getInt(ThemeModeKey);
+        if (stored == System || stored == Light || stored == Dark) {
+            m_mode = stored;
+            Q_EMIT changed();
+        }
+    }
+    Q_EMIT loaded();
+}

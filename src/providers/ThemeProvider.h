@@ -1,0 +1,59 @@
+#pragma once
+
+#include "theme/AppColorScheme.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class Preferences;
+class SystemAppearance;
+class QQmlEngine;
+class QJSEngine;
+
+// The colour theme mode (system, light, dark), persisted as "theme_mode"
+// 0/1/2, and the colour scheme that follows from it.
+class ThemeProvider : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int themeMode READ themeMode NOTIFY changed)
+    Q_PROPERTY(bool isDarkMode READ isDarkMode NOTIFY changed)
+    // The scheme in force now, and both, for previews and cross-fades.
+    Q_PROPERTY(AppColorScheme colors READ colors NOTIFY changed)
+    Q_PROPERTY(AppColorScheme lightColors READ lightColors CONSTANT)
+    Q_PROPERTY(AppColorScheme darkColors READ darkColors CONSTANT)
+    // The typeface every text style uses.
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+public:
+    enum Mode { System = 0, Light = 1, Dark = 2 };
+    Q_ENUM(Mode)
+
+    // `appearance` tells the operating system's preference; not owned.
+    explicit ThemeProvider(SystemAppearance *appearance, QObject *parent = nullptr);
+    ~ThemeProvider() override;
+
+    static ThemeProvider *create(QQmlEngine *, QJSEngine *);
+    static void setInstance(ThemeProvider *instance);
+
+    int themeMode() const { return m_mode; }
+    bool isDarkMode() const;
+    AppColorScheme colors() const;
+    AppColorScheme lightColors() const;
+    AppColorScheme darkColors() const;
+    QString fontFamily() const;
+
+    Q_INVOKABLE void toggleTheme(bool isDark);
+
+Q_SIGNALS:
+    void changed();
+    void loaded();
+
+private:
+    void loadTheme();
+
+    SystemAppearance *m_appearance;
+    Preferences *m_preferences;
+    int m_mode = System;
+    // Set by toggleTheme, so a stored mode read afterwards cannot undo the choice.
+    bool m_toggled = false;
+};
