@@ -58,6 +58,7 @@ MapView::MapView(QQuickItem *parent)
     setClip(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
+    setFiltersChildMouseEvents(true);
     m_view.centre = TileMath::project({0, 0});
 
     m_animation.setStartValue(0.0);
@@ -410,6 +411,43 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
 {
     releaseAt(static_cast<qint64>(event->timestamp()));
     event->accept();
+}
+
+bool MapView::childMouseEventFilter(QQuickItem *item, QEvent *event)
+{
+    // A press on a marker belongs to the marker (a tap opens it), but once the pointer moves
+    // past the drag distance the map takes the pointer over and pans, as if the press had
+    // been on the map.
+    if (m_pressed || !event->isPointerEvent())
+        return false;
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove &&
+        event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPointF position = mapFromItem(item, mouse->position());
+    const auto timestamp = static_cast<qint64>(mouse->timestamp());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_childPressed = mouse->button() == Qt::LeftButton;
+        m_childPressPosition = position;
+        m_childPressTime = timestamp;
+        return false;
+    case QEvent::MouseMove: {
+        if (!m_childPressed)
+            return false;
+        const double distance = (position - m_childPressPosition).manhattanLength();
+        if (distance < QGuiApplication::styleHints()->startDragDistance())
+            return false;
+        m_childPressed = false;
+        pressAt(m_childPressPosition, m_childPressTime);
+        mouse->setExclusiveGrabber(mouse->point(0), this);
+        dragTo(position, timestamp);
+        return true;
+    }
+    default:
+        m_childPressed = false;
+        return false;
+    }
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent *event)

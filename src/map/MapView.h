@@ -92,6 +92,8 @@ public:
     // Replaces the QML engine's manager; the view does not take ownership.
     void setNetworkAccessManager(QNetworkAccessManager *manager);
     int pendingRequestCount() const { return m_fetcher.inFlightCount(); }
+    // How long one tile may take before it counts as failed (15 s unless set).
+    void setTileTimeout(int ms) { m_fetcher.setTimeout(ms); }
 
     void placeMarker(MapMarker *marker);
 
@@ -119,6 +121,7 @@ protected:
     void mouseUngrabEvent() override;
     void touchEvent(QTouchEvent *event) override;
     void touchUngrabEvent() override;
+    bool childMouseEventFilter(QQuickItem *item, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -180,6 +183,9 @@ private:
     Plan m_plan;
     QTimer m_wheelIdle;
 
+    bool m_childPressed = false;
+    QPointF m_childPressPosition;
+    qint64 m_childPressTime = 0;
     bool m_pressed = false;
     bool m_dragging = false;
     QPointF m_pressPosition;

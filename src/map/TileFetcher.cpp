@@ -132,7 +132,7 @@ void TileFetcher::start(const Request &request)
     QNetworkRequest networkRequest(request.url);
     if (!request.userAgent.isEmpty())
         networkRequest.setHeader(QNetworkRequest::UserAgentHeader, request.userAgent);
-    networkRequest.setTransferTimeout(TimeoutMs);
+    networkRequest.setTransferTimeout(m_timeoutMs);
     // Tiles rarely change; a copy in the program's disk cache is good enough.
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                                 QNetworkRequest::PreferCache);

@@ -25,7 +25,7 @@ class TileFetcher : public QObject {
     Q_OBJECT
 public:
     static constexpr int MaxPerHost = 6;
-    static constexpr int TimeoutMs = 15000;
+    static constexpr int DefaultTimeoutMs = 15000;
 
     struct Request {
         TileKey key;
@@ -38,6 +38,9 @@ public:
 
     void setNetworkAccessManager(QNetworkAccessManager *manager);
     QNetworkAccessManager *networkAccessManager() const { return m_manager; }
+    // How long a tile may take before it counts as failed.
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+    int timeout() const { return m_timeoutMs; }
 
     // `level` is the level the view now draws: requests in flight for other levels, or for
     // sources no longer wanted, are aborted.
@@ -59,6 +62,7 @@ private:
 
     TileCache &m_cache;
     QPointer<QNetworkAccessManager> m_manager;
+    int m_timeoutMs = DefaultTimeoutMs;
     QList<Request> m_queue;
     QHash<QNetworkReply *, TileKey> m_inFlight;
     QHash<QString, int> m_perHost;

@@ -76,7 +76,7 @@ QColor TileTestServer::colourOf(int z, int x, int y)
 QImage TileTestServer::drawTile(const QString &layer, int z, int x, int y)
 {
     QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    const bool base = layer == u"base";
+    const bool base = layer.startsWith(u"base");
     image.fill(base ? colourOf(z, x, y) : QColor(Qt::transparent));
     QPainter painter(&image);
     QFont font = painter.font();

@@ -2,6 +2,7 @@
 #include "map/MapMarker.h"
 #include "map/MapView.h"
 #include "map/TileCache.h"
+#include "map/TileLayer.h"
 #include "map/TileMath.h"
 
 #include <QQmlComponent>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void wheelAndDoubleClickKeepThePointUnderTheCursor();
     void pinchZoomsAndTurns();
     void markersFollowTheMap();
+    void dragFromAMarkerPansTheMap();
+    void layerTemplateChangeSwitchesTiles();
     void boundsAndCentre();
     void tilesLineUp_data();
     void tilesLineUp();
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<MapView> m_map;
     int m_run = 0;
+    int m_tileTimeoutMs = 0; // given to the next map before it shows, when set
 };
 
 namespace {
@@ -84,6 +88,7 @@ void TestMapView::init()
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_window = std::make_unique<QQuickWindow>();
     m_window->setColor(Qt::white);
+    m_tileTimeoutMs = 0;
     ++m_run;
 }
 
@@ -130,6 +135,8 @@ MapView {
         return nullptr;
     }
     m_map = qobject_cast<MapView *>(object);
+    if (m_tileTimeoutMs > 0)
+        m_map->setTileTimeout(m_tileTimeoutMs);
     m_map->setParentItem(m_window->contentItem());
     m_window->resize(size);
     m_window->show();
@@ -273,6 +280,8 @@ void TestMapView::failedTileIsNotRetriedInALoop()
 void TestMapView::zoomChangeAbortsTheOldLevel()
 {
     m_server->holdLevel(5);
+    // Far beyond the waits below, so only the abort can close the held requests.
+    m_tileTimeoutMs = 10 * 60 * 1000;
     QVERIFY(makeMap({512, 512}, 5));
     // One host: as many level-5 requests as run at once wait unanswered.
     QTRY_COMPARE_WITH_TIMEOUT(m_server->heldCount(), TileFetcher::MaxPerHost, 20000);
@@ -296,8 +305,6 @@ void TestMapView::parentStandsInWhileZoomingIn()
     // While level 4 waits, each of its tiles shows the part of its level-3 parent.
     QString why;
     const MapViewport &view = m_map->viewport();
-    QTRY_VERIFY(m_map->isVisible());
-    QTest::qWait(100);
     for (const MapViewport::Tile &tile : view.tiles(4, 0)) {
         const QPointF point((tile.column + 0.5) / 16, (tile.row() + 0.5) / 16);
         const QPointF at = view.toScreen(point);
@@ -565,6 +572,65 @@ void TestMapView::markersFollowTheMap()
         }
     }
     QCOMPARE(placed, 5);
+}
+
+void TestMapView::dragFromAMarkerPansTheMap()
+{
+    QVERIFY(makeMap({512, 512}, 6, QStringLiteral(R"(
+    MapMarker {
+        objectName: "marker"
+        property int taps: 0
+        latitude: 39.9; longitude: 116.4
+        width: 120; height: 120
+        anchorPoint: Qt.point(60, 60)
+        MouseArea { anchors.fill: parent; onClicked: parent.taps++ }
+    })"),
+                    39.9, 116.4));
+    auto *marker = m_map->findChild<MapMarker *>(QStringLiteral("marker"));
+    QVERIFY(marker);
+    QSignalSpy ended(m_map, &MapView::moveEnded);
+    const QPoint c = centrePoint();
+    // A click on the marker is the marker's.
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, c);
+    QCOMPARE(marker->property("taps").toInt(), 1);
+    QCOMPARE(ended.count(), 0);
+    // A drag that starts on it moves the map, and is no click.
+    const QPointF was = m_map->fromCoordinate(39.9, 116.4);
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, c);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(m_window.get(), c + QPoint(15 * i, 10 * i), 20);
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, c + QPoint(60, 40), 300);
+    const QPointF now = m_map->fromCoordinate(39.9, 116.4);
+    QVERIFY(std::abs(now.x() - was.x() - 60) < 0.5 && std::abs(now.y() - was.y() - 40) < 0.5);
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(marker->property("taps").toInt(), 1);
+    QVERIFY(std::abs(marker->x() + 60 - now.x()) <= 0.5);
+}
+
+void TestMapView::layerTemplateChangeSwitchesTiles()
+{
+    // The way a style switch works: the base layer's template changes, the position stays.
+    QVERIFY(makeMap({512, 512}, 3));
+    // Every answer is in: a reply still on its way would be aborted by the switch (its source
+    // is no longer wanted) and asked again on the way back.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->answered(), 32, 20000);
+    QTRY_COMPARE(m_map->pendingRequestCount(), 0);
+    QTRY_VERIFY(showsLevel(3));
+    TileLayer *base = m_map->layerList().first();
+    const QString first = base->urlTemplate();
+    base->setUrlTemplate(m_server->urlTemplate(QStringLiteral("base2"), QString::number(m_run)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->answered(), 48, 20000);
+    QTRY_COMPARE(m_map->pendingRequestCount(), 0);
+    QTRY_VERIFY(showsLevel(3));
+    for (int x = 2; x <= 5; ++x) {
+        for (int y = 2; y <= 5; ++y)
+            QCOMPARE(m_server->countOf(QStringLiteral("base2"), 3, x, y), 1);
+    }
+    // Back to the first: its tiles are still in memory.
+    base->setUrlTemplate(first);
+    QTest::qWait(500);
+    QCOMPARE(m_server->requests().size(), 48);
+    QVERIFY(showsLevel(3));
 }
 
 void TestMapView::boundsAndCentre()
