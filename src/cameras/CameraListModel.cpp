@@ -1,0 +1,215 @@
+#include "CameraListModel.h"
+
+#include "CameraRecord.h"
+
+#include <QSet>
+
+namespace {
+
+QVariant optionalValue(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant optionalValue(const std::optional<double> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
+
+CameraListModel::CameraListModel(QObject *parent) : QAbstractListModel(parent)
+{}
+
+int CameraListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant CameraListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const QVariantMap &record = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case PanelNameRole:
+        return CameraRecord::panelRowName(record);
+    case RecordRole:
+        return record;
+    case BindImeiRole:
+        return CameraRecord::bindImei(record);
+    case CameraNameRole:
+        return optionalValue(CameraRecord::cameraName(record));
+    case ListNameRole:
+        return CameraRecord::listRowName(record);
+    case MarkerLabelRole:
+        return CameraRecord::markerLabel(record);
+    case ModelNameRole:
+        return optionalValue(CameraRecord::modelName(record));
+    case ShowsOnlineBadgeRole:
+        return CameraRecord::reportsOnlineState(record);
+    case HasLiveViewRole:
+        return CameraRecord::hasLiveView(record);
+    case IsOnlineRole:
+        return CameraRecord::isOnline(record);
+    case OnlineKeyRole:
+        return CameraRecord::onlineStatus(record, m_darkTheme).key;
+    case OnlineColorRole:
+        return CameraRecord::onlineStatus(record, m_darkTheme).colour;
+    case SignalTextRole:
+        return CameraRecord::signalStatus(record).text;
+    case SignalColorRole:
+        return CameraRecord::signalStatus(record).colour;
+    case BatteryTextRole:
+        return CameraRecord::batteryStatus(record).text;
+    case BatteryColorRole:
+        return CameraRecord::batteryStatus(record).colour;
+    case MemoryCardKeyRole:
+        return CameraRecord::memoryCardStatus(record).key;
+    case MemoryCardTextRole:
+        return CameraRecord::memoryCardStatus(record).text;
+    case MemoryCardColorRole:
+        return CameraRecord::memoryCardStatus(record).colour;
+    case HasPositionRole:
+        return CameraRecord::position(record).has_value();
+    case LatitudeRole:
+        return optionalValue(CameraRecord::latitude(record));
+    case LongitudeRole:
+        return optionalValue(CameraRecord::longitude(record));
+    case LocationNameRole:
+        return optionalValue(CameraRecord::locationName(record));
+    case AvatarSourceRole:
+        return CameraRecord::avatarSource(record);
+    case ReportTimeRole:
+        return optionalValue(CameraRecord::reportTime(record));
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> CameraListModel::roleNames() const
+{
+    return {
+        {RecordRole, "record"},
+        {BindImeiRole, "bindImei"},
+        {CameraNameRole, "cameraName"},
+        {PanelNameRole, "panelName"},
+        {ListNameRole, "listName"},
+        {MarkerLabelRole, "markerLabel"},
+        {ModelNameRole, "modelName"},
+        {ShowsOnlineBadgeRole, "showsOnlineBadge"},
+        {HasLiveViewRole, "hasLiveView"},
+        {IsOnlineRole, "isOnline"},
+        {OnlineKeyRole, "onlineKey"},
+        {OnlineColorRole, "onlineColor"},
+        {SignalTextRole, "signalText"},
+        {SignalColorRole, "signalColor"},
+        {BatteryTextRole, "batteryText"},
+        {BatteryColorRole, "batteryColor"},
+        {MemoryCardKeyRole, "memoryCardKey"},
+        {MemoryCardTextRole, "memoryCardText"},
+        {MemoryCardColorRole, "memoryCardColor"},
+        {HasPositionRole, "hasPosition"},
+        {LatitudeRole, "latitude"},
+        {LongitudeRole, "longitude"},
+        {LocationNameRole, "locationName"},
+        {AvatarSourceRole, "avatarSource"},
+        {ReportTimeRole, "reportTime"},
+    };
+}
+
+QVariantMap CameraListModel::get(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariantMap();
+    return m_rows.at(row);
+}
+
+void CameraListModel::setDarkTheme(bool dark)
+{
+    if (m_darkTheme == dark)
+        return;
+    m_darkTheme = dark;
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {OnlineColorRole});
+    Q_EMIT darkThemeChanged();
+}
+
+void CameraListModel::setCameras(const QVariantList &cameras)
+{
+    const int countBefore = int(m_rows.size());
+    QList<QVariantMap> next;
+    next.reserve(cameras.size());
+    for (const QVariant &camera : cameras)
+        next.append(camera.toMap());
+
+    // Cameras that are gone leave first, so that what remains only needs to
+    // be put in order, changed in place, or joined by new cameras.
+    removeRowsWithout(next);
+
+    for (int i = 0; i < next.size(); ++i) {
+        const QString key = CameraRecord::bindImei(next.at(i));
+        int found = -1;
+        if (!key.isNull()) {
+            for (int j = i; j < m_rows.size(); ++j) {
+                if (CameraRecord::bindImei(m_rows.at(j)) == key) {
+                    found = j;
+                    break;
+                }
+            }
+        }
+        if (found < 0) {
+            beginInsertRows(QModelIndex(), i, i);
+            m_rows.insert(i, next.at(i));
+            endInsertRows();
+            continue;
+        }
+        if (found != i) {
+            beginMoveRows(QModelIndex(), found, found, QModelIndex(), i);
+            m_rows.move(found, i);
+            endMoveRows();
+        }
+        if (m_rows.at(i) != next.at(i)) {
+            m_rows[i] = next.at(i);
+            Q_EMIT dataChanged(index(i), index(i));
+        }
+    }
+    // Left over: second rows of an identifier that the new list has fewer times.
+    if (m_rows.size() > next.size()) {
+        beginRemoveRows(QModelIndex(), int(next.size()), int(m_rows.size()) - 1);
+        m_rows.resize(next.size());
+        endRemoveRows();
+    }
+    if (m_rows.size() != countBefore)
+        Q_EMIT countChanged();
+}
+
+void CameraListModel::removeRowsWithout(const QList<QVariantMap> &next)
+{
+    QSet<QString> staying;
+    for (const QVariantMap &record : next) {
+        const QString key = CameraRecord::bindImei(record);
+        if (!key.isNull())
+            staying.insert(key);
+    }
+    auto leaves = [&](int row) {
+        const QString key = CameraRecord::bindImei(m_rows.at(row));
+        return key.isNull() || !staying.contains(key);
+    };
+    // From the end, a run of leaving rows at a time.
+    int row = int(m_rows.size()) - 1;
+    while (row >= 0) {
+        if (!leaves(row)) {
+            --row;
+            continue;
+        }
+        const int last = row;
+        while (row > 0 && leaves(row - 1))
+            --row;
+        beginRemoveRows(QModelIndex(), row, last);
+        m_rows.remove(row, last - row + 1);
+        endRemoveRows();
+        --row;
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// CameraRecord's readers for QML, for screens that hold a single record (the
+// camera card, the screens it opens) rather than a row of the list model.
+// Words come back as string-table keys, e.g.
+// `AppLocalizations[memoryCardKey(record.memoryCardStatus)]`, or the value's
+// own text from memoryCardText() when the key is empty. The memory-card
+// readers take the bare value, so the device status record can use them too.
+class CameraRecords : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString defaultAvatarUrl READ defaultAvatarUrl CONSTANT)
+public:
+    explicit CameraRecords(QObject *parent = nullptr);
+
+    QString defaultAvatarUrl() const;
+
+    Q_INVOKABLE QString bindImei(const QVariantMap &record) const;
+    // The name, or undefined.
+    Q_INVOKABLE QVariant cameraName(const QVariantMap &record) const;
+    Q_INVOKABLE QVariant modelName(const QVariantMap &record) const;
+    Q_INVOKABLE QVariant locationName(const QVariantMap &record) const;
+    Q_INVOKABLE QVariant reportTime(const QVariantMap &record) const;
+    Q_INVOKABLE QString avatarSource(const QVariantMap &record) const;
+
+    Q_INVOKABLE QString panelRowName(const QVariantMap &record) const;
+    Q_INVOKABLE QString listRowName(const QVariantMap &record) const;
+    // In the string table's current language; a binding that should follow a
+    // change of language also reads AppLocalizations.language.
+    Q_INVOKABLE QString desktopCardTitle(const QVariantMap &record) const;
+    Q_INVOKABLE QString mobileCardTitle(const QVariantMap &record) const;
+    Q_INVOKABLE QString screenName(const QVariantMap &record) const;
+    Q_INVOKABLE QVariant mobileLiveName(const QVariantMap &record) const;
+    Q_INVOKABLE QString settingsName(const QVariantMap &record) const;
+    Q_INVOKABLE QString markerLabel(const QVariantMap &record) const;
+
+    Q_INVOKABLE bool showsOnlineBadge(const QVariantMap &record) const;
+    Q_INVOKABLE bool hasLiveView(const QVariantMap &record) const;
+    Q_INVOKABLE bool isOnline(const QVariantMap &record) const;
+    Q_INVOKABLE QString onlineKey(const QVariantMap &record) const;
+    Q_INVOKABLE QColor onlineColor(const QVariantMap &record, bool darkTheme) const;
+    Q_INVOKABLE QString signalText(const QVariantMap &record) const;
+    Q_INVOKABLE QColor signalColor(const QVariantMap &record) const;
+    Q_INVOKABLE QString batteryText(const QVariantMap &record) const;
+    Q_INVOKABLE QColor batteryColor(const QVariantMap &record) const;
+    Q_INVOKABLE QString memoryCardKey(const QVariant &value) const;
+    Q_INVOKABLE QString memoryCardText(const QVariant &value) const;
+    Q_INVOKABLE QColor memoryCardColor(const QVariant &value) const;
+
+    // Each a number, or undefined.
+    Q_INVOKABLE QVariant latitude(const QVariantMap &record) const;
+    Q_INVOKABLE QVariant longitude(const QVariantMap &record) const;
+    Q_INVOKABLE bool hasPosition(const QVariantMap &record) const;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "cameras/CameraListModel.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class ApiService;
+class CameraTask;
+class QQmlEngine;
+class QJSEngine;
+
+// The signed-in user's cameras as the cloud lists them, shared by every
+// screen. Each operation returns a CameraTask that finishes when its work is
+// done; none reports an error to its caller: failures go to the program log
+// and leave the list as it was.
+class CameraProvider : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The records in display order, as the last successful load decoded them.
+    Q_PROPERTY(QVariantList cameras READ cameras NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    // The same list as rows that update in place.
+    Q_PROPERTY(CameraListModel *model READ model CONSTANT)
+public:
+    explicit CameraProvider(QObject *parent = nullptr);
+    ~CameraProvider() override;
+
+    // The root's instance, handed to QML.
+    static CameraProvider *create(QQmlEngine *, QJSEngine *);
+    static void setInstance(CameraProvider *instance);
+
+    QVariantList cameras() const { return m_cameras; }
+    bool isLoading() const { return m_isLoading; }
+    CameraListModel *model() const { return m_model; }
+
+    // Loads the list; the task finishes after the last notification.
+    Q_INVOKABLE CameraTask *fetchCameras();
+    // Binds, names and reloads; the task's result is true on success. Both
+    // texts go out as typed.
+    Q_INVOKABLE CameraTask *addCamera(const QString &imei, const QString &name);
+    // Sorts by name (A to Z when ascending), then sends the new order.
+    Q_INVOKABLE CameraTask *sortCamerasByName(bool ascending);
+    // Moves one camera as a drag-to-reorder list reports it (the new index
+    // counts places before the removal), then sends the new order.
+    Q_INVOKABLE CameraTask *reorderCameras(int oldIndex, int newIndex);
+
+    // For a screen that keeps its own reorder step: the same move, without
+    // notifying and without sending anything. False for indices outside the list.
+    Q_INVOKABLE bool moveCamera(int oldIndex, int newIndex);
+    // The order body for the current list: one entry per record, `imei` (the
+    // record's `bindImei`, null when absent) and `sortIndex` counted from 1.
+    Q_INVOKABLE QVariantList sortOrder() const;
+    // The record whose `bindImei` is `imei`; empty when there is none.
+    Q_INVOKABLE QVariantMap cameraByImei(const QString &imei) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void load(const std::function<void()> &done);
+    void applyListReply(const QVariantMap &reply);
+    void finishLoad();
+    void saveSortOrder(const std::function<void()> &done);
+    void setCameras(const QVariantList &cameras);
+
+    ApiService *m_api;
+    CameraListModel *m_model;
+    QVariantList m_cameras;
+    bool m_isLoading = false;
+};
