@@ -17,7 +17,8 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 "$dir/tools/cloud-emulator/zeroziz-cloud-emulator" --port 0 \
-    --port-file "$state/port" --ca-out "$state/ca.pem" > >(sed 's/^/[emulator] /') 2>&1 &
+    --port-file "$state/port" --ca-out "$state/ca.pem" \
+    --tile-port 0 --tile-port-file "$state/tileport" > >(sed 's/^/[emulator] /') 2>&1 &
 emulator_pid=$!
 for _ in $(seq 100); do
     [[ -s "$state/port" ]] && break
@@ -26,6 +27,9 @@ for _ in $(seq 100); do
 done
 [[ -s "$state/port" ]] || { echo "run: the emulator did not start in time" >&2; exit 1; }
 port=$(cat "$state/port")
+tile_port=$(cat "$state/tileport")
 
 echo "run: cloud emulator at https://127.0.0.1:$port (demo account demo@zeroziz.com / Demo1234)"
-"$dir/zeroziz" --api-base-url "https://127.0.0.1:$port" --ca-file "$state/ca.pem" "$@"
+# The tile service answers on 127.0.0.10-17, one address per tile subdomain.
+"$dir/zeroziz" --api-base-url "https://127.0.0.1:$port" --ca-file "$state/ca.pem" \
+    --tile-host "127.0.0.1{s}:$tile_port" "$@"

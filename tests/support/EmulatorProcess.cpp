@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -47,6 +48,7 @@ bool EmulatorProcess::launch(int timeoutMs)
     }
     QFile::remove(m_dir.filePath(QStringLiteral("port")));
     QFile::remove(m_dir.filePath(QStringLiteral("ca.pem")));
+    QFile::remove(m_dir.filePath(QStringLiteral("tileport")));
     m_console.clear();
     m_pendingOutput.clear();
 
@@ -54,9 +56,12 @@ bool EmulatorProcess::launch(int timeoutMs)
     // Diagnostics go straight to the test's output, so that a full pipe can
     // never stall the emulator.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{QStringLiteral("--port"),      QStringLiteral("0"),
-                          QStringLiteral("--port-file"), m_dir.filePath(QStringLiteral("port")),
-                          QStringLiteral("--ca-out"),    m_dir.filePath(QStringLiteral("ca.pem"))};
+    QStringList arguments{
+        QStringLiteral("--port"),           QStringLiteral("0"),
+        QStringLiteral("--port-file"),      m_dir.filePath(QStringLiteral("port")),
+        QStringLiteral("--ca-out"),         m_dir.filePath(QStringLiteral("ca.pem")),
+        QStringLiteral("--tile-port"),      QStringLiteral("0"),
+        QStringLiteral("--tile-port-file"), m_dir.filePath(QStringLiteral("tileport"))};
     arguments += m_extraArguments;
     m_process->start(QStringLiteral(ZZ_EMULATOR_PATH), arguments);
     if (!m_process->waitForStarted(qMin(timeoutMs, 10000))) {
@@ -75,8 +80,12 @@ bool EmulatorProcess::launch(int timeoutMs)
             bool ok = false;
             m_port = line.mid(ReadyLine.size()).toUShort(&ok);
             QFile portFile(m_dir.filePath(QStringLiteral("port")));
+            // The tile port file is written before the ready line.
+            QFile tilePortFile(m_dir.filePath(QStringLiteral("tileport")));
             if (ok && portFile.open(QIODevice::ReadOnly) &&
-                portFile.readAll().trimmed().toUShort() == m_port && !caCertificates().isEmpty()) {
+                portFile.readAll().trimmed().toUShort() == m_port && !caCertificates().isEmpty() &&
+                tilePortFile.open(QIODevice::ReadOnly)) {
+                m_tilePort = tilePortFile.readAll().trimmed().toUShort();
                 m_network = std::make_unique<QNetworkAccessManager>();
                 return true;
             }
@@ -112,6 +121,7 @@ void EmulatorProcess::stop()
     readConsole();
     m_process.reset();
     m_port = 0;
+    m_tilePort = 0;
 }
 
 bool EmulatorProcess::isRunning() const
@@ -192,9 +202,29 @@ EmulatorProcess::Reply EmulatorProcess::call(const QByteArray &method, const QSt
     }
     QNetworkRequest request(url(path));
     request.setSslConfiguration(sslConfiguration());
-    request.setTransferTimeout(timeoutMs);
     if (!body.isEmpty() || method == "POST")
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    return send(request, method, body, timeoutMs);
+}
+
+EmulatorProcess::Reply EmulatorProcess::get(const QUrl &url, int timeoutMs)
+{
+    if (!m_network) {
+        Reply result;
+        result.error = QStringLiteral("the emulator is not running");
+        fail(result.error);
+        return result;
+    }
+    return send(QNetworkRequest(url), "GET", {}, timeoutMs);
+}
+
+EmulatorProcess::Reply EmulatorProcess::send(const QNetworkRequest &original,
+                                             const QByteArray &method, const QByteArray &body,
+                                             int timeoutMs)
+{
+    Reply result;
+    QNetworkRequest request(original);
+    request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = m_network->sendCustomRequest(request, method, body);
 
     QEventLoop loop;
@@ -209,6 +239,7 @@ EmulatorProcess::Reply EmulatorProcess::call(const QByteArray &method, const QSt
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();
+    result.headers = reply->rawHeaderPairs();
     if (reply->error() != QNetworkReply::NoError && result.status == 0)
         result.error = reply->errorString();
     reply->deleteLater();
@@ -282,4 +313,42 @@ bool EmulatorProcess::reset()
         return false;
     }
     return true;
+}
+
+QString EmulatorProcess::tileHostPattern() const
+{
+    return QStringLiteral("127.0.0.1{s}:%1").arg(m_tilePort);
+}
+
+QUrl EmulatorProcess::tileUrl(const QString &layer, int z, int x, int y, int subdomain,
+                              const QString &key) const
+{
+    QString host = tileHostPattern();
+    host.replace(QStringLiteral("{s}"), QString::number(subdomain));
+    QUrl url(QStringLiteral("http://%1/DataServer").arg(host));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("T"), layer);
+    query.addQueryItem(QStringLiteral("x"), QString::number(x));
+    query.addQueryItem(QStringLiteral("y"), QString::number(y));
+    query.addQueryItem(QStringLiteral("l"), QString::number(z));
+    query.addQueryItem(QStringLiteral("tk"), key);
+    url.setQuery(query);
+    return url;
+}
+
+QJsonObject EmulatorProcess::tileStats()
+{
+    const Reply reply = call("GET", QStringLiteral("/__emulator/tiles/stats"));
+    if (reply.status != 200) {
+        fail(QStringLiteral("tileStats: %1 %2").arg(reply.status).arg(reply.error));
+        return {};
+    }
+    return reply.json();
+}
+
+void EmulatorProcess::clearTileStats()
+{
+    const Reply reply = call("POST", QStringLiteral("/__emulator/tiles/stats/clear"));
+    if (reply.status != 200)
+        fail(QStringLiteral("clearTileStats: %1 %2").arg(reply.status).arg(reply.error));
 }

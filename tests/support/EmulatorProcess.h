@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -16,6 +17,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 
 // Runs the cloud emulator for a test: a fresh process on a free loopback
 // port with its own CA, and synchronous helpers for its control endpoints.
@@ -56,6 +58,18 @@ public:
     QString lastCode(const QString &email);
     bool reset();
 
+    // The map tile service: plain HTTP on its own port, on 127.0.0.1 and on
+    // the addresses the tile host pattern's {s} (0 to 7) turns into.
+    static constexpr const char *DefaultTileKey = "3b0d5a91c7f24e68a0b19d2c5f7e6a34";
+    quint16 tilePort() const { return m_tilePort; }
+    QString tileHostPattern() const; // "127.0.0.1{s}:PORT"
+    // The address the client builds for one tile, through subdomain `subdomain`.
+    QUrl tileUrl(const QString &layer, int z, int x, int y, int subdomain = 0,
+                 const QString &key = QString::fromLatin1(DefaultTileKey)) const;
+    // {"total":N,"byLayer":{...},"byStatus":{...},"tiles":{"vec_w/12/3400/1680":n,...}}
+    QJsonObject tileStats();
+    void clearTileStats();
+
     QString lastError() const { return m_lastError; }
 
     // One request to the emulator, waited for (at most `timeoutMs`). The
@@ -64,21 +78,35 @@ public:
         int status = 0;
         QByteArray body;
         QString error;
+        QList<QPair<QByteArray, QByteArray>> headers; // as received
         QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+        QByteArray header(const QByteArray &name) const
+        {
+            for (const auto &[key, value] : headers) {
+                if (key.compare(name, Qt::CaseInsensitive) == 0)
+                    return value;
+            }
+            return {};
+        }
     };
     Reply call(const QByteArray &method, const QString &path, const QByteArray &body = {},
                const QByteArray &contentType = "application/json", int timeoutMs = 15000);
+    // A GET of any address (a tile, say), waited for like call().
+    Reply get(const QUrl &url, int timeoutMs = 15000);
 
 private:
     bool launch(int timeoutMs);
     void readConsole();
     void fail(const QString &why);
+    Reply send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body,
+               int timeoutMs);
 
     QStringList m_extraArguments;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QNetworkAccessManager> m_network;
     quint16 m_port = 0;
+    quint16 m_tilePort = 0;
     QByteArray m_pendingOutput;
     QStringList m_console;
     QString m_lastError;

@@ -3,15 +3,31 @@
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 const QString ControlPrefix = QStringLiteral("/__emulator/");
 const QString FilesPrefix = QStringLiteral("/files/");
+const QString TilePath = QString::fromLatin1(TileService::Path);
+
+// 127.0.0.1 for a plain look, and one loopback address for each of the eight
+// tile subdomains: the pattern "127.0.0.1{s}" turns them into 127.0.0.10 to
+// 127.0.0.17, addresses Linux routes to the loopback device without any
+// setup and no resolver is needed for. The whole of 127/8 is loopback, so
+// binding each of them leaves the service unreachable from other machines.
+QList<QHostAddress> tileAddresses()
+{
+    QList<QHostAddress> addresses{QHostAddress(QHostAddress::LocalHost)};
+    for (int subdomain = 0; subdomain < 8; ++subdomain)
+        addresses.append(QHostAddress(QStringLiteral("127.0.0.1%1").arg(subdomain)));
+    return addresses;
+}
 
 QJsonObject jsonBody(const ApiRequest &request, QString &error)
 {
@@ -55,6 +71,49 @@ QString EmulatorServer::origin() const
     return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
 }
 
+bool EmulatorServer::startTiles(quint16 port, QString &error)
+{
+    // A free port on one address may be taken on another; a few fresh tries
+    // find one free on all of them.
+    const int attempts = port == 0 ? 20 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::vector<std::unique_ptr<QTcpServer>> listeners;
+        quint16 chosen = port;
+        for (const QHostAddress &address : tileAddresses()) {
+            auto listener = std::make_unique<QTcpServer>();
+            if (!listener->listen(address, chosen)) {
+                error = QStringLiteral("cannot listen for tiles on %1:%2: %3")
+                            .arg(address.toString())
+                            .arg(chosen)
+                            .arg(listener->errorString());
+                listeners.clear();
+                break;
+            }
+            chosen = listener->serverPort();
+            listeners.push_back(std::move(listener));
+        }
+        if (listeners.empty())
+            continue;
+        // Plain listeners beside the TLS one: the server hands their
+        // connections to handleRequest like any other.
+        for (std::unique_ptr<QTcpServer> &listener : listeners)
+            bind(listener.release());
+        m_tilePort = chosen;
+        return true;
+    }
+    return false;
+}
+
+QString EmulatorServer::tileHostPattern() const
+{
+    return QStringLiteral("127.0.0.1{s}:%1").arg(m_tilePort);
+}
+
+bool EmulatorServer::isTileSocket(const QTcpSocket *socket) const
+{
+    return m_tilePort != 0 && socket->localPort() == m_tilePort;
+}
+
 void EmulatorServer::printLine(const QString &line)
 {
     m_out << line << Qt::endl;
@@ -63,7 +122,15 @@ void EmulatorServer::printLine(const QString &line)
 bool EmulatorServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
     const ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
-    if (request.path.startsWith(ControlPrefix)) {
+    const bool tileRequest = isTileSocket(socket);
+    if (tileRequest) {
+        // The tile hosts serve tiles and nothing else.
+        if (request.path != TilePath) {
+            write(socket, request, controlError(404, QStringLiteral("Not found")));
+            return true;
+        }
+        m_tiles.record(request);
+    } else if (request.path.startsWith(ControlPrefix)) {
         write(socket, request, control(request));
         return true;
     }
@@ -93,7 +160,10 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
 {
     if (!socket)
         return;
+    const bool tileRequest = isTileSocket(socket);
     if (fault && fault->drop) {
+        if (tileRequest)
+            m_tiles.recordOutcome(0);
         if (!m_quiet)
             printLine(QStringLiteral("%1 %2 -> dropped").arg(request.method, request.path));
         socket->abort();
@@ -102,6 +172,8 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
     HttpReply reply;
     if (fault && fault->reply) {
         reply = *fault->reply;
+    } else if (tileRequest) {
+        reply = m_tiles.handle(request);
     } else if (CloudApi::isOperationPath(request.path)) {
         reply = m_api.handle(request);
     } else if (request.path.startsWith(FilesPrefix)) {
@@ -109,7 +181,10 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
     } else {
         reply = controlError(404, QStringLiteral("Not found"));
     }
-    if (!m_quiet) {
+    if (tileRequest)
+        m_tiles.recordOutcome(reply.status);
+    // A map view fetches tiles by the hundred; only the failures are news.
+    if (!m_quiet && !(tileRequest && reply.status == 200)) {
         const QJsonValue code =
             QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("code"));
         printLine(
@@ -167,6 +242,12 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
         m_faults.clear();
         return HttpReply::json(done);
     }
+    if (path == QLatin1String("tiles/stats") && get)
+        return HttpReply::json(m_tiles.stats());
+    if (path == QLatin1String("tiles/stats/clear") && post) {
+        m_tiles.clearStats();
+        return HttpReply::json(done);
+    }
     if (path == QLatin1String("codes/last") && get) {
         const QString email = request.queryItem(QStringLiteral("email"));
         const std::optional<CloudModel::Code> code = m_model.lastCode(email);
@@ -182,6 +263,7 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
             return controlError(500, error);
         m_faults.clear();
         m_log.clear();
+        m_tiles.clearStats();
         return HttpReply::json(done);
     }
     return controlError(404, QStringLiteral("Not found"));
@@ -195,6 +277,8 @@ void EmulatorServer::write(QTcpSocket *socket, const ApiRequest &request, const 
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
     head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     head += "\r\n";
     socket->write(head);

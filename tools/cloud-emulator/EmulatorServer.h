@@ -6,6 +6,7 @@
 #include "FaultTable.h"
 #include "HttpReply.h"
 #include "RequestLog.h"
+#include "TileService.h"
 
 #include <QAbstractHttpServer>
 #include <QJsonObject>
@@ -13,9 +14,13 @@
 #include <QSslConfiguration>
 #include <QTextStream>
 
+#include <memory>
+
 // The HTTPS front of the emulator: answers the cloud operations through
 // CloudApi, applies the faults tests switch on, keeps the request log and
-// serves the loopback-only control endpoints under /__emulator/.
+// serves the loopback-only control endpoints under /__emulator/. Beside the
+// HTTPS port it can listen for the map tile service in plain HTTP, as the
+// tile servers are addressed.
 //
 // It writes its replies on the socket itself rather than through the
 // server's responder, because a delayed reply or a dropped connection has to
@@ -31,6 +36,13 @@ public:
     bool start(quint16 port, const QSslConfiguration &tls, const QJsonObject &seed, QString &error);
     quint16 port() const { return m_port; }
     QString origin() const;
+    // Listens in plain HTTP for map tiles on 127.0.0.1 and on 127.0.0.10 to
+    // 127.0.0.17, all on one port (`port` 0 picks one free on all of them).
+    bool startTiles(quint16 port, QString &error);
+    quint16 tilePort() const { return m_tilePort; }
+    // The tile host pattern whose {s} (0 to 7) names the listening addresses.
+    QString tileHostPattern() const;
+    void setTileKey(const QString &key) { m_tiles.setKey(key); }
     void setQuiet(bool quiet) { m_quiet = quiet; }
     void setRtspOrigin(const QString &origin) { m_api.setRtspOrigin(origin); }
     // A line on the console, flushed at once so that a watching test sees it.
@@ -46,13 +58,16 @@ private:
     HttpReply control(const ApiRequest &request);
     HttpReply serveFile(const ApiRequest &request) const;
     void write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply);
+    bool isTileSocket(const QTcpSocket *socket) const;
 
     CloudModel m_model;
     CloudApi m_api;
     FaultTable m_faults;
     RequestLog m_log;
+    TileService m_tiles;
     QJsonObject m_seed;
     quint16 m_port = 0;
+    quint16 m_tilePort = 0;
     bool m_quiet = false;
     QTextStream m_out;
 };

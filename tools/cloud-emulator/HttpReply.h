@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 
 // What the server writes back for one request.
 class HttpReply {
@@ -9,6 +11,8 @@ public:
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    // Further header lines beside the type, length and connection ones.
+    QList<QPair<QByteArray, QByteArray>> headers;
 
     static HttpReply json(const QJsonObject &object, int status = 200);
     // The cloud's refusal envelope, carried with HTTP 200 as the service does.

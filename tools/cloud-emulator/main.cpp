@@ -95,16 +95,32 @@ int main(int argc, char **argv)
     const QCommandLineOption rtspOption(
         QStringLiteral("rtsp-origin"), QStringLiteral("Origin of the live-stream addresses."),
         QStringLiteral("URL"), QStringLiteral("rtsp://127.0.0.1:8554"));
+    const QCommandLineOption tilePortOption(
+        QStringLiteral("tile-port"),
+        QStringLiteral("TCP port of the map tile service (plain HTTP); 0, the default, "
+                       "picks a free one."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption tilePortFileOption(
+        QStringLiteral("tile-port-file"),
+        QStringLiteral("Write the tile service's port here when ready."), QStringLiteral("FILE"));
+    const QCommandLineOption tileKeyOption(
+        QStringLiteral("tile-key"), QStringLiteral("The key tile requests must carry."),
+        QStringLiteral("KEY"), QString::fromLatin1(TileService::DefaultKey));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("Print no line per request."));
     parser.addOptions({portOption, seedOption, caOutOption, portFileOption, certOption, keyOption,
-                       rtspOption, quietOption});
+                       rtspOption, tilePortOption, tilePortFileOption, tileKeyOption, quietOption});
     parser.process(app);
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535)
         return fail(QStringLiteral("--port needs a number from 0 to 65535"));
+    const uint tilePort = parser.value(tilePortOption).toUInt(&portOk);
+    if (!portOk || tilePort > 65535)
+        return fail(QStringLiteral("--tile-port needs a number from 0 to 65535"));
+    if (parser.value(tileKeyOption).isEmpty())
+        return fail(QStringLiteral("--tile-key needs a key"));
     if (parser.isSet(certOption) != parser.isSet(keyOption))
         return fail(QStringLiteral("--cert and --key go together"));
 
@@ -144,8 +160,21 @@ int main(int argc, char **argv)
     EmulatorServer server;
     server.setQuiet(parser.isSet(quietOption));
     server.setRtspOrigin(parser.value(rtspOption));
+    server.setTileKey(parser.value(tileKeyOption));
     if (!server.start(quint16(port), tls, seed, error))
         return fail(error);
+    // The tile service is ready before the port file and the ready line
+    // appear, so whoever waits for those may use both services.
+    if (!server.startTiles(quint16(tilePort), error))
+        return fail(error);
+    if (parser.isSet(tilePortFileOption) &&
+        !writeFile(parser.value(tilePortFileOption), QByteArray::number(server.tilePort()) + '\n',
+                   error))
+        return fail(error);
+    server.printLine(QStringLiteral("Zeroziz tile service listening on http://127.0.0.1:%1 "
+                                    "(tile host pattern %2)")
+                         .arg(server.tilePort())
+                         .arg(server.tileHostPattern()));
     if (parser.isSet(portFileOption) &&
         !writeFile(parser.value(portFileOption), QByteArray::number(server.port()) + '\n', error))
         return fail(error);
