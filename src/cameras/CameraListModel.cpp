@@ -4,20 +4,6 @@
 
 #include <QSet>
 
-namespace {
-
-QVariant optionalValue(const std::optional<QString> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-QVariant optionalValue(const std::optional<double> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-} // namespace
-
 CameraListModel::CameraListModel(QObject *parent) : QAbstractListModel(parent)
 {}
 
@@ -40,13 +26,13 @@ QVariant CameraListModel::data(const QModelIndex &index, int role) const
     case BindImeiRole:
         return CameraRecord::bindImei(record);
     case CameraNameRole:
-        return optionalValue(CameraRecord::cameraName(record));
+        return CameraRecord::variantOf(CameraRecord::cameraName(record));
     case ListNameRole:
         return CameraRecord::listRowName(record);
     case MarkerLabelRole:
         return CameraRecord::markerLabel(record);
     case ModelNameRole:
-        return optionalValue(CameraRecord::modelName(record));
+        return CameraRecord::variantOf(CameraRecord::modelName(record));
     case ShowsOnlineBadgeRole:
         return CameraRecord::reportsOnlineState(record);
     case HasLiveViewRole:
@@ -74,15 +60,15 @@ QVariant CameraListModel::data(const QModelIndex &index, int role) const
     case HasPositionRole:
         return CameraRecord::position(record).has_value();
     case LatitudeRole:
-        return optionalValue(CameraRecord::latitude(record));
+        return CameraRecord::variantOf(CameraRecord::latitude(record));
     case LongitudeRole:
-        return optionalValue(CameraRecord::longitude(record));
+        return CameraRecord::variantOf(CameraRecord::longitude(record));
     case LocationNameRole:
-        return optionalValue(CameraRecord::locationName(record));
+        return CameraRecord::variantOf(CameraRecord::locationName(record));
     case AvatarSourceRole:
         return CameraRecord::avatarSource(record);
     case ReportTimeRole:
-        return optionalValue(CameraRecord::reportTime(record));
+        return CameraRecord::variantOf(CameraRecord::reportTime(record));
     default:
         return QVariant();
     }

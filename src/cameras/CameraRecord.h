@@ -53,6 +53,15 @@ public:
     static std::optional<QString> textOf(const QVariant &value);
     // A decimal number in a value: a number, or a text that parses as one.
     static std::optional<double> numberOf(const QVariant &value);
+    // An absent value as an invalid variant, which QML sees as undefined.
+    static QVariant variantOf(const std::optional<QString> &value)
+    {
+        return value ? QVariant(*value) : QVariant();
+    }
+    static QVariant variantOf(const std::optional<double> &value)
+    {
+        return value ? QVariant(*value) : QVariant();
+    }
 
     // The binding identifier; a null QString when absent.
     static QString bindImei(const QVariantMap &record);

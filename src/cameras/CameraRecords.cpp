@@ -3,20 +3,6 @@
 #include "CameraRecord.h"
 #include "l10n/AppLocalizations.h"
 
-namespace {
-
-QVariant optionalValue(const std::optional<QString> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-QVariant optionalValue(const std::optional<double> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-} // namespace
-
 CameraRecords::CameraRecords(QObject *parent) : QObject(parent)
 {}
 
@@ -32,22 +18,22 @@ QString CameraRecords::bindImei(const QVariantMap &record) const
 
 QVariant CameraRecords::cameraName(const QVariantMap &record) const
 {
-    return optionalValue(CameraRecord::cameraName(record));
+    return CameraRecord::variantOf(CameraRecord::cameraName(record));
 }
 
 QVariant CameraRecords::modelName(const QVariantMap &record) const
 {
-    return optionalValue(CameraRecord::modelName(record));
+    return CameraRecord::variantOf(CameraRecord::modelName(record));
 }
 
 QVariant CameraRecords::locationName(const QVariantMap &record) const
 {
-    return optionalValue(CameraRecord::locationName(record));
+    return CameraRecord::variantOf(CameraRecord::locationName(record));
 }
 
 QVariant CameraRecords::reportTime(const QVariantMap &record) const
 {
-    return optionalValue(CameraRecord::reportTime(record));
+    return CameraRecord::variantOf(CameraRecord::reportTime(record));
 }
 
 QString CameraRecords::avatarSource(const QVariantMap &record) const
@@ -82,7 +68,7 @@ QString CameraRecords::screenName(const QVariantMap &record) const
 
 QVariant CameraRecords::mobileLiveName(const QVariantMap &record) const
 {
-    return optionalValue(CameraRecord::mobileLiveName(record));
+    return CameraRecord::variantOf(CameraRecord::mobileLiveName(record));
 }
 
 QString CameraRecords::settingsName(const QVariantMap &record) const
@@ -157,12 +143,12 @@ QColor CameraRecords::memoryCardColor(const QVariant &value) const
 
 QVariant CameraRecords::latitude(const QVariantMap &record) const
 {
-    return optionalValue(CameraRecord::latitude(record));
+    return CameraRecord::variantOf(CameraRecord::latitude(record));
 }
 
 QVariant CameraRecords::longitude(const QVariantMap &record) const
 {
-    return optionalValue(CameraRecord::longitude(record));
+    return CameraRecord::variantOf(CameraRecord::longitude(record));
 }
 
 bool CameraRecords::hasPosition(const QVariantMap &record) const

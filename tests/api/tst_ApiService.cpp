@@ -1,6 +1,7 @@
 // The cloud client against the emulator over real HTTPS: what goes on the wire
 // for every operation, the token header, and each kind of failure.
 #include "EmulatorProcess.h"
+#include "ServiceTestSetup.h"
 #include "app/AppConfig.h"
 #include "platform/CredentialStore.h"
 #include "services/ApiService.h"
@@ -46,26 +47,6 @@ Outcome await(ApiCall *call, int timeoutMs = 20000)
     const Outcome var = await(call);                                                               \
     QVERIFY2(var.settled, "the call did not settle")
 
-bool storeToken(const QString &token)
-{
-    bool done = false;
-    bool ok = false;
-    QObject context;
-    if (token.isNull()) {
-        CredentialStore::instance().removeToken(&context, [&](bool success, const QString &) {
-            ok = success;
-            done = true;
-        });
-    } else {
-        CredentialStore::instance().writeToken(token, &context, [&](bool success, const QString &) {
-            ok = success;
-            done = true;
-        });
-    }
-    (void)QTest::qWaitFor([&] { return done; }, 10000);
-    return ok;
-}
-
 QJsonObject lastRequest(EmulatorProcess &emulator)
 {
     const QJsonArray requests = emulator.requests();
@@ -99,22 +80,15 @@ private Q_SLOTS:
     void debugLogMasksSecrets();
 
 private:
+    ServiceTestSetup m_setup;
     EmulatorProcess m_emulator;
     QTemporaryDir m_files;
 };
 
 void TestApiService::initTestCase()
 {
-    qputenv("ZEROZIZ_KEYCHAIN_SERVICE",
-            ("zeroziz-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
-    CredentialStore::instance().resetForTests();
     QString error;
-    QVERIFY2(m_emulator.start(&error), qPrintable(error));
-    AppConfig config;
-    config.apiBaseUrl = m_emulator.baseUrl();
-    config.caFile = m_emulator.caFile();
-    QVERIFY2(config.applyTlsTrust(&error), qPrintable(error));
-    AppConfig::setCurrent(config);
+    QVERIFY2(m_setup.start(m_emulator, "api-test", &error), qPrintable(error));
 }
 
 void TestApiService::init()
@@ -125,7 +99,7 @@ void TestApiService::init()
 
 void TestApiService::cleanupTestCase()
 {
-    storeToken(QString());
+    TestSession::storeToken(QString());
     m_emulator.stop();
 }
 
@@ -259,7 +233,7 @@ void TestApiService::wireForm()
     QFETCH(QString, query);
     QFETCH(QString, body);
 
-    QVERIFY(storeToken(QStringLiteral("wire-token")));
+    QVERIFY(TestSession::storeToken(QStringLiteral("wire-token")));
     ApiService api;
     AWAIT(outcome, invoke(api));
     QVERIFY2(!outcome.failed, qPrintable(outcome.error));
@@ -282,19 +256,19 @@ void TestApiService::tokenHeader()
     ApiService first;
     ApiService second;
 
-    QVERIFY(storeToken(QString()));
+    QVERIFY(TestSession::storeToken(QString()));
     AWAIT(before, first.sendRegisterCode("nobody@example.com"));
     QVERIFY(!lastRequest(m_emulator).value("headers").toObject().contains("token"));
 
     // Sent exactly as stored: no scheme word, no trimming.
     // (HTTP itself drops spaces at the ends of a header value.)
     const QString odd = QStringLiteral("tok en\t=+/1");
-    QVERIFY(storeToken(odd));
+    QVERIFY(TestSession::storeToken(odd));
     AWAIT(after, first.getCameraList());
     QCOMPARE(lastRequest(m_emulator).value("headers").toObject().value("token").toString(), odd);
 
     // A change made elsewhere shows in the very next request of another instance.
-    QVERIFY(storeToken(QStringLiteral("second-token")));
+    QVERIFY(TestSession::storeToken(QStringLiteral("second-token")));
     AWAIT(changed, second.getCameraList());
     QCOMPARE(lastRequest(m_emulator).value("headers").toObject().value("token").toString(),
              QStringLiteral("second-token"));
@@ -305,7 +279,7 @@ void TestApiService::tokenHeader()
     QCOMPARE(lastRequest(m_emulator).value("headers").toObject().value("token").toString(),
              QStringLiteral("second-token"));
 
-    QVERIFY(storeToken(QString()));
+    QVERIFY(TestSession::storeToken(QString()));
     AWAIT(signedOut, second.getCameraList());
     QVERIFY(!lastRequest(m_emulator).value("headers").toObject().contains("token"));
 }
@@ -329,7 +303,7 @@ void TestApiService::avatarUpload()
     QFETCH(QString, fileName);
     QFETCH(QString, contentType);
 
-    QVERIFY(storeToken(QStringLiteral("upload-token")));
+    QVERIFY(TestSession::storeToken(QStringLiteral("upload-token")));
     const QString path = m_files.filePath(fileName);
     QByteArray bytes(70000, '\0');
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -502,7 +476,7 @@ void TestApiService::debugLogMasksSecrets()
 #ifndef ZEROZIZ_DEBUG_LOG
     QSKIP("the request log exists only in debug builds");
 #else
-    QVERIFY(storeToken(QStringLiteral("stored-SECRET-token")));
+    QVERIFY(TestSession::storeToken(QStringLiteral("stored-SECRET-token")));
     QLoggingCategory::setFilterRules(QStringLiteral("zeroziz.*.debug=true"));
     capturedLog.clear();
     previousHandler = qInstallMessageHandler(captureLog);

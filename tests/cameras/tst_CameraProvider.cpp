@@ -2,6 +2,7 @@
 // each failure, binding a camera, sorting by name and moving one camera, and
 // the order body the cloud is told afterwards.
 #include "EmulatorProcess.h"
+#include "ServiceTestSetup.h"
 #include "app/AppConfig.h"
 #include "app/ProgramLog.h"
 #include "cameras/CameraListModel.h"
@@ -28,15 +29,7 @@ const QString AddPath = QStringLiteral("/apiAppCamera/addCamera");
 const QString RenamePath = QStringLiteral("/apiAppCamera/updateNameCamera");
 const QString OrderPath = QStringLiteral("/apiAppCamera/updateSortOrderCamera");
 
-bool signIn(const QString &email, const QString &password)
-{
-    AuthProvider auth;
-    QSignalSpy finished(&auth, &AuthProvider::loginFinished);
-    auth.login(email, password);
-    if (!finished.wait(20000))
-        return false;
-    return finished.first().first().toBool();
-}
+using TestSession::signIn;
 
 // Waits for a provider operation; its result, or an invalid value if it
 // never finished.
@@ -110,24 +103,17 @@ private Q_SLOTS:
 private:
     bool loadDemo(CameraProvider &provider);
 
+    ServiceTestSetup m_setup;
     EmulatorProcess m_emulator;
-    QTemporaryDir m_config;
     QStringList m_log;
     AppConfig m_appConfig;
 };
 
 void TestCameraProvider::initTestCase()
 {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    qputenv("ZEROZIZ_KEYCHAIN_SERVICE",
-            ("zeroziz-camera-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
-    CredentialStore::instance().resetForTests();
     QString error;
-    QVERIFY2(m_emulator.start(&error), qPrintable(error));
-    m_appConfig.apiBaseUrl = m_emulator.baseUrl();
-    m_appConfig.caFile = m_emulator.caFile();
-    QVERIFY2(m_appConfig.applyTlsTrust(&error), qPrintable(error));
-    AppConfig::setCurrent(m_appConfig);
+    QVERIFY2(m_setup.start(m_emulator, "camera-test", &error), qPrintable(error));
+    m_appConfig = AppConfig::current();
     ProgramLog::setCapture(&m_log);
 }
 

@@ -1,6 +1,7 @@
 // The session against the emulator: each shape of sign-in reply, the order in
 // which the session is stored, and restoring it at start.
 #include "EmulatorProcess.h"
+#include "ServiceTestSetup.h"
 #include "app/AppConfig.h"
 #include "app/ProgramLog.h"
 #include "platform/CredentialStore.h"
@@ -17,50 +18,9 @@
 
 namespace {
 
-struct Stored {
-    bool found = false;
-    QString token;
-};
-
-Stored storedToken()
-{
-    Stored stored;
-    bool done = false;
-    QObject context;
-    CredentialStore::instance().dropMirror();
-    CredentialStore::instance().readToken(&context, [&](const QString &token, bool found) {
-        stored = {found, token};
-        done = true;
-    });
-    (void)QTest::qWaitFor([&] { return done; }, 10000);
-    return stored;
-}
-
-bool writeStored(const QString &token)
-{
-    bool done = false;
-    bool ok = false;
-    QObject context;
-    auto finish = [&](bool success, const QString &) {
-        ok = success;
-        done = true;
-    };
-    if (token.isNull())
-        CredentialStore::instance().removeToken(&context, finish);
-    else
-        CredentialStore::instance().writeToken(token, &context, finish);
-    (void)QTest::qWaitFor([&] { return done; }, 10000);
-    return ok;
-}
-
-bool signIn(AuthProvider &auth, const QString &email, const QString &password)
-{
-    QSignalSpy finished(&auth, &AuthProvider::loginFinished);
-    auth.login(email, password);
-    if (!finished.wait(20000))
-        return false;
-    return finished.first().first().toBool();
-}
+using TestSession::readStoredToken;
+using TestSession::signIn;
+using TestSession::storeToken;
 
 } // namespace
 
@@ -84,30 +44,21 @@ private Q_SLOTS:
     void localProfileUpdates();
 
 private:
+    ServiceTestSetup m_setup;
     EmulatorProcess m_emulator;
-    QTemporaryDir m_config;
     QStringList m_log;
 };
 
 void TestAuthProvider::initTestCase()
 {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    qputenv("ZEROZIZ_KEYCHAIN_SERVICE",
-            ("zeroziz-auth-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
-    CredentialStore::instance().resetForTests();
     QString error;
-    QVERIFY2(m_emulator.start(&error), qPrintable(error));
-    AppConfig config;
-    config.apiBaseUrl = m_emulator.baseUrl();
-    config.caFile = m_emulator.caFile();
-    QVERIFY2(config.applyTlsTrust(&error), qPrintable(error));
-    AppConfig::setCurrent(config);
+    QVERIFY2(m_setup.start(m_emulator, "auth-test", &error), qPrintable(error));
     ProgramLog::setCapture(&m_log);
 }
 
 void TestAuthProvider::init()
 {
-    QVERIFY(writeStored(QString()));
+    QVERIFY(storeToken(QString()));
     Preferences preferences;
     preferences.remove("user_info");
     preferences.remove("saved_email");
@@ -119,7 +70,7 @@ void TestAuthProvider::init()
 
 void TestAuthProvider::cleanup()
 {
-    QVERIFY(writeStored(QString()));
+    QVERIFY(storeToken(QString()));
 }
 
 void TestAuthProvider::cleanupTestCase()
@@ -177,7 +128,7 @@ void TestAuthProvider::replyShapes()
     QCOMPARE(auth.isLoading(), false);
     QCOMPARE(auth.token(), token);
 
-    const Stored stored = storedToken();
+    const TestSession::StoredToken stored = readStoredToken();
     QCOMPARE(stored.found, success);
     QCOMPARE(stored.token, token);
     Preferences preferences;
@@ -219,7 +170,7 @@ void TestAuthProvider::failuresStoreNothing()
     AuthProvider auth;
     QVERIFY(!signIn(auth, "demo@zeroziz.com", "Demo1234"));
     QVERIFY(!auth.isLoggedIn());
-    QVERIFY(!storedToken().found);
+    QVERIFY(!readStoredToken().found);
     QVERIFY(!Preferences().contains("saved_email"));
     QCOMPARE(m_log.size(), 1);
     QVERIFY2(m_log.first().startsWith("Login Exception: "), qPrintable(m_log.first()));
@@ -283,7 +234,7 @@ void TestAuthProvider::restoresStoredSession()
     QFETCH(bool, hasRecord);
     QFETCH(int, logLines);
 
-    QVERIFY(writeStored(token));
+    QVERIFY(storeToken(token));
     Preferences preferences;
     if (!userInfo.isNull())
         preferences.setString("user_info", userInfo);
@@ -312,7 +263,7 @@ void TestAuthProvider::logoutKeepsSavedEmail()
     QVERIFY(!auth.isLoggedIn());
     QVERIFY(!auth.hasUserInfo());
     QVERIFY(auth.token().isEmpty());
-    QVERIFY(!storedToken().found);
+    QVERIFY(!readStoredToken().found);
     Preferences preferences;
     QVERIFY(!preferences.contains("user_info"));
     QCOMPARE(preferences.getString("saved_email"), QStringLiteral("demo@zeroziz.com"));
