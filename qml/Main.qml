@@ -1,10 +1,144 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Zeroziz
 
+// The root window: the theme, the page stack with the start gate at its
+// bottom and the two account routes, and the snack messages over everything.
 ApplicationWindow {
     id: window
+
+    // The theme the window shows. It trails ThemeProvider by the moment it
+    // takes to photograph the old look, which then fades out over the new one.
+    property bool appliedDark: ThemeProvider.isDarkMode
+    property var appliedColors: ThemeProvider.colors
+    property var fadeGrab: null
+
+    readonly property var routes: ({
+        "/register": registerScreen,
+        "/forgot-password": forgotPasswordScreen
+    })
+
+    // Pushes a named route on top of the current page; false for an unknown name.
+    function openRoute(route) {
+        const page = routes[route]
+        if (!page) {
+            console.warn("No route named", route)
+            return false
+        }
+        stack.push(page)
+        return true
+    }
+
+    function applyTheme() {
+        const dark = ThemeProvider.isDarkMode
+        if (dark === appliedDark) {
+            appliedColors = ThemeProvider.colors
+            return
+        }
+        const grabbing = visible && shell.width > 0 && shell.height > 0
+            && shell.grabToImage(result => {
+                window.fadeGrab = result
+                fadeImage.source = result.url
+                fadeImage.opacity = 1
+                window.setAppliedTheme(dark)
+                fadeOut.restart()
+            })
+        if (!grabbing)
+            setAppliedTheme(dark)
+    }
+
+    function setAppliedTheme(dark) {
+        appliedDark = dark
+        appliedColors = dark ? ThemeProvider.darkColors : ThemeProvider.lightColors
+    }
+
     width: 1280
     height: 800
+    minimumWidth: 320
+    minimumHeight: 480
     visible: true
     title: "Zeroziz Native"
+    color: appliedColors.windowBackground
+    font.family: ThemeProvider.fontFamily
+
+    Material.theme: appliedDark ? Material.Dark : Material.Light
+    Material.primary: appliedColors.primary
+    Material.accent: appliedColors.secondary
+    Material.background: appliedColors.windowBackground
+    Material.foreground: appliedColors.onBackground
+
+    Component.onCompleted: {
+        // From here on the window follows the provider through applyTheme.
+        appliedDark = ThemeProvider.isDarkMode
+        appliedColors = ThemeProvider.colors
+    }
+
+    Connections {
+        target: ThemeProvider
+        function onChanged() { window.applyTheme() }
+    }
+
+    // Everything but the fade, so that it can be photographed for the fade.
+    Rectangle {
+        id: shell
+        anchors.fill: parent
+        color: window.appliedColors.windowBackground
+
+        StackView {
+            id: stack
+            objectName: "pageStack"
+            anchors.fill: parent
+            initialItem: AuthWrapper {
+                onRouteRequested: route => window.openRoute(route)
+            }
+        }
+
+        SnackHost {}
+    }
+
+    Component {
+        id: registerScreen
+        RegisterScreen {}
+    }
+    Component {
+        id: forgotPasswordScreen
+        ForgotPasswordScreen {}
+    }
+
+    // Escape closes a pushed page, like its back arrow.
+    Shortcut {
+        sequences: [StandardKey.Cancel, StandardKey.Back]
+        enabled: stack.depth > 1
+        onActivated: stack.pop()
+    }
+
+    Image {
+        id: fadeImage
+        anchors.fill: parent
+        z: 1000
+        opacity: 0
+        visible: opacity > 0
+        cache: false
+        NumberAnimation {
+            id: fadeOut
+            target: fadeImage
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: 200
+            onFinished: {
+                fadeImage.source = ""
+                window.fadeGrab = null
+            }
+        }
+    }
+
+    // The camera list's status colours follow the theme.
+    Binding {
+        target: CameraProvider.model
+        property: "darkTheme"
+        value: ThemeProvider.isDarkMode
+    }
 }

@@ -15,7 +15,7 @@ PACKAGES=(
     qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtqml
     qml6-module-qtqml-models qml6-module-qtcore qml6-module-qttest
     qml6-module-qt5compat-graphicaleffects
-    qt6-translations-l10n fonts-inter libgl1-mesa-dri
+    qt6-translations-l10n fonts-inter fonts-droid-fallback libgl1-mesa-dri
     # tests: a display, a session bus with a keyring, certificates
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates
     curl procps

@@ -1,9 +1,9 @@
 #include "app/AppConfig.h"
+#include "app/AppRoot.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+#include <clocale>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
@@ -14,13 +14,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Zeroziz Native"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEROZIZ_VERSION));
 
-    // Settings are checked before any window exists, so a refused setting
-    // never flashes a window.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // The application object first: it takes Qt's own options (-platform,
+    // -style ...) off the command line, and the TLS layer that checks the CA
+    // file needs it. Settings are still checked before any window exists.
+    QGuiApplication app(argc, argv);
     AppConfig config;
-    const auto loaded = AppConfig::load(config, arguments, AppConfig::processEnvironment());
+    const auto loaded =
+        AppConfig::load(config, QCoreApplication::arguments(), AppConfig::processEnvironment());
     switch (loaded.outcome) {
     case AppConfig::Outcome::ShowHelp:
     case AppConfig::Outcome::ShowVersion:
@@ -33,7 +33,6 @@ int main(int argc, char *argv[])
         break;
     }
 
-    QGuiApplication app(argc, argv);
     QString tlsError;
     if (!config.applyTlsTrust(&tlsError)) {
         std::fprintf(stderr, "zeroziz: %s\n", qPrintable(tlsError));
@@ -41,11 +40,13 @@ int main(int argc, char *argv[])
     }
     AppConfig::setCurrent(config);
 
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Zeroziz/qml/Main.qml")));
+    // The video player parses numbers with the C library and requires the C
+    // numeric locale; Qt has just set the user's locale for everything.
+    std::setlocale(LC_NUMERIC, "C");
+
+    // Declared after the application object, so it is destroyed first.
+    AppRoot root;
+    if (!root.load())
+        return 1;
     return app.exec();
 }

@@ -23,7 +23,8 @@ class AuthProvider : public QObject {
     Q_PROPERTY(QVariantMap userInfo READ userInfo NOTIFY changed)
     Q_PROPERTY(bool hasUserInfo READ hasUserInfo NOTIFY changed)
 public:
-    explicit AuthProvider(QObject *parent = nullptr);
+    // No default argument: QML must take the root's instance through create().
+    explicit AuthProvider(QObject *parent);
     ~AuthProvider() override;
 
     // The root's instance, handed to QML.

@@ -28,7 +28,8 @@ class CameraProvider : public QObject {
     // The same list as rows that update in place.
     Q_PROPERTY(CameraListModel *model READ model CONSTANT)
 public:
-    explicit CameraProvider(QObject *parent = nullptr);
+    // No default argument: QML must take the root's instance through create().
+    explicit CameraProvider(QObject *parent);
     ~CameraProvider() override;
 
     // The root's instance, handed to QML.

@@ -143,7 +143,7 @@ bool TestCameraProvider::loadDemo(CameraProvider &provider)
 
 void TestCameraProvider::loadsTheAccountsCameras()
 {
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QAbstractItemModelTester tester(provider.model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(provider.cameras().isEmpty());
@@ -224,7 +224,7 @@ void TestCameraProvider::replyShapes()
     QFETCH(QStringList, expected);
     QFETCH(bool, logged);
 
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QAbstractItemModelTester tester(provider.model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(loadDemo(provider));
@@ -260,7 +260,7 @@ void TestCameraProvider::failuresKeepTheList()
 {
     QFETCH(QJsonObject, fault);
 
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(loadDemo(provider));
     const QVariantList before = provider.cameras();
     m_log.clear();
@@ -278,7 +278,7 @@ void TestCameraProvider::failuresKeepTheList()
 
 void TestCameraProvider::reloadUpdatesRowsInPlace()
 {
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QAbstractItemModelTester tester(provider.model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(loadDemo(provider));
@@ -287,7 +287,7 @@ void TestCameraProvider::reloadUpdatesRowsInPlace()
     // A camera bound elsewhere, then a reload.
     QSignalSpy resets(provider.model(), &QAbstractItemModel::modelReset);
     QSignalSpy inserts(provider.model(), &QAbstractItemModel::rowsInserted);
-    CameraProvider other;
+    CameraProvider other(nullptr);
     QVERIFY(await(other.addCamera("861234056000301", "Fresh")).toBool());
     QVERIFY(await(provider.fetchCameras()).isValid());
 
@@ -336,7 +336,7 @@ void TestCameraProvider::onlyTheFirstHundredCameras()
     AppConfig::setCurrent(config);
     QVERIFY(signIn("demo@zeroziz.com", "Demo1234"));
 
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(await(provider.fetchCameras()).isValid());
     QCOMPARE(provider.cameras().size(), 100);
     QCOMPARE(provider.model()->rowCount(), 100);
@@ -369,7 +369,7 @@ void TestCameraProvider::sortsByName()
                             R"({"bindImei":"A1","cameraName":"Alpha"})", R"({"bindImei":"1abc"})",
                             R"({"bindImei":"S1","cameraName":"Štěp"})",
                             R"({"bindImei":"A2","cameraName":"ALPHA"})"})}}));
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QAbstractItemModelTester tester(provider.model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(await(provider.fetchCameras()).isValid());
@@ -398,7 +398,7 @@ void TestCameraProvider::sortsByName()
 
 void TestCameraProvider::sortedOrderReachesTheCloud()
 {
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(loadDemo(provider));
     QVERIFY(await(provider.sortCamerasByName(true)).isValid());
     const QStringList sorted = imeis(provider.cameras());
@@ -406,7 +406,7 @@ void TestCameraProvider::sortedOrderReachesTheCloud()
     QCOMPARE(sorted.last(), QStringLiteral("861234056000106"));  // "Workshop Test Unit"
     QVERIFY(m_log.isEmpty());
 
-    CameraProvider fresh;
+    CameraProvider fresh(nullptr);
     QVERIFY(await(fresh.fetchCameras()).isValid());
     QCOMPARE(imeis(fresh.cameras()), sorted);
 }
@@ -434,7 +434,7 @@ void TestCameraProvider::reorders()
     QVERIFY(m_emulator.setFault({{"path", ListPath},
                                  {"body", listBody({R"({"bindImei":"A"})", R"({"bindImei":"B"})",
                                                     R"({"bindImei":"C"})"})}}));
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QAbstractItemModelTester tester(provider.model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(await(provider.fetchCameras()).isValid());
@@ -478,7 +478,7 @@ void TestCameraProvider::reorderOutsideTheListChangesNothing()
     QVERIFY(m_emulator.setFault({{"path", ListPath},
                                  {"body", listBody({R"({"bindImei":"A"})", R"({"bindImei":"B"})",
                                                     R"({"bindImei":"C"})"})}}));
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(await(provider.fetchCameras()).isValid());
     m_emulator.clearRequests();
     QVERIFY(await(provider.reorderCameras(from, to)).isValid());
@@ -493,7 +493,7 @@ void TestCameraProvider::orderEntryWithoutImeiIsNull()
         {{"path", ListPath},
          {"body", listBody({R"({"bindImei":"A","cameraName":"b"})", R"({"cameraName":"a"})",
                             R"({"bindImei":null,"cameraName":"c"})"})}}));
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(await(provider.fetchCameras()).isValid());
     m_emulator.clearRequests();
     QVERIFY(await(provider.sortCamerasByName(true)).isValid());
@@ -507,7 +507,7 @@ void TestCameraProvider::orderEntryWithoutImeiIsNull()
 
 void TestCameraProvider::failedOrderSaveIsLogged()
 {
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(loadDemo(provider));
     QVERIFY(m_emulator.setFault({{"path", OrderPath}, {"status", 502}}));
     m_log.clear();
@@ -522,7 +522,7 @@ void TestCameraProvider::failedOrderSaveIsLogged()
 
 void TestCameraProvider::addsCamera()
 {
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(loadDemo(provider));
     m_emulator.clearRequests();
 
@@ -581,7 +581,7 @@ void TestCameraProvider::addCameraFailures()
     QFETCH(QStringList, paths);
     QFETCH(bool, logged);
 
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(loadDemo(provider));
     const QVariantList before = provider.cameras();
     if (!fault.isEmpty())
@@ -609,7 +609,7 @@ void TestCameraProvider::findsCameraByImei()
         {{"path", ListPath},
          {"body", listBody({R"({"cameraName":"no imei"})",
                             R"({"bindImei":"B2","cameraName":"beta","latitude":"1.5"})"})}}));
-    CameraProvider provider;
+    CameraProvider provider(nullptr);
     QVERIFY(await(provider.fetchCameras()).isValid());
     QCOMPARE(provider.cameraByImei("B2").value("cameraName").toString(), QStringLiteral("beta"));
     QVERIFY(provider.cameraByImei("C3").isEmpty());

@@ -122,7 +122,7 @@ void TestAuthProvider::replyShapes()
     QFETCH(QString, userInfo);
 
     m_emulator.setFault({{"path", "/apiAppUser/login"}, {"body", body}});
-    AuthProvider auth;
+    AuthProvider auth(nullptr);
     QCOMPARE(signIn(auth, "ann@example.com", "secret"), success);
     QCOMPARE(auth.isLoggedIn(), success);
     QCOMPARE(auth.isLoading(), false);
@@ -167,7 +167,7 @@ void TestAuthProvider::failuresStoreNothing()
     fault.insert("path", "/apiAppUser/login");
     m_emulator.setFault(fault);
 
-    AuthProvider auth;
+    AuthProvider auth(nullptr);
     QVERIFY(!signIn(auth, "demo@zeroziz.com", "Demo1234"));
     QVERIFY(!auth.isLoggedIn());
     QVERIFY(!readStoredToken().found);
@@ -180,7 +180,7 @@ void TestAuthProvider::storedBeforeSignedIn()
 {
     // Whoever reacts to the signed-in flag (the home layout) must find the
     // token and the address already stored.
-    AuthProvider auth;
+    AuthProvider auth(nullptr);
     ApiService api;
     bool sawFlag = false;
     QString savedEmail;
@@ -240,7 +240,7 @@ void TestAuthProvider::restoresStoredSession()
         preferences.setString("user_info", userInfo);
     preferences.sync();
 
-    AuthProvider auth;
+    AuthProvider auth(nullptr);
     QVERIFY(auth.isChecking());
     QSignalSpy changed(&auth, &AuthProvider::changed);
     auth.checkLoginStatus();
@@ -255,7 +255,7 @@ void TestAuthProvider::restoresStoredSession()
 
 void TestAuthProvider::logoutKeepsSavedEmail()
 {
-    AuthProvider auth;
+    AuthProvider auth(nullptr);
     QVERIFY(signIn(auth, "demo@zeroziz.com", "Demo1234"));
     QSignalSpy out(&auth, &AuthProvider::logoutFinished);
     auth.logout();
@@ -271,12 +271,12 @@ void TestAuthProvider::logoutKeepsSavedEmail()
 
 void TestAuthProvider::localProfileUpdates()
 {
-    AuthProvider empty;
+    AuthProvider empty(nullptr);
     empty.updateUserInfoLocal({{"username", "Zed"}});
     QVERIFY(!empty.hasUserInfo());
     QVERIFY(!Preferences().contains("user_info"));
 
-    AuthProvider auth;
+    AuthProvider auth(nullptr);
     QVERIFY(signIn(auth, "demo@zeroziz.com", "Demo1234"));
     const QVariantMap before = auth.userInfo();
     QSignalSpy changed(&auth, &AuthProvider::changed);

@@ -72,7 +72,7 @@ bool signIn(AuthProvider &auth, const QString &email, const QString &password)
 
 bool signIn(const QString &email, const QString &password)
 {
-    AuthProvider auth;
+    AuthProvider auth(nullptr);
     return signIn(auth, email, password);
 }
 

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import Zeroziz
+
+// The start gate: restores the session once, shows a progress indicator while
+// that runs, then the login screen or the home layout, following the session
+// and the window's width. It alone moves between signed-out and signed-in.
+Item {
+    id: gate
+
+    signal routeRequested(string route)
+
+    // "checking", "login", "desktop" or "mobile".
+    readonly property string stage: {
+        if (AuthProvider.isChecking)
+            return "checking"
+        if (!AuthProvider.isLoggedIn)
+            return "login"
+        return ResponsiveLayout.isDesktop(Window.width) ? "desktop" : "mobile"
+    }
+    readonly property Item current: loader.item
+
+    objectName: "authWrapper"
+
+    // Right after this build step, without waiting for the answer.
+    Component.onCompleted: Qt.callLater(() => AuthProvider.checkLoginStatus())
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        // A new stage brings a fresh page: nothing carries over.
+        sourceComponent: {
+            switch (gate.stage) {
+            case "checking":
+                return checkingPage
+            case "login":
+                return loginPage
+            case "desktop":
+                return desktopHome
+            default:
+                return mobileHome
+            }
+        }
+    }
+
+    Component {
+        id: checkingPage
+        Page {
+            objectName: "checkingPage"
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: true
+            }
+        }
+    }
+    Component {
+        id: loginPage
+        LoginScreen {
+            onRouteRequested: route => gate.routeRequested(route)
+        }
+    }
+    Component {
+        id: desktopHome
+        InterimHomeScreen {
+            layout: "desktop"
+        }
+    }
+    Component {
+        id: mobileHome
+        InterimHomeScreen {
+            layout: "mobile"
+        }
+    }
+}

@@ -1,0 +1,345 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zeroziz
+
+// The page shared by registration and password reset: an address, a
+// password, a code e-mailed on request, and one request to the cloud service
+// with all three. Each request goes through its own ApiService, a child of
+// the page, so a reply that arrives after the page closed goes nowhere.
+Page {
+    id: page
+
+    // false: registration; true: password reset.
+    property bool isReset: false
+    property bool busy: false
+
+    readonly property bool darkLook: isReset && page.Material.theme === Material.Dark
+    readonly property color pageColor: darkLook ? "#121212" : "#1A237E"
+    readonly property color cardColor: darkLook ? "#1E1E1E" : "white"
+    readonly property color titleColor: darkLook ? "white" : "#1A237E"
+    readonly property color subtitleColor: darkLook ? "#B3FFFFFF" : "#5F6368"
+    readonly property color fieldColor: darkLook ? "#2A2A2A" : "#F5F6FA"
+    readonly property color fieldBorder: darkLook ? "#3A3A3A" : "#D5D7E0"
+    readonly property color textColor: darkLook ? "white" : "#1B1B1F"
+    readonly property color hintColor: darkLook ? "#99FFFFFF" : "#757575"
+    readonly property color buttonColor: darkLook ? "#3949AB" : "#1A237E"
+
+    function close() {
+        closeDelay.stop()
+        countdown.stop()
+        const view = page.StackView.view
+        if (view && view.currentItem === page)
+            view.pop()
+    }
+
+    function newService() {
+        return serviceComponent.createObject(page)
+    }
+
+    function _sendCode() {
+        const problem = AccountFormCheck.codeRequestProblem(emailField.text)
+        if (problem !== "") {
+            SnackQueue.showError(AppLocalizations.text(problem))
+            return
+        }
+        const email = emailField.text.trim()
+        busy = true
+        const service = newService()
+        const call = isReset ? service.sendResetPwdCode(email) : service.sendRegisterCode(email)
+        call.then(reply => {
+            if (ReplyEnvelope.isSuccess(reply)) {
+                SnackQueue.showSuccess(AppLocalizations.verificationCodeSent)
+                countdown.start()
+            } else {
+                SnackQueue.showError(ReplyEnvelope.message(reply, AppLocalizations.sendFailed))
+            }
+            page.busy = false
+            service.destroy()
+        }, () => {
+            SnackQueue.showError(AppLocalizations.networkErrorRetry)
+            page.busy = false
+            service.destroy()
+        })
+    }
+
+    function _submit() {
+        const email = emailField.text.trim()
+        const password = passwordField.text.trim()
+        const code = codeField.text.trim()
+        const problem = AccountFormCheck.submitProblem(email, password, code, isReset)
+        if (problem !== "") {
+            SnackQueue.showError(AppLocalizations.text(problem))
+            return
+        }
+        busy = true
+        const service = newService()
+        const call = isReset ? service.resetPassword(email, password, code)
+                             : service.registerAccount(email, password, code)
+        call.then(reply => {
+            service.destroy()
+            if (ReplyEnvelope.isSuccess(reply)) {
+                if (!page.isReset) {
+                    preferences.setString("remembered_email", email)
+                    preferences.sync()
+                }
+                SnackQueue.showSuccess(page.isReset ? AppLocalizations.passwordResetSuccess
+                                                    : AppLocalizations.registerSuccess)
+                // Busy stays set: the page is about to close.
+                closeDelay.start()
+                return
+            }
+            SnackQueue.showError(ReplyEnvelope.message(reply, page.isReset ? AppLocalizations.resetFailed
+                                                                           : AppLocalizations.registerFailed))
+            page.busy = false
+        }, () => {
+            service.destroy()
+            SnackQueue.showError(AppLocalizations.networkErrorRetry)
+            page.busy = false
+        })
+    }
+
+    background: Rectangle {
+        color: page.pageColor
+    }
+
+    header: ToolBar {
+        Material.background: "transparent"
+        Material.elevation: 0
+        Material.foreground: "white"
+        ToolButton {
+            objectName: "backButton"
+            Accessible.name: page.isReset ? AppLocalizations.backToLogin : AppLocalizations.alreadyHaveAccount
+            contentItem: AppIcon {
+                name: "back"
+                color: "white"
+                size: 24
+            }
+            onClicked: page.close()
+        }
+    }
+
+    Component {
+        id: serviceComponent
+        ApiService {}
+    }
+    Preferences {
+        id: preferences
+    }
+    CodeCountdown {
+        id: countdown
+    }
+    Timer {
+        id: closeDelay
+        interval: 800
+        onTriggered: page.close()
+    }
+
+    component FormButton: Button {
+        id: formButton
+        property color fill: page.buttonColor
+        property bool showsProgress: false
+        topInset: 0
+        bottomInset: 0
+        leftPadding: 16
+        rightPadding: 16
+        implicitHeight: 52
+        Accessible.name: text
+        contentItem: Item {
+            implicitWidth: Math.max(label.implicitWidth, 24)
+            implicitHeight: label.implicitHeight
+            Label {
+                id: label
+                anchors.centerIn: parent
+                visible: !formButton.showsProgress
+                text: formButton.text
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 16
+                font.bold: true
+            }
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: formButton.showsProgress
+                running: visible
+                implicitWidth: 32
+                implicitHeight: 32
+                Material.accent: "white"
+            }
+        }
+        background: Rectangle {
+            radius: 12
+            color: !formButton.enabled && !formButton.showsProgress ? "#9E9E9E"
+                 : formButton.down ? Qt.darker(formButton.fill, 1.25)
+                 : formButton.hovered ? Qt.lighter(formButton.fill, 1.15) : formButton.fill
+            opacity: formButton.showsProgress ? 0.85 : 1
+            border.width: formButton.visualFocus ? 2 : 0
+            border.color: page.darkLook ? "white" : "#00BFA5"
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, body.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ResponsiveContainer {
+            id: body
+            width: flick.width
+            y: Math.max(16, (flick.contentHeight - implicitHeight) / 2)
+            // The reset page spans the whole window width.
+            maxWidth: page.isReset ? Number.POSITIVE_INFINITY : 600
+
+            Item {
+                implicitHeight: card.implicitHeight
+
+                Rectangle {
+                    id: card
+                    objectName: "formCard"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 24
+                    anchors.rightMargin: 24
+                    implicitHeight: form.implicitHeight + 64
+                    radius: 20
+                    color: page.cardColor
+                    // The card's controls follow its own colours, not the window's.
+                    Material.theme: page.darkLook ? Material.Dark : Material.Light
+                    Material.accent: page.darkLook ? "#64FFDA" : "#1A237E"
+                    Material.foreground: page.textColor
+
+                    ColumnLayout {
+                        id: form
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 32
+                        spacing: 0
+
+                        Label {
+                            objectName: "pageTitle"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            text: page.isReset ? AppLocalizations.resetPassword : AppLocalizations.registerNewAccount
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: page.titleColor
+                            font.pixelSize: 26
+                            font.bold: true
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 8
+                            horizontalAlignment: Text.AlignHCenter
+                            text: page.isReset ? AppLocalizations.resetPasswordViaEmail : AppLocalizations.createYourAccount
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: page.subtitleColor
+                            font.pixelSize: 15
+                        }
+
+                        IconTextField {
+                            id: emailField
+                            objectName: "emailField"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 28
+                            placeholderText: AppLocalizations.email
+                            iconName: "mail"
+                            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                            fillColor: page.fieldColor
+                            borderColor: page.fieldBorder
+                            iconColor: page.hintColor
+                            color: page.textColor
+                            placeholderTextColor: page.hintColor
+                        }
+                        IconTextField {
+                            id: passwordField
+                            objectName: "passwordField"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 16
+                            placeholderText: page.isReset ? AppLocalizations.newPassword : AppLocalizations.password
+                            iconName: "lock"
+                            echoMode: TextInput.Password
+                            passwordCharacter: "\u2022"
+                            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                            fillColor: page.fieldColor
+                            borderColor: page.fieldBorder
+                            iconColor: page.hintColor
+                            color: page.textColor
+                            placeholderTextColor: page.hintColor
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 16
+                            spacing: 12
+
+                            IconTextField {
+                                id: codeField
+                                objectName: "codeField"
+                                Layout.fillWidth: true
+                                placeholderText: AppLocalizations.verificationCode
+                                iconName: "code"
+                                inputMethodHints: Qt.ImhDigitsOnly
+                                fillColor: page.fieldColor
+                                borderColor: page.fieldBorder
+                                iconColor: page.hintColor
+                                color: page.textColor
+                                placeholderTextColor: page.hintColor
+                            }
+                            FormButton {
+                                id: sendButton
+                                objectName: "sendButton"
+                                Layout.preferredWidth: Math.max(implicitWidth, 96)
+                                text: countdown.label
+                                // Only the countdown holds it back, not a request under way.
+                                enabled: countdown.seconds === 0
+                                fill: page.darkLook ? "#3949AB" : "#00BFA5"
+                                Accessible.name: AppLocalizations.send
+                                Accessible.description: countdown.label
+                                onClicked: page._sendCode()
+                            }
+                        }
+
+                        FormButton {
+                            id: submitButton
+                            objectName: "submitButton"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 28
+                            text: page.isReset ? AppLocalizations.resetPassword : AppLocalizations.text("register")
+                            enabled: !page.busy
+                            showsProgress: page.busy
+                            onClicked: page._submit()
+                        }
+
+                        AbstractButton {
+                            id: backLink
+                            objectName: "backLink"
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 16
+                            padding: 6
+                            text: page.isReset ? AppLocalizations.backToLogin : AppLocalizations.alreadyHaveAccount
+                            Accessible.role: Accessible.Link
+                            Accessible.name: text
+                            contentItem: Label {
+                                text: backLink.text
+                                textFormat: Text.PlainText
+                                color: page.darkLook ? "#64FFDA" : "#1A237E"
+                                font.pixelSize: 15
+                                font.underline: backLink.hovered || backLink.visualFocus
+                            }
+                            HoverHandler {
+                                cursorShape: Qt.PointingHandCursor
+                            }
+                            onClicked: page.close()
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

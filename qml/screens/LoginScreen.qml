@@ -1,0 +1,385 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Zeroziz
+
+// Sign-in over a full-window photograph, with a drop-down of the addresses
+// that signed in before. Success needs no navigation: the start gate follows
+// the session and replaces this screen.
+Page {
+    id: screen
+
+    signal routeRequested(string route)
+
+    property bool historyShown: false
+    readonly property var history: controller.history
+    readonly property bool hasHistory: history.length > 0
+    readonly property bool chinese: AppLocalizations.language === "zh"
+
+    function pickAddress(address) {
+        emailField.text = address
+        historyShown = false
+        passwordField.forceActiveFocus()
+    }
+
+    // A click on the content outside the controls: the drop-down closes and
+    // neither field keeps the keyboard.
+    function dismiss() {
+        historyShown = false
+        // The page is a focus scope and would hand the focus straight back to
+        // the field that had it; this item keeps it instead.
+        focusSink.forceActiveFocus()
+    }
+
+    component LinkButton: AbstractButton {
+        id: link
+        property bool strong: false
+        padding: 4
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Link
+        Accessible.name: text
+        contentItem: Label {
+            text: link.text
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 15
+            font.bold: link.strong
+            font.underline: link.strong || link.hovered || link.visualFocus
+        }
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
+    }
+
+    objectName: "loginScreen"
+    background: Rectangle {
+        color: "black"
+    }
+
+    Item {
+        id: focusSink
+    }
+
+    LoginController {
+        id: controller
+        session: AuthProvider
+        onSignInFailed: SnackQueue.showError(AppLocalizations.loginFailed)
+    }
+
+    Component.onCompleted: {
+        if (hasHistory)
+            emailField.text = history[0]
+    }
+
+    Item {
+        id: backdrop
+        anchors.fill: parent
+
+        Image {
+            anchors.fill: parent
+            source: "qrc:/Zeroziz/assets/images/forest_bg.png"
+            fillMode: Image.PreserveAspectCrop
+            sourceSize.width: 1600
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.4
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, container.implicitHeight + 64)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        MouseArea {
+            width: flick.contentWidth
+            height: flick.contentHeight
+            onClicked: screen.dismiss()
+        }
+
+        ResponsiveContainer {
+            id: container
+            width: flick.width
+            y: Math.max(32, (flick.contentHeight - implicitHeight) / 2)
+
+            Item {
+                id: content
+                implicitHeight: column.implicitHeight
+
+                ColumnLayout {
+                    id: column
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 24
+                    anchors.rightMargin: 24
+                    spacing: 0
+
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: AppLocalizations.appName
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 44
+                        font.bold: true
+                        layer.enabled: true
+                        layer.effect: DropShadow {
+                            verticalOffset: 3
+                            radius: 12
+                            samples: 25
+                            color: "#99000000"
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        horizontalAlignment: Text.AlignHCenter
+                        text: AppLocalizations.appSlogan
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: "#E6FFFFFF"
+                        font.pixelSize: 16
+                    }
+
+                    Item {
+                        id: card
+                        objectName: "loginCard"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 36
+                        implicitHeight: cardColumn.implicitHeight + 56
+
+                        // The photograph behind the card, blurred and cut to its corners.
+                        ShaderEffectSource {
+                            id: behindCard
+                            anchors.fill: parent
+                            visible: false
+                            sourceItem: backdrop
+                            sourceRect: {
+                                // Dependencies: anything that moves the card in the window.
+                                void [flick.contentY, container.y, content.x, card.y, card.width,
+                                      card.height, screen.width, screen.height]
+                                const at = card.mapToItem(backdrop, 0, 0)
+                                return Qt.rect(at.x, at.y, card.width, card.height)
+                            }
+                        }
+                        FastBlur {
+                            id: blurred
+                            anchors.fill: parent
+                            visible: false
+                            source: behindCard
+                            radius: 64
+                            transparentBorder: false
+                        }
+                        Rectangle {
+                            id: cardShape
+                            anchors.fill: parent
+                            radius: 24
+                            visible: false
+                        }
+                        OpacityMask {
+                            anchors.fill: parent
+                            source: blurred
+                            maskSource: cardShape
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 24
+                            color: Qt.rgba(1, 1, 1, 0.16)
+                            border.color: Qt.rgba(1, 1, 1, 0.32)
+                            border.width: 1
+                        }
+
+                        ColumnLayout {
+                            id: cardColumn
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.margins: 28
+                            spacing: 0
+                            // Fields sit on white, so they use the light look in both themes.
+                            Material.theme: Material.Light
+                            Material.accent: "#1A237E"
+
+                            IconTextField {
+                                id: emailField
+                                objectName: "emailField"
+                                Layout.fillWidth: true
+                                placeholderText: AppLocalizations.email
+                                iconName: "mail"
+                                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                                trailingSpace: screen.hasHistory ? 36 : 0
+                                onActiveFocusChanged: {
+                                    if (activeFocus && screen.hasHistory)
+                                        screen.historyShown = true
+                                }
+                                onTextEdited: {
+                                    if (text.length === 0 && screen.hasHistory)
+                                        screen.historyShown = true
+                                }
+
+                                ToolButton {
+                                    id: historyToggle
+                                    objectName: "historyToggle"
+                                    visible: screen.hasHistory
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 2
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 44
+                                    height: 44
+                                    // A click leaves the keyboard where it is.
+                                    focusPolicy: Qt.TabFocus
+                                    Accessible.name: AppLocalizations.select
+                                    contentItem: AppIcon {
+                                        name: screen.historyShown ? "arrowUp" : "arrowDown"
+                                        color: "#5F6368"
+                                        size: 24
+                                    }
+                                    onClicked: screen.historyShown = !screen.historyShown
+                                }
+                            }
+
+                            Rectangle {
+                                objectName: "historyList"
+                                Layout.fillWidth: true
+                                Layout.topMargin: 6
+                                Layout.preferredHeight: Math.min(historyView.count * 48 + 12, 200)
+                                visible: screen.historyShown && screen.hasHistory
+                                radius: 12
+                                color: "white"
+                                clip: true
+
+                                ListView {
+                                    id: historyView
+                                    anchors.fill: parent
+                                    topMargin: 6
+                                    bottomMargin: 6
+                                    model: screen.history
+                                    boundsBehavior: Flickable.StopAtBounds
+                                    ScrollBar.vertical: ScrollBar {}
+                                    delegate: ItemDelegate {
+                                        id: row
+                                        required property string modelData
+                                        required property int index
+                                        objectName: "historyRow" + index
+                                        width: ListView.view.width
+                                        height: 48
+                                        leftPadding: 16
+                                        rightPadding: 16
+                                        Accessible.name: modelData
+                                        contentItem: RowLayout {
+                                            spacing: 14
+                                            AppIcon {
+                                                name: "history"
+                                                size: 20
+                                                color: "#5F6368"
+                                            }
+                                            Label {
+                                                Layout.fillWidth: true
+                                                text: row.modelData
+                                                textFormat: Text.PlainText
+                                                elide: Text.ElideRight
+                                                maximumLineCount: 1
+                                                color: "#202124"
+                                                font.pixelSize: 15
+                                            }
+                                        }
+                                        onClicked: screen.pickAddress(modelData)
+                                    }
+                                }
+                            }
+
+                            IconTextField {
+                                id: passwordField
+                                objectName: "passwordField"
+                                Layout.fillWidth: true
+                                Layout.topMargin: 16
+                                placeholderText: AppLocalizations.password
+                                iconName: "lock"
+                                echoMode: TextInput.Password
+                                passwordCharacter: "\u2022"
+                                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                            }
+
+                            Item {
+                                Layout.fillWidth: true
+                                Layout.topMargin: 24
+                                implicitHeight: 52
+
+                                Button {
+                                    id: signInButton
+                                    objectName: "signInButton"
+                                    anchors.fill: parent
+                                    topInset: 0
+                                    bottomInset: 0
+                                    visible: !AuthProvider.isLoading
+                                    text: AppLocalizations.login
+                                    Accessible.name: AppLocalizations.login
+                                    onClicked: controller.signIn(emailField.text, passwordField.text)
+                                    contentItem: Label {
+                                        text: signInButton.text
+                                        textFormat: Text.PlainText
+                                        color: "white"
+                                        font.pixelSize: 17
+                                        font.bold: true
+                                        horizontalAlignment: Text.AlignHCenter
+                                        verticalAlignment: Text.AlignVCenter
+                                    }
+                                    background: Rectangle {
+                                        radius: 12
+                                        color: signInButton.down ? "#388E3C"
+                                                                 : signInButton.hovered ? "#43A047" : "#4CAF50"
+                                        border.width: signInButton.visualFocus ? 2 : 0
+                                        border.color: "white"
+                                    }
+                                }
+                                BusyIndicator {
+                                    objectName: "signInProgress"
+                                    anchors.centerIn: parent
+                                    implicitWidth: 44
+                                    implicitHeight: 44
+                                    visible: AuthProvider.isLoading
+                                    running: visible
+                                    Material.accent: "white"
+                                }
+                            }
+
+                            LinkButton {
+                                objectName: "forgotPasswordLink"
+                                Layout.alignment: Qt.AlignRight
+                                Layout.topMargin: 12
+                                text: screen.chinese ? "忘记密码？" : "Forgot password?"
+                                onClicked: screen.routeRequested("/forgot-password")
+                            }
+
+                            RowLayout {
+                                Layout.alignment: Qt.AlignHCenter
+                                Layout.topMargin: 8
+                                spacing: 0
+                                Label {
+                                    text: screen.chinese ? "还没有账户？" : "Don't have an account? "
+                                    textFormat: Text.PlainText
+                                    color: "#E6FFFFFF"
+                                    font.pixelSize: 15
+                                }
+                                LinkButton {
+                                    objectName: "registerLink"
+                                    strong: true
+                                    text: screen.chinese ? "立即注册" : "Register"
+                                    onClicked: screen.routeRequested("/register")
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

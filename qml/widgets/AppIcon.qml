@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Shapes
+
+// A small line icon drawn from our own 24×24 outlines, so the program needs no
+// icon font. Decorative: assistive technology reads the control it sits in.
+Item {
+    id: icon
+
+    property string name
+    property color color: "white"
+    property real size: 24
+    // Filled outlines (closed shapes painted in `color`), as for a "selected" state.
+    property bool filled: false
+
+    readonly property var outlines: ({
+        "mail": "M3 6 H21 V18 H3 Z M3 6.5 L12 13 L21 6.5",
+        "lock": "M5 11 H19 V21 H5 Z M8 11 V7.5 A4 4 0 0 1 16 7.5 V11 M12 15 V17",
+        "history": "M4.6 15 A8 8 0 1 0 4.6 9 M4 4.5 V9.5 H9 M12 8 V12 L15 14",
+        "arrowUp": "M6 15 L12 9 L18 15",
+        "arrowDown": "M6 9 L12 15 L18 9",
+        "back": "M20 12 H4.5 M10.5 6 L4.5 12 L10.5 18",
+        "code": "M3 7 H21 V17 H3 Z M7.5 12 H7.6 M12 12 H12.1 M16.5 12 H16.6",
+        "person": "M12 12 A4 4 0 1 0 12 4 A4 4 0 1 0 12 12 M4 21 A8 6 0 0 1 20 21",
+        "layers": "M12 3.5 L21 8.5 L12 13.5 L3 8.5 Z M3 12.5 L12 17.5 L21 12.5 M3 16.5 L12 21.5 L21 16.5"
+    })
+
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.ignored: true
+
+    Shape {
+        anchors.fill: parent
+        // Multisampling gives the outlines smooth edges on any scene graph backend.
+        layer.enabled: true
+        layer.samples: 4
+        layer.smooth: true
+
+        ShapePath {
+            scale: Qt.size(icon.width / 24, icon.height / 24)
+            strokeColor: icon.color
+            strokeWidth: 2 * icon.width / 24
+            fillColor: icon.filled ? icon.color : "transparent"
+            capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.RoundJoin
+            PathSvg {
+                path: icon.outlines[icon.name] || ""
+            }
+        }
+    }
+}

@@ -1,0 +1,110 @@
+#include "AppRoot.h"
+
+#include "app/FontLoader.h"
+#include "app/ProgramLog.h"
+#include "l10n/AppLocalizations.h"
+#include "platform/SystemAppearance.h"
+#include "providers/AuthProvider.h"
+#include "providers/CameraProvider.h"
+#include "providers/ThemeProvider.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+AppRoot::AppRoot()
+    : m_appearance(std::make_unique<SystemAppearance>()),
+      m_theme(std::make_unique<ThemeProvider>(m_appearance.get())),
+      m_auth(std::make_unique<AuthProvider>(nullptr)),
+      m_cameras(std::make_unique<CameraProvider>(nullptr))
+{
+    ThemeProvider::setInstance(m_theme.get());
+    AuthProvider::setInstance(m_auth.get());
+    CameraProvider::setInstance(m_cameras.get());
+    // Made before the first window, so Qt's own controls come up translated.
+    AppLocalizations::instance();
+
+    // The application font, so that plain Text items use Inter as well as the
+    // controls; Chinese glyphs fall back to a system font.
+    const QString family = FontLoader::registerInter();
+    if (!family.isEmpty()) {
+        QFont font = QGuiApplication::font();
+        font.setFamily(family);
+        QGuiApplication::setFont(font);
+    }
+    // Once per process: the style cannot change after the first QML with
+    // controls was loaded (tests build several roots).
+    if (QQuickStyle::name() != QLatin1String("Material"))
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+AppRoot::~AppRoot()
+{
+    m_engine.reset();
+    CameraProvider::setInstance(nullptr);
+    AuthProvider::setInstance(nullptr);
+    ThemeProvider::setInstance(nullptr);
+}
+
+bool AppRoot::load()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The module's qmldir, which names its QML types, sits at :/Zeroziz/qmldir;
+    // Qt 6.4 does not search the resource root on its own.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    bool failed = false;
+    QObject::connect(m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, this,
+                     [&failed] { failed = true; });
+    m_engine->load(QUrl(QString::fromLatin1(MainQmlUrl)));
+    if (failed || m_engine->rootObjects().isEmpty())
+        return false;
+    if (qEnvironmentVariableIsSet("ZEROZIZ_SCREENSHOT"))
+        scheduleScreenshot();
+    return true;
+}
+
+QQuickWindow *AppRoot::window() const
+{
+    if (!m_engine || m_engine->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+}
+
+void AppRoot::scheduleScreenshot()
+{
+    const QString path = qEnvironmentVariable("ZEROZIZ_SCREENSHOT");
+    const QString route = qEnvironmentVariable("ZEROZIZ_SCREENSHOT_ROUTE");
+    bool delayOk = false;
+    int delayMs = qEnvironmentVariableIntValue("ZEROZIZ_SCREENSHOT_DELAY_MS", &delayOk);
+    if (!delayOk || delayMs <= 0)
+        delayMs = 1500;
+
+    QQuickWindow *shown = window();
+    // ZEROZIZ_SCREENSHOT_SIZE=WIDTHxHEIGHT sets the window size first.
+    const QStringList size =
+        qEnvironmentVariable("ZEROZIZ_SCREENSHOT_SIZE").split(QLatin1Char('x'));
+    if (shown && size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        shown->resize(size[0].toInt(), size[1].toInt());
+    if (!route.isEmpty() && shown) {
+        QVariant opened;
+        QMetaObject::invokeMethod(shown, "openRoute", Q_RETURN_ARG(QVariant, opened),
+                                  Q_ARG(QVariant, route));
+        if (!opened.toBool())
+            ProgramLog::write(QStringLiteral("Screenshot: no route ") + route);
+    }
+    QTimer::singleShot(delayMs, this, [this, path] {
+        QQuickWindow *shown = window();
+        const QImage image = shown ? shown->grabWindow() : QImage();
+        const bool saved = !image.isNull() && image.save(path);
+        ProgramLog::write(saved ? QStringLiteral("Screenshot written to ") + path
+                                : QStringLiteral("Screenshot could not be written to ") + path);
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class AuthProvider;
+class CameraProvider;
+class QQmlApplicationEngine;
+class QQuickWindow;
+class SystemAppearance;
+class ThemeProvider;
+
+// The root of the program: the long-lived state objects every screen shares,
+// and the QML engine that shows the window. Make it after the application
+// object and destroy it before: the providers own network access managers
+// whose TLS sockets must close while the application still exists.
+class AppRoot : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *MainQmlUrl = "qrc:/Zeroziz/qml/Main.qml";
+
+    AppRoot();
+    ~AppRoot() override;
+
+    // Builds the window. False when the QML could not be loaded.
+    bool load();
+
+    QQuickWindow *window() const;
+
+private:
+    // A hook for scripts/screenshots.sh: with ZEROZIZ_SCREENSHOT=file.png the
+    // program opens ZEROZIZ_SCREENSHOT_ROUTE (if given), grabs its window into
+    // the file once the screen has settled, and quits; ZEROZIZ_SCREENSHOT_SIZE
+    // (WIDTHxHEIGHT) and ZEROZIZ_SCREENSHOT_DELAY_MS adjust it.
+    void scheduleScreenshot();
+
+    // Declared in the order they are made; the engine goes first at the end,
+    // so no QML outlives the objects it reads.
+    std::unique_ptr<SystemAppearance> m_appearance;
+    std::unique_ptr<ThemeProvider> m_theme;
+    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<CameraProvider> m_cameras;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};

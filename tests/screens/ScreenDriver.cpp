@@ -1,0 +1,323 @@
+#include "ScreenDriver.h"
+
+#include "app/AppConfig.h"
+#include "app/AppRoot.h"
+#include "platform/CredentialStore.h"
+#include "providers/AuthProvider.h"
+#include "ui/SnackQueue.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QUuid>
+#include <QtTest>
+
+namespace {
+
+QQuickItem *findVisible(QQuickItem *scope, const QString &objectName)
+{
+    if (!scope || !scope->isVisible())
+        return nullptr;
+    if (scope->objectName() == objectName)
+        return scope;
+    const QList<QQuickItem *> children = scope->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findVisible(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *findAny(QQuickItem *scope, const QString &objectName)
+{
+    if (!scope)
+        return nullptr;
+    if (scope->objectName() == objectName)
+        return scope;
+    const QList<QQuickItem *> children = scope->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findAny(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+bool waitForStored(const std::function<void(QObject *, std::function<void(bool)>)> &start)
+{
+    bool done = false;
+    bool ok = false;
+    QObject context;
+    start(&context, [&](bool success) {
+        ok = success;
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done; }, 10000);
+    return ok;
+}
+
+} // namespace
+
+QQuickItem *findItem(QQuickWindow *window, const QString &objectName)
+{
+    return window ? findAny(window->contentItem(), objectName) : nullptr;
+}
+
+QString textOf(const QObject *object, const char *property)
+{
+    return object ? object->property(property).toString() : QString();
+}
+
+ScreenDriver::ScreenDriver() = default;
+
+ScreenDriver::~ScreenDriver()
+{
+    close();
+}
+
+bool ScreenDriver::setUp(QString *error)
+{
+    if (!m_config.isValid()) {
+        *error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    qputenv(
+        "ZEROZIZ_KEYCHAIN_SERVICE",
+        ("zeroziz-screens-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
+    // The window should not follow the desktop of whoever runs the tests.
+    qputenv("ZEROZIZ_COLOR_SCHEME", "light");
+    CredentialStore::instance().resetForTests();
+    if (!m_emulator.start(error))
+        return false;
+    AppConfig config;
+    config.apiBaseUrl = m_emulator.baseUrl();
+    config.caFile = m_emulator.caFile();
+    config.colorScheme = QStringLiteral("light");
+    if (!config.applyTlsTrust(error))
+        return false;
+    AppConfig::setCurrent(config);
+    return true;
+}
+
+void ScreenDriver::tearDown()
+{
+    close();
+    (void)forgetEverything();
+    m_emulator.stop();
+}
+
+bool ScreenDriver::open(QString *error)
+{
+    close();
+    m_root = std::make_unique<AppRoot>();
+    if (!m_root->load()) {
+        *error = QStringLiteral("the QML did not load");
+        return false;
+    }
+    QQuickWindow *shown = window();
+    if (!shown) {
+        *error = QStringLiteral("no window");
+        return false;
+    }
+    shown->requestActivate();
+    if (!QTest::qWaitForWindowExposed(shown) || !QTest::qWaitForWindowActive(shown)) {
+        *error = QStringLiteral("the window was not shown");
+        return false;
+    }
+    return true;
+}
+
+void ScreenDriver::close()
+{
+    if (!m_root)
+        return;
+    m_root.reset();
+    SnackQueue::instance()->clear();
+    // Let deferred deletions of the old window's objects run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QQuickWindow *ScreenDriver::window() const
+{
+    return m_root ? m_root->window() : nullptr;
+}
+
+QQuickItem *ScreenDriver::stack() const
+{
+    QQuickWindow *shown = window();
+    return shown ? findVisible(shown->contentItem(), QStringLiteral("pageStack")) : nullptr;
+}
+
+int ScreenDriver::depth() const
+{
+    QQuickItem *view = stack();
+    return view ? view->property("depth").toInt() : -1;
+}
+
+bool ScreenDriver::stackBusy() const
+{
+    QQuickItem *view = stack();
+    return view && view->property("busy").toBool();
+}
+
+QQuickItem *ScreenDriver::currentPage() const
+{
+    QQuickItem *view = stack();
+    return view ? view->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+QQuickItem *ScreenDriver::find(const QString &objectName, QQuickItem *scope) const
+{
+    return findVisible(scope ? scope : currentPage(), objectName);
+}
+
+QQuickItem *ScreenDriver::gatePage() const
+{
+    QQuickWindow *shown = window();
+    QQuickItem *gate =
+        shown ? findAny(shown->contentItem(), QStringLiteral("authWrapper")) : nullptr;
+    return gate ? gate->property("current").value<QQuickItem *>() : nullptr;
+}
+
+QString ScreenDriver::gateStage() const
+{
+    QQuickWindow *shown = window();
+    QQuickItem *gate =
+        shown ? findAny(shown->contentItem(), QStringLiteral("authWrapper")) : nullptr;
+    return textOf(gate, "stage");
+}
+
+void ScreenDriver::settle()
+{
+    // A change made visible is laid out at the next polish; wait for the
+    // frame that shows it, so a click lands where the item is drawn.
+    QQuickWindow *shown = window();
+    if (!shown)
+        return;
+    QSignalSpy swapped(shown, &QQuickWindow::frameSwapped);
+    shown->update();
+    (void)swapped.wait(2000);
+}
+
+bool ScreenDriver::click(QQuickItem *item)
+{
+    settle();
+    // Under load a list or page may still be opening; wait for it (bounded).
+    QPointer<QQuickItem> target(item);
+    const bool ready = QTest::qWaitFor(
+        [target] {
+            return target && target->isVisible() && target->isEnabled() && target->width() > 0 &&
+                   target->height() > 0;
+        },
+        5000);
+    if (!ready)
+        return false;
+    // A list closing or a page sliding in moves the item for a while; click
+    // where it comes to rest, not where it was when asked.
+    const auto centre = [target] {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    };
+    QPointF last = centre();
+    for (int stable = 0, round = 0; stable < 2 && round < 40; ++round) {
+        QTest::qWait(30);
+        if (!target)
+            return false;
+        const QPointF now = centre();
+        stable = now == last ? stable + 1 : 0;
+        last = now;
+    }
+    return clickAt(last);
+}
+
+bool ScreenDriver::clickAt(const QPointF &scenePoint)
+{
+    QQuickWindow *shown = window();
+    if (!shown)
+        return false;
+    settle();
+    const QPoint point = scenePoint.toPoint();
+    if (!QRect(QPoint(0, 0), shown->size()).contains(point))
+        return false;
+    // Without a window manager the display can hand the focus elsewhere (to
+    // the root window, when another window of the run closed); take it back
+    // so that keyboard focus lands where the click puts it.
+    if (!shown->isActive()) {
+        shown->requestActivate();
+        (void)QTest::qWaitForWindowActive(shown, 5000);
+    }
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, point);
+    return true;
+}
+
+void ScreenDriver::type(const QString &text)
+{
+    // QTest types into a QWindow one character at a time; the tests type ASCII.
+    for (const QChar c : text)
+        QTest::keyClick(window(), c.toLatin1());
+}
+
+void ScreenDriver::key(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window(), Qt::Key(key), modifiers);
+}
+
+bool ScreenDriver::fill(QQuickItem *field, const QString &text)
+{
+    if (!click(field) || !QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 5000))
+        return false;
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window(), Qt::Key_Backspace);
+    type(text);
+    return textOf(field) == text;
+}
+
+QString ScreenDriver::snackText() const
+{
+    return SnackQueue::instance()->isVisible() ? SnackQueue::instance()->text() : QString();
+}
+
+bool ScreenDriver::snackVisible() const
+{
+    QQuickWindow *shown = window();
+    QQuickItem *bar = shown ? findAny(shown->contentItem(), QStringLiteral("snackBar")) : nullptr;
+    return bar && bar->isVisible() && SnackQueue::instance()->isVisible();
+}
+
+void ScreenDriver::clearSnacks()
+{
+    SnackQueue::instance()->clear();
+}
+
+bool ScreenDriver::forgetEverything()
+{
+    const bool removed = waitForStored([](QObject *context, std::function<void(bool)> done) {
+        CredentialStore::instance().removeToken(context,
+                                                [done](bool ok, const QString &) { done(ok); });
+    });
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zeroziz"),
+                       QStringLiteral("Zeroziz Native"));
+    settings.clear();
+    settings.sync();
+    return removed;
+}
+
+AuthProvider *ScreenDriver::qmlSession() const
+{
+    // The session the screens see, asked of their engine.
+    QQuickItem *gate = findItem(window(), QStringLiteral("authWrapper"));
+    QQmlEngine *engine = gate ? qmlEngine(gate) : nullptr;
+    if (!engine)
+        return nullptr;
+    return engine->singletonInstance<AuthProvider *>(qmlTypeId("Zeroziz", 1, 0, "AuthProvider"));
+}
+
+bool ScreenDriver::signedIn() const
+{
+    if (!m_root)
+        return false;
+    AuthProvider *session = qmlSession();
+    return session && session->isLoggedIn();
+}
