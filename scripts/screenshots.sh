@@ -7,6 +7,7 @@
 # SCREEN-WIDTHxHEIGHT-SCHEME-LANGUAGE.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/emulator.sh"
 out=${1:-"$root/screenshots"}
 dir=${2:-}
 if [[ -z "$dir" ]]; then
@@ -25,16 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-"$dir/tools/cloud-emulator/zeroziz-cloud-emulator" --port 0 --quiet \
-    --port-file "$state/port" --ca-out "$state/ca.pem" >"$state/emulator.log" 2>&1 &
-emulator_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$state/port" ]] && break
-    kill -0 "$emulator_pid" 2>/dev/null || { echo "screenshots: the emulator did not start" >&2; exit 1; }
-    sleep 0.1
-done
-[[ -s "$state/port" ]] || { echo "screenshots: the emulator did not start in time" >&2; exit 1; }
-port=$(cat "$state/port")
+start_emulator "$dir" "$state" "$state/emulator.log"
 
 # Preferences of our own, with an account history so the login screen shows
 # the address field filled; no session bus, so nobody is signed in.
