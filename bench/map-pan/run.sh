@@ -4,12 +4,12 @@
 #
 #   bench/map-pan/run.sh [BUILD_DIR] [--duration-ms N] [--size WxH]
 #
-# BUILD_DIR defaults to ./build. Needs xvfb-run, dbus-run-session and gnome-keyring (the demo
+# BUILD_DIR defaults to build/relwithdebinfo (what scripts/build.sh makes). Needs xvfb-run, dbus-run-session and gnome-keyring (the demo
 # account signs in through the real credential store). Prints a final "map-pan: ..." line.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="$root/build"
+build="$root/build/relwithdebinfo"
 if [[ $# -gt 0 && "$1" != --* ]]; then
     build="$(cd "$1" && pwd)"
     shift
