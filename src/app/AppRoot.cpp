@@ -56,6 +56,8 @@ AppRoot::~AppRoot()
 bool AppRoot::load()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // Pictures and map tiles go through managers that keep a disk cache.
+    m_engine->setNetworkAccessManagerFactory(&m_networkFactory);
     // The module's qmldir, which names its QML types, sits at :/Zeroziz/qmldir;
     // Qt 6.4 does not search the resource root on its own.
     m_engine->addImportPath(QStringLiteral("qrc:/"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NetworkCacheFactory.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -41,5 +43,7 @@ private:
     std::unique_ptr<ThemeProvider> m_theme;
     std::unique_ptr<AuthProvider> m_auth;
     std::unique_ptr<CameraProvider> m_cameras;
+    // Outlives the engine, which keeps using the managers it made.
+    NetworkCacheFactory m_networkFactory;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
