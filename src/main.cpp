@@ -14,6 +14,19 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Zeroziz Native"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEROZIZ_VERSION));
 
+    // Help and version need no display, so they are answered before the
+    // application object connects to one.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray word(argv[i]);
+        if (word == "--help" || word == "-h" || word == "--version") {
+            AppConfig unused;
+            const auto shown = AppConfig::load(
+                unused, {QString::fromLocal8Bit(argv[0]), QString::fromLatin1(word)}, {});
+            std::fprintf(stdout, "%s\n", qPrintable(shown.message));
+            return 0;
+        }
+    }
+
     // The application object first: it takes Qt's own options (-platform,
     // -style ...) off the command line, and the TLS layer that checks the CA
     // file needs it. Settings are still checked before any window exists.
