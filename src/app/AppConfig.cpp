@@ -13,7 +13,7 @@
 namespace {
 
 // One setting as the three outside sources name it.
-struct SettingSpec {
+struct SettingDefinition {
     QString AppConfig::*field;
     const char *option;  // command line, without the leading dashes
     const char *envName; // environment variable
@@ -22,7 +22,7 @@ struct SettingSpec {
     const char *description;
 };
 
-const SettingSpec settingSpecs[] = {
+const SettingDefinition settingDefinitions[] = {
     {&AppConfig::apiBaseUrl, "api-base-url", "ZEROZIZ_API_BASE_URL", "api_base_url", "URL",
      "Cloud service address, an https:// origin without a path."},
     {&AppConfig::tileKey, "tile-key", "ZEROZIZ_TILE_KEY", "tile_key", "KEY",
@@ -38,23 +38,23 @@ const SettingSpec settingSpecs[] = {
 };
 
 // Where a value came from, for refusal messages that tell the user what to fix.
-QString sourceName(const SettingSpec &spec, int level, const QString &configFile)
+QString sourceName(const SettingDefinition &setting, int level, const QString &configFile)
 {
     switch (level) {
     case 0:
-        return QStringLiteral("--") + QLatin1String(spec.option);
+        return QStringLiteral("--") + QLatin1String(setting.option);
     case 1:
-        return QLatin1String(spec.envName);
+        return QLatin1String(setting.envName);
     default:
-        return QStringLiteral("%1 in %2").arg(QLatin1String(spec.fileKey), configFile);
+        return QStringLiteral("%1 in %2").arg(QLatin1String(setting.fileKey), configFile);
     }
 }
 
-const SettingSpec *findSpec(const QString &option)
+const SettingDefinition *findDefinition(const QString &option)
 {
-    for (const SettingSpec &spec : settingSpecs) {
-        if (option == QLatin1String(spec.option))
-            return &spec;
+    for (const SettingDefinition &setting : settingDefinitions) {
+        if (option == QLatin1String(setting.option))
+            return &setting;
     }
     return nullptr;
 }
@@ -120,7 +120,7 @@ AppConfig::LoadResult AppConfig::load(AppConfig &config, const QStringList &argu
                                       const QMap<QString, QString> &environment,
                                       const QString &configFile)
 {
-    constexpr int settingCount = int(std::size(settingSpecs));
+    constexpr int settingCount = int(std::size(settingDefinitions));
     QMap<QString, QString> fromCommandLine;
     const QString programName =
         arguments.isEmpty() ? QStringLiteral("zeroziz") : QFileInfo(arguments.first()).fileName();
@@ -137,8 +137,8 @@ AppConfig::LoadResult AppConfig::load(AppConfig &config, const QStringList &argu
 
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const QString option = argument.mid(2, equals < 0 ? -1 : equals - 2);
-        const SettingSpec *spec = findSpec(option);
-        if (!spec)
+        const SettingDefinition *setting = findDefinition(option);
+        if (!setting)
             return refuse(QStringLiteral("Unknown option '--%1'. Try --help.").arg(option));
         QString value;
         if (equals >= 0) {
@@ -148,9 +148,9 @@ AppConfig::LoadResult AppConfig::load(AppConfig &config, const QStringList &argu
             value = arguments.at(++i);
         } else {
             return refuse(QStringLiteral("Option '--%1' needs a value (%2).")
-                              .arg(option, QLatin1String(spec->valueName)));
+                              .arg(option, QLatin1String(setting->valueName)));
         }
-        fromCommandLine.insert(QLatin1String(spec->option), value);
+        fromCommandLine.insert(QLatin1String(setting->option), value);
     }
 
     const QString filePath = configFile.isEmpty() ? defaultConfigFile(environment) : configFile;
@@ -169,20 +169,20 @@ AppConfig::LoadResult AppConfig::load(AppConfig &config, const QStringList &argu
 
     AppConfig loaded;
     for (int s = 0; s < settingCount; ++s) {
-        const SettingSpec &spec = settingSpecs[s];
+        const SettingDefinition &setting = settingDefinitions[s];
         const QString candidates[] = {
-            fromCommandLine.value(QLatin1String(spec.option)),
-            environment.value(QLatin1String(spec.envName)),
-            file ? iniText(file->value(QLatin1String(spec.fileKey))) : QString(),
+            fromCommandLine.value(QLatin1String(setting.option)),
+            environment.value(QLatin1String(setting.envName)),
+            file ? iniText(file->value(QLatin1String(setting.fileKey))) : QString(),
         };
         for (int level = 0; level < 3; ++level) {
             const QString value = candidates[level].trimmed();
             if (value.isEmpty())
                 continue;
 
-            const QString source = sourceName(spec, level, filePath);
+            const QString source = sourceName(setting, level, filePath);
             QString accepted = value;
-            if (spec.field == &AppConfig::apiBaseUrl) {
+            if (setting.field == &AppConfig::apiBaseUrl) {
                 const std::optional<QString> origin = normalisedOrigin(value);
                 if (!origin)
                     return refuse(QStringLiteral("Invalid cloud service address '%1' (%2): it must "
@@ -191,19 +191,19 @@ AppConfig::LoadResult AppConfig::load(AppConfig &config, const QStringList &argu
                                                  "query, fragment or user name.")
                                       .arg(shownUrl(value), source));
                 accepted = *origin;
-            } else if (spec.field == &AppConfig::caFile) {
+            } else if (setting.field == &AppConfig::caFile) {
                 QString error;
                 if (readCertificates(value, &error).isEmpty())
                     return refuse(QStringLiteral("The CA certificate file '%1' (%2) %3.")
                                       .arg(value, source, error));
-            } else if (spec.field == &AppConfig::colorScheme) {
+            } else if (setting.field == &AppConfig::colorScheme) {
                 accepted = value.toLower();
                 if (accepted != QLatin1String("light") && accepted != QLatin1String("dark"))
                     return refuse(QStringLiteral("Invalid color scheme '%1' (%2): use light or "
                                                  "dark.")
                                       .arg(value, source));
             }
-            loaded.*(spec.field) = accepted;
+            loaded.*(setting.field) = accepted;
             break;
         }
     }
@@ -241,25 +241,25 @@ QString AppConfig::helpText(const QString &programName)
     };
     line(QStringLiteral("-h, --help"), QStringLiteral("Show this help and exit."));
     line(QStringLiteral("--version"), QStringLiteral("Show the version and exit."));
-    for (const SettingSpec &spec : settingSpecs) {
-        QString description = QLatin1String(spec.description);
+    for (const SettingDefinition &setting : settingDefinitions) {
+        QString description = QLatin1String(setting.description);
         // The tile key's default is a credential of sorts and stays out of the help.
-        if (spec.field == &AppConfig::tileHost)
+        if (setting.field == &AppConfig::tileHost)
             description += QStringLiteral(" Default: %1.").arg(QLatin1String(DefaultTileHost));
-        else if (spec.field == &AppConfig::tiandituHost)
+        else if (setting.field == &AppConfig::tiandituHost)
             description += QStringLiteral(" Default: %1.").arg(QLatin1String(DefaultTiandituHost));
-        line(QStringLiteral("--%1 %2").arg(QLatin1String(spec.option),
-                                           QLatin1String(spec.valueName)),
+        line(QStringLiteral("--%1 %2").arg(QLatin1String(setting.option),
+                                           QLatin1String(setting.valueName)),
              description);
     }
     text += QStringLiteral("\nOptions may also be written --option=value. Each setting is taken "
                            "from the command line,\nthen from its environment variable, then from "
                            "the config file, then from the default:\n");
-    for (const SettingSpec &spec : settingSpecs)
+    for (const SettingDefinition &setting : settingDefinitions)
         text += QStringLiteral("  %1 %2 (config file key %3)\n")
-                    .arg(QLatin1String(spec.envName), -24)
-                    .arg(QStringLiteral("--") + QLatin1String(spec.option), -16)
-                    .arg(QLatin1String(spec.fileKey));
+                    .arg(QLatin1String(setting.envName), -24)
+                    .arg(QStringLiteral("--") + QLatin1String(setting.option), -16)
+                    .arg(QLatin1String(setting.fileKey));
     text += QStringLiteral("\nThe config file is an INI file, by default %1;\nZEROZIZ_CONFIG_FILE "
                            "names another.\n")
                 .arg(defaultConfigFile({}));

@@ -14,10 +14,10 @@ namespace {
 // A list written compactly: "A B C" gives three cameras with bindImei A, B
 // and C; "A* " marks a camera whose record differs from the plain one
 // (another signal level); "-" a camera without bindImei.
-QVariantList cameras(const QString &spec)
+QVariantList cameras(const QString &layout)
 {
     QVariantList list;
-    const QStringList items = spec.split(' ', Qt::SkipEmptyParts);
+    const QStringList items = layout.split(' ', Qt::SkipEmptyParts);
     for (const QString &item : items) {
         QVariantMap record;
         QString key = item;
