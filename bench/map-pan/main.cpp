@@ -7,6 +7,7 @@
 // ordinary input events. Every frame, the tiles the view shows are collected from its own tile
 // math; the emulator counts the requests that arrive.
 #include "EmulatorProcess.h"
+#include "ServiceTestSetup.h"
 #include "app/AppConfig.h"
 #include "cameras/CameraTask.h"
 #include "map/MapView.h"
@@ -263,31 +264,13 @@ int main(int argc, char *argv[])
         return fail("bad --duration-ms or --size");
 
     // A private settings folder and keyring entry, so a run leaves nothing behind.
-    QTemporaryDir configDir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir.path()));
-    qputenv("ZEROZIZ_KEYCHAIN_SERVICE",
-            ("zeroziz-bench-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
-    CredentialStore::instance().resetForTests();
-
+    ServiceTestSetup setup;
     EmulatorProcess emulator;
     QString error;
-    if (!emulator.start(&error))
+    if (!setup.start(emulator, QStringLiteral("bench"), &error))
         return fail(error);
-    AppConfig config;
-    config.apiBaseUrl = emulator.baseUrl();
-    config.caFile = emulator.caFile();
-    config.tileHost = emulator.tileHostPattern();
-    if (!config.applyTlsTrust(&error))
-        return fail(error);
-    AppConfig::setCurrent(config);
-
-    {
-        AuthProvider auth(nullptr);
-        QSignalSpy finished(&auth, &AuthProvider::loginFinished);
-        auth.login(QStringLiteral("demo@zeroziz.com"), QStringLiteral("Demo1234"));
-        if (!finished.wait(20000) || !finished.first().first().toBool())
-            return fail("sign-in to the emulator failed");
-    }
+    if (!TestSession::signIn(QStringLiteral("demo@zeroziz.com"), QStringLiteral("Demo1234")))
+        return fail("sign-in to the emulator failed");
     CameraProvider sharedCameras(nullptr);
     CameraProvider::setInstance(&sharedCameras);
 

@@ -3,6 +3,7 @@
 // tile service. Checks where markers go and what they show, which clicks reach the owner, and
 // the tile requests as they leave the program.
 #include "EmulatorProcess.h"
+#include "ServiceTestSetup.h"
 #include "app/AppConfig.h"
 #include "cameras/CameraListModel.h"
 #include "cameras/CameraTask.h"
@@ -88,14 +89,6 @@ private:
     QList<SentRequest> m_log;
 };
 
-bool signIn(const QString &email, const QString &password)
-{
-    AuthProvider auth(nullptr);
-    QSignalSpy finished(&auth, &AuthProvider::loginFinished);
-    auth.login(email, password);
-    return finished.wait(20000) && finished.first().first().toBool();
-}
-
 bool await(CameraTask *task)
 {
     if (!task)
@@ -153,8 +146,8 @@ private:
     bool settle();
     QList<SentRequest> sentTiles();
 
+    ServiceTestSetup m_setup;
     EmulatorProcess m_emulator;
-    QTemporaryDir m_config;
     AppConfig m_appConfig;
     std::unique_ptr<CameraProvider> m_provider;
     RecordingFactory m_network;
@@ -164,18 +157,10 @@ private:
 
 void TestMapContent::initTestCase()
 {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    qputenv("ZEROZIZ_KEYCHAIN_SERVICE",
-            ("zeroziz-map-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
-    CredentialStore::instance().resetForTests();
     QString error;
-    QVERIFY2(m_emulator.start(&error), qPrintable(error));
-    m_appConfig.apiBaseUrl = m_emulator.baseUrl();
-    m_appConfig.caFile = m_emulator.caFile();
-    m_appConfig.tileHost = m_emulator.tileHostPattern();
-    QVERIFY2(m_appConfig.applyTlsTrust(&error), qPrintable(error));
-    AppConfig::setCurrent(m_appConfig);
-    QVERIFY(signIn("demo@zeroziz.com", "Demo1234"));
+    QVERIFY2(m_setup.start(m_emulator, "map-test", &error), qPrintable(error));
+    m_appConfig = AppConfig::current();
+    QVERIFY(TestSession::signIn("demo@zeroziz.com", "Demo1234"));
     m_provider = std::make_unique<CameraProvider>(nullptr);
     CameraProvider::setInstance(m_provider.get());
 }

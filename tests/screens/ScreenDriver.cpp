@@ -79,25 +79,12 @@ ScreenDriver::~ScreenDriver()
 
 bool ScreenDriver::setUp(QString *error)
 {
-    if (!m_config.isValid()) {
-        *error = QStringLiteral("no temporary folder");
-        return false;
-    }
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    qputenv(
-        "ZEROZIZ_KEYCHAIN_SERVICE",
-        ("zeroziz-screens-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8());
     // The window should not follow the desktop of whoever runs the tests.
     qputenv("ZEROZIZ_COLOR_SCHEME", "light");
-    CredentialStore::instance().resetForTests();
-    if (!m_emulator.start(error))
+    if (!m_setup.start(m_emulator, QStringLiteral("screens-test"), error))
         return false;
-    AppConfig config;
-    config.apiBaseUrl = m_emulator.baseUrl();
-    config.caFile = m_emulator.caFile();
+    AppConfig config = AppConfig::current();
     config.colorScheme = QStringLiteral("light");
-    if (!config.applyTlsTrust(error))
-        return false;
     AppConfig::setCurrent(config);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EmulatorProcess.h"
+#include "ServiceTestSetup.h"
 
 #include <QPointF>
 #include <QString>
@@ -60,7 +61,7 @@ public:
     AuthProvider *qmlSession() const;
 
 private:
-    QTemporaryDir m_config;
+    ServiceTestSetup m_setup;
     EmulatorProcess m_emulator;
     std::unique_ptr<AppRoot> m_root;
 };
