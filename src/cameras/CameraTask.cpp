@@ -1,6 +1,6 @@
 #include "CameraTask.h"
 
-#include <QJSEngine>
+#include "app/JsCallback.h"
 
 CameraTask::CameraTask(QObject *parent) : QObject(parent)
 {}
@@ -25,14 +25,7 @@ void CameraTask::finish(const QVariant &result)
 
 void CameraTask::runHandler()
 {
-    QJSValue handler = m_onDone;
+    const QJSValue handler = m_onDone;
     m_onDone = QJSValue();
-    if (!handler.isCallable())
-        return;
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return;
-    const QJSValue result = handler.call({engine->toScriptValue(m_result)});
-    if (result.isError())
-        qWarning("CameraTask handler threw: %s", qPrintable(result.toString()));
+    callJsCallback(this, handler, m_result);
 }

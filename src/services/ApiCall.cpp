@@ -1,6 +1,6 @@
 #include "ApiCall.h"
 
-#include <QJSEngine>
+#include "app/JsCallback.h"
 
 ApiCall::ApiCall(QObject *parent) : QObject(parent)
 {}
@@ -44,17 +44,8 @@ void ApiCall::runHandlers()
     if (!m_hasHandlers)
         return;
     m_hasHandlers = false;
-    QJSValue handler = m_failed ? m_onError : m_onReply;
+    const QJSValue handler = m_failed ? m_onError : m_onReply;
     m_onReply = QJSValue();
     m_onError = QJSValue();
-    if (!handler.isCallable())
-        return;
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return;
-    const QJSValue argument =
-        m_failed ? QJSValue(m_error) : engine->toScriptValue(QVariant(m_reply));
-    const QJSValue result = handler.call({argument});
-    if (result.isError())
-        qWarning("ApiCall handler threw: %s", qPrintable(result.toString()));
+    callJsCallback(this, handler, m_failed ? QVariant(m_error) : QVariant(m_reply));
 }
