@@ -193,7 +193,7 @@ Page {
             width: flick.width
             y: Math.max(16, (flick.contentHeight - implicitHeight) / 2)
             // The reset page spans the whole window width.
-            maxWidth: page.isReset ? Number.POSITIVE_INFINITY : 600
+            maxWidth: page.isReset ? Number.POSITIVE_INFINITY : ResponsiveLayout.contentMaxWidth
 
             Item {
                 implicitHeight: card.implicitHeight

@@ -8,7 +8,7 @@ Item {
     id: container
 
     default property Item content
-    property real maxWidth: 600
+    property real maxWidth: ResponsiveLayout.contentMaxWidth
     // The width the breakpoints are taken from: the window's.
     property real referenceWidth: Window.width
     readonly property bool limited: !ResponsiveLayout.isPhone(referenceWidth)

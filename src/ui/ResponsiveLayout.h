@@ -9,6 +9,7 @@ class ResponsiveLayout : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(double contentMaxWidth READ contentMaxWidth CONSTANT)
 public:
     static constexpr double TabletWidth = 600;
     static constexpr double DesktopWidth = 1100;
@@ -16,6 +17,8 @@ public:
     static constexpr double ContentMaxWidth = 600;
 
     explicit ResponsiveLayout(QObject *parent = nullptr) : QObject(parent) {}
+
+    static double contentMaxWidth() { return ContentMaxWidth; }
 
     Q_INVOKABLE static bool isTablet(double width)
     {
