@@ -338,6 +338,10 @@ void TestApiService::failures_data()
 
     QTest::newRow("time-out") << QJsonObject{{"delayMs", 13000}} << "10 seconds";
     QTest::newRow("status 500") << QJsonObject{{"status", 500}} << "HTTP status 500";
+    QTest::newRow("status 299 with JSON: success")
+        << QJsonObject{{"status", 299}, {"body", R"({"code":200})"}} << QString();
+    QTest::newRow("status 300 with JSON")
+        << QJsonObject{{"status", 300}, {"body", R"({"code":200})"}} << "HTTP status 300";
     QTest::newRow("status 404 with JSON")
         << QJsonObject{{"status", 404}, {"body", R"({"code":200})"}} << "HTTP status 404";
     QTest::newRow("plain text") << QJsonObject{{"body", "Service unavailable"},
@@ -363,6 +367,11 @@ void TestApiService::failures()
     m_emulator.setFault(fault);
     ApiService api;
     AWAIT(outcome, api.getCameraList());
+    if (errorWords.isEmpty()) { // a row at the edge of the success range
+        QVERIFY2(!outcome.failed, qPrintable(outcome.error));
+        QCOMPARE(outcome.reply.value("code").toInt(), 200);
+        return;
+    }
     QVERIFY(outcome.failed);
     QVERIFY2(outcome.error.contains(errorWords), qPrintable(outcome.error));
     QVERIFY(outcome.reply.isEmpty());
