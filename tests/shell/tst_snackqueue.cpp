@@ -2,6 +2,7 @@
 // next waits, four seconds unless told.
 #include "ui/SnackQueue.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -75,12 +76,23 @@ void TestSnackQueue::defaultDurationOutlastsAShortOne()
     // Only a lower bound is checked: a busy machine can make the message stay
     // longer, never shorter.
     SnackQueue *queue = SnackQueue::instance();
+    QElapsedTimer clock;
+    qint64 goneAfterMs = -1;
+    QObject context;
+    connect(queue, &SnackQueue::currentChanged, &context, [&] {
+        if (!queue->isVisible() && goneAfterMs < 0)
+            goneAfterMs = clock.elapsed();
+    });
+    clock.start();
     queue->show(QStringLiteral("default length"));
     QVERIFY(queue->isVisible());
     QTest::qWait(500);
     QVERIFY(queue->isVisible());
     QCOMPARE(queue->text(), QStringLiteral("default length"));
     QTRY_VERIFY_WITH_TIMEOUT(!queue->isVisible(), 20000);
+    // Still on screen just before four seconds: a coarse timer may fire up
+    // to 5% early (200 ms), and the clock counts in whole milliseconds.
+    QVERIFY2(goneAfterMs >= 3750, qPrintable(QString::number(goneAfterMs)));
 }
 
 void TestSnackQueue::dismissShowsTheNext()
