@@ -2,6 +2,7 @@
 // emulator: the checks before sending, the code request and its countdown,
 // the submit with its pause before closing, and each kind of failure.
 #include "ScreenDriver.h"
+#include "account/CodeCountdown.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/Preferences.h"
 #include "providers/ThemeProvider.h"
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
 
@@ -243,14 +243,23 @@ void TestAccountScreens::sendStartsCountdown()
     QFETCH(QString, address);
     QVERIFY(openScreen(isReset));
     QVERIFY(m_driver.fill(item("emailField"), typed));
-    QVERIFY(m_driver.click(item("sendButton")));
+    QQuickItem *send = item("sendButton");
+    auto *countdown = m_driver.currentPage()->findChild<CodeCountdown *>();
+    QVERIFY(countdown);
+    // The button as it is at each change of the countdown's text, after the
+    // page's own bindings have followed it.
+    QList<std::pair<QString, bool>> seen;
+    QObject context;
+    connect(countdown, &CodeCountdown::labelChanged, &context, [&] {
+        seen.append({textOf(send), send->isEnabled()});
+    });
+    QVERIFY(m_driver.click(send));
     QVERIFY(waitForMessage(QStringLiteral("Verification code sent")));
     QCOMPARE(SnackQueue::instance()->kind(), QStringLiteral("success"));
 
-    QQuickItem *send = item("sendButton");
     QVERIFY(!send->isEnabled());
-    const QRegularExpression counting(QStringLiteral("^([1-9]|[1-5][0-9]|60)s$"));
-    QVERIFY2(counting.match(textOf(send)).hasMatch(), qPrintable(textOf(send)));
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first(), std::pair(QStringLiteral("60s"), false));
     // A pressed disabled button sends nothing.
     QTest::mouseClick(m_driver.window(), Qt::LeftButton, Qt::NoModifier,
                       send->mapToScene(QPointF(send->width() / 2, send->height() / 2)).toPoint());
@@ -259,6 +268,12 @@ void TestAccountScreens::sendStartsCountdown()
     QCOMPARE(bodyOf(sent, 0).value("email").toString(), address);
     QVERIFY(!m_driver.emulator().lastCode(address).isEmpty());
     QCOMPARE(textOf(item("emailField")), typed);
+
+    // The rest of the minute, quickly: the button is enabled at the very
+    // change that brings back the send text.
+    countdown->setIntervalMs(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!countdown->isRunning(), 20000);
+    QCOMPARE(seen.last(), std::pair(QStringLiteral("Send"), true));
 }
 
 void TestAccountScreens::sendFailures_data()
