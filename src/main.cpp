@@ -1,5 +1,5 @@
 #include "app/AppConfig.h"
-#include "app/AppRoot.h"
+#include "ui/AppRoot.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>

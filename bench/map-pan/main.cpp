@@ -285,7 +285,6 @@ int main(int argc, char *argv[])
     {
         QQuickView view;
         view.setColor(Qt::white);
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(view.engine());
         component.setData(QStringLiteral("import QtQuick\nimport Zeroziz\n"
                                          "MapContent { width: %1; height: %2 }\n")
@@ -300,7 +299,7 @@ int main(int argc, char *argv[])
         content->setParentItem(view.contentItem());
 
         auto *cameras = view.engine()->singletonInstance<CameraProvider *>(
-            qmlTypeId("Zeroziz", 1, 0, "CameraProvider"));
+            qmlTypeId("Zeroziz.Core", 1, 0, "CameraProvider"));
         CameraTask *load = cameras ? cameras->fetchCameras() : nullptr;
         if (!load || !waitFor([load] { return load->isDone(); }, 20000))
             return fail("the camera list did not load");

@@ -43,19 +43,19 @@ CameraRecord::Status colouredPercent(double level, double goodFrom)
 
 } // namespace
 
-QColor CameraRecord::goodColour()
+QString CameraRecord::goodColour()
 {
-    return QColor(0x4C, 0xAF, 0x50);
+    return QStringLiteral("#4caf50");
 }
 
-QColor CameraRecord::attentionColour()
+QString CameraRecord::attentionColour()
 {
-    return QColor(0xF4, 0x43, 0x36);
+    return QStringLiteral("#f44336");
 }
 
-QColor CameraRecord::offlineColour(bool darkTheme)
+QString CameraRecord::offlineColour(bool darkTheme)
 {
-    return darkTheme ? QColor(0xBD, 0xBD, 0xBD) : QColor(0x9E, 0x9E, 0x9E);
+    return darkTheme ? QStringLiteral("#bdbdbd") : QStringLiteral("#9e9e9e");
 }
 
 QString CameraRecord::defaultAvatarUrl()

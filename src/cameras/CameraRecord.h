@@ -3,7 +3,6 @@
 #include "l10n/StringCatalogue.h"
 #include "map/GeoPoint.h"
 
-#include <QColor>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -30,11 +29,12 @@
 class CameraRecord {
 public:
     // A word the screens show: `key` is a string-table key, or empty when
-    // `text` is to be shown as it is; `colour` carries the meaning.
+    // `text` is to be shown as it is; `colour` carries the meaning, as a
+    // colour name ("#4caf50") that QML takes for a color.
     struct Status {
         QString key;
         QString text;
-        QColor colour;
+        QString colour;
     };
 
     static constexpr double SignalGoodFrom = 50.0;
@@ -42,9 +42,9 @@ public:
     // The model that has no live view and reports no online state.
     static constexpr const char *NoLiveViewModel = "Q530";
 
-    static QColor goodColour();      // green
-    static QColor attentionColour(); // red
-    static QColor offlineColour(bool darkTheme);
+    static QString goodColour();      // green
+    static QString attentionColour(); // red
+    static QString offlineColour(bool darkTheme);
     static QString defaultAvatarUrl();
 
     // A text field as text; nullopt when absent or of a type that has none.

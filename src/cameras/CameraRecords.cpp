@@ -101,7 +101,7 @@ QString CameraRecords::onlineKey(const QVariantMap &record) const
     return CameraRecord::onlineStatus(record, false).key;
 }
 
-QColor CameraRecords::onlineColor(const QVariantMap &record, bool darkTheme) const
+QString CameraRecords::onlineColor(const QVariantMap &record, bool darkTheme) const
 {
     return CameraRecord::onlineStatus(record, darkTheme).colour;
 }
@@ -111,7 +111,7 @@ QString CameraRecords::signalText(const QVariantMap &record) const
     return CameraRecord::signalStatus(record).text;
 }
 
-QColor CameraRecords::signalColor(const QVariantMap &record) const
+QString CameraRecords::signalColor(const QVariantMap &record) const
 {
     return CameraRecord::signalStatus(record).colour;
 }
@@ -121,7 +121,7 @@ QString CameraRecords::batteryText(const QVariantMap &record) const
     return CameraRecord::batteryStatus(record).text;
 }
 
-QColor CameraRecords::batteryColor(const QVariantMap &record) const
+QString CameraRecords::batteryColor(const QVariantMap &record) const
 {
     return CameraRecord::batteryStatus(record).colour;
 }
@@ -136,7 +136,7 @@ QString CameraRecords::memoryCardText(const QVariant &value) const
     return CameraRecord::memoryCardStatusOf(value).text;
 }
 
-QColor CameraRecords::memoryCardColor(const QVariant &value) const
+QString CameraRecords::memoryCardColor(const QVariant &value) const
 {
     return CameraRecord::memoryCardStatusOf(value).colour;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QVariant>
 #include <QVariantMap>
@@ -45,14 +44,14 @@ public:
     Q_INVOKABLE bool hasLiveView(const QVariantMap &record) const;
     Q_INVOKABLE bool isOnline(const QVariantMap &record) const;
     Q_INVOKABLE QString onlineKey(const QVariantMap &record) const;
-    Q_INVOKABLE QColor onlineColor(const QVariantMap &record, bool darkTheme) const;
+    Q_INVOKABLE QString onlineColor(const QVariantMap &record, bool darkTheme) const;
     Q_INVOKABLE QString signalText(const QVariantMap &record) const;
-    Q_INVOKABLE QColor signalColor(const QVariantMap &record) const;
+    Q_INVOKABLE QString signalColor(const QVariantMap &record) const;
     Q_INVOKABLE QString batteryText(const QVariantMap &record) const;
-    Q_INVOKABLE QColor batteryColor(const QVariantMap &record) const;
+    Q_INVOKABLE QString batteryColor(const QVariantMap &record) const;
     Q_INVOKABLE QString memoryCardKey(const QVariant &value) const;
     Q_INVOKABLE QString memoryCardText(const QVariant &value) const;
-    Q_INVOKABLE QColor memoryCardColor(const QVariant &value) const;
+    Q_INVOKABLE QString memoryCardColor(const QVariant &value) const;
 
     // Each a number, or undefined.
     Q_INVOKABLE QVariant latitude(const QVariantMap &record) const;

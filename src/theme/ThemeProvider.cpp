@@ -1,8 +1,8 @@
 #include "ThemeProvider.h"
 
-#include "app/FontLoader.h"
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
+#include "ui/FontLoader.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>

@@ -1,12 +1,12 @@
 #include "AppRoot.h"
 
-#include "app/FontLoader.h"
 #include "app/ProgramLog.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/SystemAppearance.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
-#include "providers/ThemeProvider.h"
+#include "theme/ThemeProvider.h"
+#include "ui/FontLoader.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -58,9 +58,6 @@ bool AppRoot::load()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // Pictures and map tiles go through managers that keep a disk cache.
     m_engine->setNetworkAccessManagerFactory(&m_networkFactory);
-    // The module's qmldir, which names its QML types, sits at :/Zeroziz/qmldir;
-    // Qt 6.4 does not search the resource root on its own.
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
     bool failed = false;
     QObject::connect(m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, this,
                      [&failed] { failed = true; });

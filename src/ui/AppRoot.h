@@ -20,7 +20,7 @@ class ThemeProvider;
 class AppRoot : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *MainQmlUrl = "qrc:/Zeroziz/qml/Main.qml";
+    static constexpr const char *MainQmlUrl = "qrc:/qt-project.org/imports/Zeroziz/qml/Main.qml";
 
     AppRoot();
     ~AppRoot() override;

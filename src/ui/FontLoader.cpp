@@ -1,4 +1,4 @@
-#include "app/FontLoader.h"
+#include "ui/FontLoader.h"
 
 #include <QFontDatabase>
 #include <QLoggingCategory>
@@ -7,7 +7,7 @@ Q_LOGGING_CATEGORY(lcFonts, "zeroziz.fonts")
 
 namespace {
 
-// qt_add_qml_module places the module's resources under its URI.
+// The assets are compiled in under :/Zeroziz/assets (cmake/Modules.cmake).
 const QString FontFolder = QStringLiteral(":/Zeroziz/assets/fonts/");
 
 } // namespace

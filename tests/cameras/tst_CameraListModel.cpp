@@ -4,6 +4,7 @@
 #include "cameras/CameraListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QColor>
 #include <QJsonDocument>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>

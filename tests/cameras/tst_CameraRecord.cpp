@@ -4,6 +4,7 @@
 #include "cameras/CameraRecord.h"
 #include "l10n/StringCatalogue.h"
 
+#include <QColor>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -107,7 +108,7 @@ void TestCameraRecord::onlineStatus()
     QCOMPARE(CameraRecord::isOnline(camera), online);
     const CameraRecord::Status status = CameraRecord::onlineStatus(camera, dark);
     QCOMPARE(status.key, key);
-    QCOMPARE(status.colour, colour);
+    QCOMPARE(QColor(status.colour), colour);
 }
 
 void TestCameraRecord::onlineBadgeAndLiveView_data()
@@ -177,7 +178,7 @@ void TestCameraRecord::signal()
     const CameraRecord::Status status =
         CameraRecord::signalStatus(withField("signalPercent", value));
     QCOMPARE(status.text, text);
-    QCOMPARE(status.colour, colour);
+    QCOMPARE(QColor(status.colour), colour);
     QVERIFY(status.key.isEmpty());
 }
 
@@ -213,7 +214,7 @@ void TestCameraRecord::battery()
     const CameraRecord::Status status =
         CameraRecord::batteryStatus(withField("mainBatPercent", value));
     QCOMPARE(status.text, text);
-    QCOMPARE(status.colour, colour);
+    QCOMPARE(QColor(status.colour), colour);
 }
 
 void TestCameraRecord::memoryCard_data()
@@ -283,7 +284,7 @@ void TestCameraRecord::memoryCard()
         CameraRecord::memoryCardStatus(withField("memoryCardStatus", value));
     QCOMPARE(status.key, key);
     QCOMPARE(status.text, text);
-    QCOMPARE(status.colour, colour);
+    QCOMPARE(QColor(status.colour), colour);
     if (!key.isEmpty())
         QVERIFY(StringCatalogue::contains(key));
 }

@@ -9,11 +9,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSet>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
 
 using Language = StringCatalogue::Language;
 using Insert = StringCatalogue::Insert;
@@ -414,10 +411,9 @@ void TestL10n::qmlReadsFixedEntriesAsProperties()
 {
     AppLocalizations::instance()->setLocaleName(QStringLiteral("zh_CN"));
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
     auto object = createQml(engine, R"(
         import QtQml
-        import Zeroziz
+        import Zeroziz.Core
         QtObject {
             property string cancel: AppLocalizations.cancel
             property string remove: AppLocalizations.delete
@@ -444,10 +440,9 @@ void TestL10n::qmlFollowsLanguageChange()
     AppLocalizations *localizations = AppLocalizations::instance();
     localizations->setLocaleName(QStringLiteral("en_US"));
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
     auto object = createQml(engine, R"(
         import QtQml
-        import Zeroziz
+        import Zeroziz.Core
         QtObject {
             property string title: AppLocalizations.formatSdCardTitle
             property string ago: { AppLocalizations.language; return AppLocalizations.hoursAgo(2) }
@@ -482,10 +477,9 @@ void TestL10n::qmlCannotOverwriteTexts()
 {
     AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
     auto object = createQml(engine, R"(
         import QtQml
-        import Zeroziz
+        import Zeroziz.Core
         QtObject {
             function overwrite() {
                 try { AppLocalizations.cancel = "hacked" } catch (e) {}
@@ -508,10 +502,9 @@ void TestL10n::qmlDoesNotOwnTheInstance()
     QPointer<AppLocalizations> localizations = AppLocalizations::instance();
     {
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
         auto object = createQml(engine, R"(
             import QtQml
-            import Zeroziz
+            import Zeroziz.Core
             QtObject { property string save: AppLocalizations.save })");
         QVERIFY(object);
         QCOMPARE(object->property("save").toString(), QStringLiteral("Save"));

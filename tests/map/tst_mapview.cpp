@@ -10,12 +10,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
 
 // A real MapView in a window under Xvfb, fed by a tile server on loopback.
 class TestMapView : public QObject {
@@ -85,7 +82,6 @@ void TestMapView::init()
     m_server = std::make_unique<TileTestServer>();
     QVERIFY(m_server->listen());
     m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_window = std::make_unique<QQuickWindow>();
     m_window->setColor(Qt::white);
     m_tileTimeoutMs = 0;
@@ -107,7 +103,7 @@ MapView *TestMapView::makeMap(QSize size, double zoom, const QString &children, 
     const QString qml =
         QStringLiteral(R"(
 import QtQuick
-import Zeroziz
+import Zeroziz.Map
 MapView {
     width: %1; height: %2
     zoom: %3

@@ -198,7 +198,6 @@ QQuickItem *TestMapContent::makeContent(QSize size, const QString &properties)
     m_view->setColor(Qt::white);
     QQmlEngine *engine = m_view->engine();
     engine->setNetworkAccessManagerFactory(&m_network);
-    engine->addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(engine);
     component.setData(QStringLiteral("import QtQuick\nimport Zeroziz\nMapContent {\n"
                                      "    width: %1; height: %2\n    %3\n}\n")
@@ -236,7 +235,7 @@ CameraProvider *TestMapContent::provider() const
     if (!m_view)
         return nullptr;
     return m_view->engine()->singletonInstance<CameraProvider *>(
-        qmlTypeId("Zeroziz", 1, 0, "CameraProvider"));
+        qmlTypeId("Zeroziz.Core", 1, 0, "CameraProvider"));
 }
 
 QList<MapMarker *> TestMapContent::shownMarkers() const

@@ -1,9 +1,9 @@
 #include "ScreenDriver.h"
 
 #include "app/AppConfig.h"
-#include "app/AppRoot.h"
 #include "platform/CredentialStore.h"
 #include "providers/AuthProvider.h"
+#include "ui/AppRoot.h"
 #include "ui/SnackQueue.h"
 
 #include <QPointer>
@@ -298,7 +298,8 @@ AuthProvider *ScreenDriver::qmlSession() const
     QQmlEngine *engine = gate ? qmlEngine(gate) : nullptr;
     if (!engine)
         return nullptr;
-    return engine->singletonInstance<AuthProvider *>(qmlTypeId("Zeroziz", 1, 0, "AuthProvider"));
+    return engine->singletonInstance<AuthProvider *>(
+        qmlTypeId("Zeroziz.Core", 1, 0, "AuthProvider"));
 }
 
 bool ScreenDriver::signedIn() const

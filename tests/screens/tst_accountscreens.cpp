@@ -5,7 +5,7 @@
 #include "account/CodeCountdown.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/Preferences.h"
-#include "providers/ThemeProvider.h"
+#include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
 #include <QJsonArray>

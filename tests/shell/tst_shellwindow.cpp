@@ -2,7 +2,7 @@
 // screen and the home layouts, by session and by width; the named routes on
 // the page stack and closing them; the snack messages; the theme switch.
 #include "ScreenDriver.h"
-#include "providers/ThemeProvider.h"
+#include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "app/FontLoader.h"
+#include "ui/FontLoader.h"
 
 #include <QDirIterator>
 #include <QFile>

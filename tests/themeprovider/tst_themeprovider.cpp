@@ -2,7 +2,7 @@
 
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
-#include "providers/ThemeProvider.h"
+#include "theme/ThemeProvider.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -308,7 +308,6 @@ private Q_SLOTS:
         QVERIFY(waitLoaded(provider));
 
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData("import QtQml\n"
                           "import Zeroziz\n"
