@@ -26,9 +26,9 @@ Page {
     function _centreOnFirstCamera() {
         const cameras = CameraProvider.cameras
         for (let i = 0; i < cameras.length; ++i) {
-            if (CameraRecords.hasPosition(cameras[i])) {
-                mapContent.moveTo(CameraRecords.latitude(cameras[i]),
-                                  CameraRecords.longitude(cameras[i]), mapContent.view.zoom)
+            if (CameraReaders.hasPosition(cameras[i])) {
+                mapContent.moveTo(CameraReaders.latitude(cameras[i]),
+                                  CameraReaders.longitude(cameras[i]), mapContent.view.zoom)
                 return
             }
         }
@@ -45,8 +45,8 @@ Page {
         objectName: "homeMap"
         anchors.fill: parent
         satellite: screen.satellite
-        onCameraTapped: record => SnackQueue.show(CameraRecords.markerLabel(record)
-                                                  || CameraRecords.bindImei(record))
+        onCameraTapped: record => SnackQueue.show(CameraReaders.markerLabel(record)
+                                                  || CameraReaders.bindImei(record))
     }
 
     // Who is signed in, over the map.

@@ -62,8 +62,8 @@ Item {
                 visible: hasPosition
                 enabled: hasPosition
                 // While a row is taken away its roles may already be gone.
-                latitude: hasPosition && record ? CameraRecords.latitude(record) ?? NaN : NaN
-                longitude: hasPosition && record ? CameraRecords.longitude(record) ?? NaN : NaN
+                latitude: hasPosition && record ? CameraReaders.latitude(record) ?? NaN : NaN
+                longitude: hasPosition && record ? CameraReaders.longitude(record) ?? NaN : NaN
                 z: index
                 width: 120
                 height: 120

@@ -1,157 +1,157 @@
-#include "CameraRecords.h"
+#include "CameraReaders.h"
 
 #include "CameraRecord.h"
 #include "l10n/AppLocalizations.h"
 
-CameraRecords::CameraRecords(QObject *parent) : QObject(parent)
+CameraReaders::CameraReaders(QObject *parent) : QObject(parent)
 {}
 
-QString CameraRecords::defaultAvatarUrl() const
+QString CameraReaders::defaultAvatarUrl() const
 {
     return CameraRecord::defaultAvatarUrl();
 }
 
-QString CameraRecords::bindImei(const QVariantMap &record) const
+QString CameraReaders::bindImei(const QVariantMap &record) const
 {
     return CameraRecord::bindImei(record);
 }
 
-QVariant CameraRecords::cameraName(const QVariantMap &record) const
+QVariant CameraReaders::cameraName(const QVariantMap &record) const
 {
     return CameraRecord::variantOf(CameraRecord::cameraName(record));
 }
 
-QVariant CameraRecords::modelName(const QVariantMap &record) const
+QVariant CameraReaders::modelName(const QVariantMap &record) const
 {
     return CameraRecord::variantOf(CameraRecord::modelName(record));
 }
 
-QVariant CameraRecords::locationName(const QVariantMap &record) const
+QVariant CameraReaders::locationName(const QVariantMap &record) const
 {
     return CameraRecord::variantOf(CameraRecord::locationName(record));
 }
 
-QVariant CameraRecords::reportTime(const QVariantMap &record) const
+QVariant CameraReaders::reportTime(const QVariantMap &record) const
 {
     return CameraRecord::variantOf(CameraRecord::reportTime(record));
 }
 
-QString CameraRecords::avatarSource(const QVariantMap &record) const
+QString CameraReaders::avatarSource(const QVariantMap &record) const
 {
     return CameraRecord::avatarSource(record);
 }
 
-QString CameraRecords::panelRowName(const QVariantMap &record) const
+QString CameraReaders::panelRowName(const QVariantMap &record) const
 {
     return CameraRecord::panelRowName(record);
 }
 
-QString CameraRecords::listRowName(const QVariantMap &record) const
+QString CameraReaders::listRowName(const QVariantMap &record) const
 {
     return CameraRecord::listRowName(record);
 }
 
-QString CameraRecords::desktopCardTitle(const QVariantMap &record) const
+QString CameraReaders::desktopCardTitle(const QVariantMap &record) const
 {
     return CameraRecord::desktopCardTitle(record, AppLocalizations::instance()->currentLanguage());
 }
 
-QString CameraRecords::mobileCardTitle(const QVariantMap &record) const
+QString CameraReaders::mobileCardTitle(const QVariantMap &record) const
 {
     return CameraRecord::mobileCardTitle(record);
 }
 
-QString CameraRecords::screenName(const QVariantMap &record) const
+QString CameraReaders::screenName(const QVariantMap &record) const
 {
     return CameraRecord::screenName(record);
 }
 
-QVariant CameraRecords::mobileLiveName(const QVariantMap &record) const
+QVariant CameraReaders::mobileLiveName(const QVariantMap &record) const
 {
     return CameraRecord::variantOf(CameraRecord::mobileLiveName(record));
 }
 
-QString CameraRecords::settingsName(const QVariantMap &record) const
+QString CameraReaders::settingsName(const QVariantMap &record) const
 {
     return CameraRecord::settingsName(record);
 }
 
-QString CameraRecords::markerLabel(const QVariantMap &record) const
+QString CameraReaders::markerLabel(const QVariantMap &record) const
 {
     return CameraRecord::markerLabel(record);
 }
 
-bool CameraRecords::showsOnlineBadge(const QVariantMap &record) const
+bool CameraReaders::showsOnlineBadge(const QVariantMap &record) const
 {
     return CameraRecord::reportsOnlineState(record);
 }
 
-bool CameraRecords::hasLiveView(const QVariantMap &record) const
+bool CameraReaders::hasLiveView(const QVariantMap &record) const
 {
     return CameraRecord::hasLiveView(record);
 }
 
-bool CameraRecords::isOnline(const QVariantMap &record) const
+bool CameraReaders::isOnline(const QVariantMap &record) const
 {
     return CameraRecord::isOnline(record);
 }
 
-QString CameraRecords::onlineKey(const QVariantMap &record) const
+QString CameraReaders::onlineKey(const QVariantMap &record) const
 {
     return CameraRecord::onlineStatus(record, false).key;
 }
 
-QString CameraRecords::onlineColor(const QVariantMap &record, bool darkTheme) const
+QString CameraReaders::onlineColor(const QVariantMap &record, bool darkTheme) const
 {
     return CameraRecord::onlineStatus(record, darkTheme).colour;
 }
 
-QString CameraRecords::signalText(const QVariantMap &record) const
+QString CameraReaders::signalText(const QVariantMap &record) const
 {
     return CameraRecord::signalStatus(record).text;
 }
 
-QString CameraRecords::signalColor(const QVariantMap &record) const
+QString CameraReaders::signalColor(const QVariantMap &record) const
 {
     return CameraRecord::signalStatus(record).colour;
 }
 
-QString CameraRecords::batteryText(const QVariantMap &record) const
+QString CameraReaders::batteryText(const QVariantMap &record) const
 {
     return CameraRecord::batteryStatus(record).text;
 }
 
-QString CameraRecords::batteryColor(const QVariantMap &record) const
+QString CameraReaders::batteryColor(const QVariantMap &record) const
 {
     return CameraRecord::batteryStatus(record).colour;
 }
 
-QString CameraRecords::memoryCardKey(const QVariant &value) const
+QString CameraReaders::memoryCardKey(const QVariant &value) const
 {
     return CameraRecord::memoryCardStatusOf(value).key;
 }
 
-QString CameraRecords::memoryCardText(const QVariant &value) const
+QString CameraReaders::memoryCardText(const QVariant &value) const
 {
     return CameraRecord::memoryCardStatusOf(value).text;
 }
 
-QString CameraRecords::memoryCardColor(const QVariant &value) const
+QString CameraReaders::memoryCardColor(const QVariant &value) const
 {
     return CameraRecord::memoryCardStatusOf(value).colour;
 }
 
-QVariant CameraRecords::latitude(const QVariantMap &record) const
+QVariant CameraReaders::latitude(const QVariantMap &record) const
 {
     return CameraRecord::variantOf(CameraRecord::latitude(record));
 }
 
-QVariant CameraRecords::longitude(const QVariantMap &record) const
+QVariant CameraReaders::longitude(const QVariantMap &record) const
 {
     return CameraRecord::variantOf(CameraRecord::longitude(record));
 }
 
-bool CameraRecords::hasPosition(const QVariantMap &record) const
+bool CameraReaders::hasPosition(const QVariantMap &record) const
 {
     return CameraRecord::position(record).has_value();
 }

@@ -11,13 +11,13 @@
 // `AppLocalizations[memoryCardKey(record.memoryCardStatus)]`, or the value's
 // own text from memoryCardText() when the key is empty. The memory-card
 // readers take the bare value, so the device status record can use them too.
-class CameraRecords : public QObject {
+class CameraReaders : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString defaultAvatarUrl READ defaultAvatarUrl CONSTANT)
 public:
-    explicit CameraRecords(QObject *parent = nullptr);
+    explicit CameraReaders(QObject *parent = nullptr);
 
     QString defaultAvatarUrl() const;
 

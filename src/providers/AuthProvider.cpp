@@ -1,11 +1,11 @@
 #include "AuthProvider.h"
 
+#include "account/LoginReply.h"
 #include "app/ProgramLog.h"
 #include "platform/CredentialStore.h"
 #include "platform/Preferences.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
-#include "session/LoginReply.h"
 
 #include <QJSEngine>
 #include <QJsonDocument>

@@ -6,6 +6,9 @@
 
 #include <array>
 
+// The port of the published colour rules.
+using namespace MaterialColor;
+
 // Which dynamic colour fills which property; roles() and role() read the same table.
 struct AppColorSchemeRoles {
     struct Entry {

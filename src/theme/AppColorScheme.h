@@ -6,7 +6,9 @@
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+namespace MaterialColor {
 class SchemeTonalSpot;
+}
 
 // The application's light or dark colours: the Material 3 tonal-spot scheme of the brand
 // seed, with the brand's own primary and secondary (and, in the dark theme, its neutral
@@ -76,7 +78,7 @@ public:
     static AppColorScheme dark() { return AppColorScheme(true); }
 
     // The tonal-spot scheme of the seed at standard contrast, before the brand colours.
-    static SchemeTonalSpot seedScheme(bool isDark);
+    static MaterialColor::SchemeTonalSpot seedScheme(bool isDark);
 
     bool isDark() const { return m_dark; }
     QColor windowBackground() const { return m_windowBackground; }

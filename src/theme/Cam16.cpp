@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace MaterialColor {
+
 namespace {
 
 constexpr double Pi = std::numbers::pi;
@@ -178,3 +180,5 @@ MathUtils::Vec3 Cam16::xyzInViewingConditions(const ViewingConditions &vc) const
         -0.01584150 * rF - 0.03412294 * gF + 1.04996444 * bF,
     };
 }
+
+} // namespace MaterialColor

@@ -2,6 +2,8 @@
 
 #include "ColorUtils.h"
 
+namespace MaterialColor {
+
 class ViewingConditions;
 
 // A colour in the CAM16 appearance model: hue, chroma and lightness J as people see
@@ -34,3 +36,5 @@ public:
     double astar = 0;
     double bstar = 0;
 };
+
+} // namespace MaterialColor

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace MaterialColor {
+
 namespace ColorUtils {
 
 namespace {
@@ -169,3 +171,5 @@ MathUtils::Vec3 whitePointD65()
 }
 
 } // namespace ColorUtils
+
+} // namespace MaterialColor

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace MaterialColor {
+
 // sRGB, linear RGB, XYZ, L*a*b* and L* conversions on 0xAARRGGBB colours.
 namespace ColorUtils {
 
@@ -31,3 +33,5 @@ int delinearized(double rgbComponent);
 MathUtils::Vec3 whitePointD65();
 
 } // namespace ColorUtils
+
+} // namespace MaterialColor

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace MaterialColor {
+
 namespace Contrast {
 
 double ratioOfTones(double toneA, double toneB)
@@ -67,3 +69,5 @@ double darkerUnsafe(double tone, double ratio)
 }
 
 } // namespace Contrast
+
+} // namespace MaterialColor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace MaterialColor {
+
 // WCAG contrast ratios between tones, and the tones that reach a given ratio.
 namespace Contrast {
 
@@ -15,3 +17,5 @@ double lighterUnsafe(double tone, double ratio);
 double darkerUnsafe(double tone, double ratio);
 
 } // namespace Contrast
+
+} // namespace MaterialColor

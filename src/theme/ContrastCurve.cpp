@@ -2,6 +2,8 @@
 
 #include "MathUtils.h"
 
+namespace MaterialColor {
+
 double ContrastCurve::get(double contrastLevel) const
 {
     if (contrastLevel <= -1.0)
@@ -14,3 +16,5 @@ double ContrastCurve::get(double contrastLevel) const
         return MathUtils::lerp(m_medium, m_high, (contrastLevel - 0.5) / 0.5);
     return m_high;
 }
+
+} // namespace MaterialColor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace MaterialColor {
+
 // The contrast ratio a colour needs against its background at each contrast level
 // (-1 reduced, 0 standard, 0.5 medium, 1 high), linear in between.
 class ContrastCurve {
@@ -16,3 +18,5 @@ private:
     double m_medium;
     double m_high;
 };
+
+} // namespace MaterialColor

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <utility>
 
+namespace MaterialColor {
+
 DynamicColor::DynamicColor(Definition definition) : m_def(std::move(definition))
 {
     Q_ASSERT(m_def.palette && m_def.tone);
@@ -192,3 +194,5 @@ double DynamicColor::enableLightForeground(double tone)
         return 49.0;
     return tone;
 }
+
+} // namespace MaterialColor

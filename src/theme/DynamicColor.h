@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace MaterialColor {
+
 class DynamicScheme;
 class TonalPalette;
 
@@ -51,3 +53,5 @@ public:
 private:
     Definition m_def;
 };
+
+} // namespace MaterialColor

@@ -2,6 +2,8 @@
 
 #include "DynamicColor.h"
 
+namespace MaterialColor {
+
 DynamicScheme::DynamicScheme(const Hct &sourceColorHct, bool isDark, double contrastLevel,
                              const Palettes &palettes)
     : m_sourceColorHct(sourceColorHct), m_isDark(isDark), m_contrastLevel(contrastLevel),
@@ -17,3 +19,5 @@ Hct DynamicScheme::hct(const DynamicColor &color) const
 {
     return color.getHct(*this);
 }
+
+} // namespace MaterialColor

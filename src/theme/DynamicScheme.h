@@ -3,6 +3,8 @@
 #include "Hct.h"
 #include "TonalPalette.h"
 
+namespace MaterialColor {
+
 class DynamicColor;
 
 // The palettes and settings every dynamic colour is resolved against: the source colour,
@@ -41,3 +43,5 @@ private:
     Palettes m_palettes;
     TonalPalette m_errorPalette;
 };
+
+} // namespace MaterialColor

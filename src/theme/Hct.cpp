@@ -4,6 +4,8 @@
 #include "HctSolver.h"
 #include "ViewingConditions.h"
 
+namespace MaterialColor {
+
 Hct Hct::from(double hue, double chroma, double tone)
 {
     return Hct(HctSolver::solveToInt(hue, chroma, tone));
@@ -51,3 +53,5 @@ Hct Hct::inViewingConditions(const ViewingConditions &vc) const
         viewedInVc[0], viewedInVc[1], viewedInVc[2], ViewingConditions::make());
     return Hct::from(recastInVc.hue, recastInVc.chroma, ColorUtils::lstarFromY(viewedInVc[1]));
 }
+
+} // namespace MaterialColor

@@ -2,6 +2,8 @@
 
 #include "ColorUtils.h"
 
+namespace MaterialColor {
+
 class ViewingConditions;
 
 // Hue, chroma and tone: CAM16 hue and chroma with L* as the tone. Always holds a real
@@ -31,3 +33,5 @@ private:
     double m_chroma = 0;
     double m_tone = 0;
 };
+
+} // namespace MaterialColor

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+namespace MaterialColor {
+
 namespace {
 
 using MathUtils::Vec3;
@@ -347,3 +349,5 @@ Cam16 HctSolver::solveToCam(double hueDegrees, double chroma, double lstar)
 {
     return Cam16::fromInt(solveToInt(hueDegrees, chroma, lstar));
 }
+
+} // namespace MaterialColor

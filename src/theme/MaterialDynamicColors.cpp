@@ -3,6 +3,8 @@
 #include "DynamicColor.h"
 #include "DynamicScheme.h"
 
+namespace MaterialColor {
+
 using P = ToneDeltaPair::Polarity;
 
 namespace {
@@ -241,7 +243,7 @@ const DynamicColor &MaterialDynamicColors::onSurface()
         .name = QStringLiteral("on_surface"),
         .palette = neutralPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 90.0 : 10.0; },
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(4.5, 7, 11, 21),
     });
     return c;
@@ -264,7 +266,7 @@ const DynamicColor &MaterialDynamicColors::onSurfaceVariant()
         .name = QStringLiteral("on_surface_variant"),
         .palette = neutralVariantPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 80.0 : 30.0; },
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(3, 4.5, 7, 11),
     });
     return c;
@@ -298,7 +300,7 @@ const DynamicColor &MaterialDynamicColors::outline()
         .name = QStringLiteral("outline"),
         .palette = neutralVariantPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 60.0 : 50.0; },
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1.5, 3, 4.5, 7),
     });
     return c;
@@ -310,7 +312,7 @@ const DynamicColor &MaterialDynamicColors::outlineVariant()
         .name = QStringLiteral("outline_variant"),
         .palette = neutralVariantPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 30.0 : 80.0; },
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
     });
     return c;
@@ -354,7 +356,7 @@ const DynamicColor &MaterialDynamicColors::primary()
         .palette = primaryPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 80.0 : 40.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(3, 4.5, 7, 7),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -383,7 +385,7 @@ const DynamicColor &MaterialDynamicColors::primaryContainer()
         .palette = primaryPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 30.0 : 90.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -424,7 +426,7 @@ const DynamicColor &MaterialDynamicColors::secondary()
         .palette = secondaryPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 80.0 : 40.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(3, 4.5, 7, 7),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -453,7 +455,7 @@ const DynamicColor &MaterialDynamicColors::secondaryContainer()
         .palette = secondaryPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 30.0 : 90.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -482,7 +484,7 @@ const DynamicColor &MaterialDynamicColors::tertiary()
         .palette = tertiaryPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 80.0 : 40.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(3, 4.5, 7, 7),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -511,7 +513,7 @@ const DynamicColor &MaterialDynamicColors::tertiaryContainer()
         .palette = tertiaryPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 30.0 : 90.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -540,7 +542,7 @@ const DynamicColor &MaterialDynamicColors::error()
         .palette = errorPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 80.0 : 40.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(3, 4.5, 7, 7),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -569,7 +571,7 @@ const DynamicColor &MaterialDynamicColors::errorContainer()
         .palette = errorPalette,
         .tone = [](const DynamicScheme &s) { return s.isDark() ? 30.0 : 90.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -598,7 +600,7 @@ const DynamicColor &MaterialDynamicColors::primaryFixed()
         .palette = primaryPalette,
         .tone = [](const DynamicScheme &) { return 90.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -615,7 +617,7 @@ const DynamicColor &MaterialDynamicColors::primaryFixedDim()
         .palette = primaryPalette,
         .tone = [](const DynamicScheme &) { return 80.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -658,7 +660,7 @@ const DynamicColor &MaterialDynamicColors::secondaryFixed()
         .palette = secondaryPalette,
         .tone = [](const DynamicScheme &) { return 90.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -675,7 +677,7 @@ const DynamicColor &MaterialDynamicColors::secondaryFixedDim()
         .palette = secondaryPalette,
         .tone = [](const DynamicScheme &) { return 80.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -718,7 +720,7 @@ const DynamicColor &MaterialDynamicColors::tertiaryFixed()
         .palette = tertiaryPalette,
         .tone = [](const DynamicScheme &) { return 90.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -735,7 +737,7 @@ const DynamicColor &MaterialDynamicColors::tertiaryFixedDim()
         .palette = tertiaryPalette,
         .tone = [](const DynamicScheme &) { return 80.0; },
         .isBackground = true,
-        .background = ::highestSurface,
+        .background = MaterialColor::highestSurface,
         .contrastCurve = ContrastCurve(1, 1, 3, 4.5),
         .toneDeltaPair =
             [](const DynamicScheme &) {
@@ -830,3 +832,5 @@ QList<const DynamicColor *> MaterialDynamicColors::all()
         &onTertiaryFixedVariant(),
     };
 }
+
+} // namespace MaterialColor

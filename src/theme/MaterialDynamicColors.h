@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace MaterialColor {
+
 class DynamicColor;
 class DynamicScheme;
 
@@ -81,3 +83,5 @@ public:
     // Every colour above, palette key colours first, in the reference's order.
     static QList<const DynamicColor *> all();
 };
+
+} // namespace MaterialColor

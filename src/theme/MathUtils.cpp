@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace MaterialColor {
+
 namespace MathUtils {
 
 int signum(double value)
@@ -70,3 +72,5 @@ Vec3 matrixMultiply(const Vec3 &row, const Matrix3 &matrix)
 }
 
 } // namespace MathUtils
+
+} // namespace MaterialColor

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace MaterialColor {
+
 // Numeric helpers of the HCT colour space. Rounding and modulo follow the
 // JavaScript reference implementation exactly, because a colour scheme that
 // differs from it by one unit in one channel is a different scheme.
@@ -22,3 +24,5 @@ double differenceDegrees(double a, double b);
 Vec3 matrixMultiply(const Vec3 &row, const Matrix3 &matrix);
 
 } // namespace MathUtils
+
+} // namespace MaterialColor

@@ -2,6 +2,8 @@
 
 #include "MathUtils.h"
 
+namespace MaterialColor {
+
 SchemeTonalSpot::SchemeTonalSpot(const Hct &sourceColorHct, bool isDark, double contrastLevel)
     : DynamicScheme(sourceColorHct, isDark, contrastLevel,
                     Palettes{
@@ -13,3 +15,5 @@ SchemeTonalSpot::SchemeTonalSpot(const Hct &sourceColorHct, bool isDark, double 
                         .neutralVariant = TonalPalette::fromHueAndChroma(sourceColorHct.hue(), 8.0),
                     })
 {}
+
+} // namespace MaterialColor

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+namespace MaterialColor {
+
 namespace {
 
 // Binary search over integer tones for the key colour, preferring the tone closest to 50
@@ -81,3 +83,5 @@ Hct TonalPalette::getHct(double tone) const
 {
     return Hct::fromInt(this->tone(tone));
 }
+
+} // namespace MaterialColor

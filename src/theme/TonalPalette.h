@@ -2,6 +2,8 @@
 
 #include "Hct.h"
 
+namespace MaterialColor {
+
 // All tones of one hue and chroma. The key colour is the tone nearest 50 that still
 // reaches the requested chroma.
 class TonalPalette {
@@ -24,3 +26,5 @@ private:
     double m_chroma;
     Hct m_keyColor;
 };
+
+} // namespace MaterialColor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace MaterialColor {
+
 class DynamicColor;
 
 // Two colours whose tones must stay at least `delta` apart (a container and its accent,
@@ -15,3 +17,5 @@ struct ToneDeltaPair {
     // rather than only the farther one.
     bool stayTogether = false;
 };
+
+} // namespace MaterialColor

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace MaterialColor {
+
 ViewingConditions ViewingConditions::make(const MathUtils::Vec3 &whitePoint,
                                           double adaptingLuminance, double backgroundLstar,
                                           double surround, bool discountingIlluminant)
@@ -72,3 +74,5 @@ const ViewingConditions &ViewingConditions::standard()
     static const ViewingConditions conditions = make();
     return conditions;
 }
+
+} // namespace MaterialColor

@@ -2,6 +2,8 @@
 
 #include "MathUtils.h"
 
+namespace MaterialColor {
+
 // The surroundings a colour is seen in, as CAM16 needs them. Every Material colour uses
 // the default: D65 white, 200/pi lux, a background of L* 50, average surround.
 class ViewingConditions {
@@ -23,3 +25,5 @@ public:
     double fLRoot = 0;
     double z = 0;
 };
+
+} // namespace MaterialColor

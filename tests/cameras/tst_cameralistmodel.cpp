@@ -258,4 +258,4 @@ void TestCameraListModel::rolesOfDemoRecord()
 }
 
 QTEST_GUILESS_MAIN(TestCameraListModel)
-#include "tst_CameraListModel.moc"
+#include "tst_cameralistmodel.moc"

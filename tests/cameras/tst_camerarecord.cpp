@@ -561,4 +561,4 @@ void TestCameraRecord::avatarSource()
 }
 
 QTEST_GUILESS_MAIN(TestCameraRecord)
-#include "tst_CameraRecord.moc"
+#include "tst_camerarecord.moc"

@@ -191,4 +191,4 @@ void TestCli::listing()
 }
 
 QTEST_GUILESS_MAIN(TestCli)
-#include "tst_Cli.moc"
+#include "tst_cli.moc"

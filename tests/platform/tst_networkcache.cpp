@@ -74,4 +74,4 @@ void TestNetworkCache::secondManagerReadsTheFirstOnesCopy()
 }
 
 QTEST_GUILESS_MAIN(TestNetworkCache)
-#include "tst_NetworkCache.moc"
+#include "tst_networkcache.moc"

@@ -292,4 +292,4 @@ void TestAuthProvider::localProfileUpdates()
 }
 
 QTEST_GUILESS_MAIN(TestAuthProvider)
-#include "tst_AuthProvider.moc"
+#include "tst_authprovider.moc"

@@ -618,4 +618,4 @@ void TestCameraProvider::findsCameraByImei()
 }
 
 QTEST_GUILESS_MAIN(TestCameraProvider)
-#include "tst_CameraProvider.moc"
+#include "tst_cameraprovider.moc"

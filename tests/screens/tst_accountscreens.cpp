@@ -1,7 +1,7 @@
 // Registration and password reset in the real window, against the cloud
 // emulator: the checks before sending, the code request and its countdown,
 // the submit with its pause before closing, and each kind of failure.
-#include "ScreenDriver.h"
+#include "ScreenTestCase.h"
 #include "account/CodeCountdown.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/Preferences.h"
@@ -50,14 +50,9 @@ QStringList preferenceKeys()
 }
 } // namespace
 
-class TestAccountScreens : public QObject {
+class TestAccountScreens : public ScreenTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
-
     void looks_data();
     void looks();
     void sendChecks_data();
@@ -77,33 +72,8 @@ private Q_SLOTS:
 
 private:
     bool openScreen(bool isReset);
-    QQuickItem *item(const char *name) { return m_driver.find(QString::fromLatin1(name)); }
     bool waitForMessage(const QString &text);
-    ScreenDriver m_driver;
 };
-
-void TestAccountScreens::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_driver.setUp(&error), qPrintable(error));
-    AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
-}
-
-void TestAccountScreens::init()
-{
-    QVERIFY(m_driver.forgetEverything());
-    QVERIFY(m_driver.emulator().reset());
-}
-
-void TestAccountScreens::cleanup()
-{
-    m_driver.close();
-}
-
-void TestAccountScreens::cleanupTestCase()
-{
-    m_driver.tearDown();
-}
 
 bool TestAccountScreens::openScreen(bool isReset)
 {

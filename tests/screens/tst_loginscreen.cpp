@@ -1,6 +1,6 @@
 // The login screen in the real window, against the cloud emulator: the
 // account history drop-down, signing in, and every kind of failure.
-#include "ScreenDriver.h"
+#include "ScreenTestCase.h"
 #include "account/AccountHistory.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/Preferences.h"
@@ -30,14 +30,9 @@ QStringList storedHistory()
 }
 } // namespace
 
-class TestLoginScreen : public QObject {
+class TestLoginScreen : public ScreenTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
-
     void firstStartHasNoHistory();
     void pickingAnOlderAddressAndSigningIn();
     void arrowOpensAndCloses();
@@ -52,34 +47,8 @@ private Q_SLOTS:
 
 private:
     bool openLogin();
-    QQuickItem *item(const char *name) { return m_driver.find(QString::fromLatin1(name)); }
     bool historyShown() { return item("historyList") != nullptr; }
-    ScreenDriver m_driver;
 };
-
-void TestLoginScreen::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_driver.setUp(&error), qPrintable(error));
-    AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
-}
-
-void TestLoginScreen::init()
-{
-    QVERIFY(m_driver.forgetEverything());
-    QVERIFY(m_driver.emulator().reset());
-}
-
-void TestLoginScreen::cleanup()
-{
-    m_driver.close();
-    AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
-}
-
-void TestLoginScreen::cleanupTestCase()
-{
-    m_driver.tearDown();
-}
 
 bool TestLoginScreen::openLogin()
 {

@@ -55,4 +55,4 @@ void TestApiLog::tokenHeaderMasked()
 }
 
 QTEST_GUILESS_MAIN(TestApiLog)
-#include "tst_ApiLog.moc"
+#include "tst_apilog.moc"

@@ -510,4 +510,4 @@ void TestApiService::debugLogMasksSecrets()
 }
 
 QTEST_GUILESS_MAIN(TestApiService)
-#include "tst_ApiService.moc"
+#include "tst_apiservice.moc"

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 
+using namespace MaterialColor;
 using Argb = ColorUtils::Argb;
 using RoleColours = QMap<QString, QString>;
 

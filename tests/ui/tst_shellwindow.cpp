@@ -1,7 +1,7 @@
 // The program's window as main() builds it: the start gate between the login
 // screen and the home layouts, by session and by width; the named routes on
 // the page stack and closing them; the snack messages; the theme switch.
-#include "ScreenDriver.h"
+#include "ScreenTestCase.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
@@ -9,14 +9,9 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-class TestShellWindow : public QObject {
+class TestShellWindow : public ScreenTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
-
     void firstStartChecksThenShowsLogin();
     void signInSwitchesToHomeAndLogoutBack();
     void homeLayoutFollowsWidth();
@@ -28,30 +23,7 @@ private Q_SLOTS:
 
 private:
     bool signInThroughScreen();
-    ScreenDriver m_driver;
 };
-
-void TestShellWindow::initTestCase()
-{
-    QString error;
-    QVERIFY2(m_driver.setUp(&error), qPrintable(error));
-}
-
-void TestShellWindow::init()
-{
-    QVERIFY(m_driver.forgetEverything());
-    QVERIFY(m_driver.emulator().reset());
-}
-
-void TestShellWindow::cleanup()
-{
-    m_driver.close();
-}
-
-void TestShellWindow::cleanupTestCase()
-{
-    m_driver.tearDown();
-}
 
 bool TestShellWindow::signInThroughScreen()
 {

@@ -1,4 +1,4 @@
-// Qt Quick Test runner for the shell's QML pieces.
+// Qt Quick Test runner for the widgets (qml/widgets) in qml/tst_*.qml.
 #include <QtQuickTest/quicktest.h>
 
-QUICK_TEST_MAIN(shell_qml)
+QUICK_TEST_MAIN(widgets)

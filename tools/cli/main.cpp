@@ -2,10 +2,10 @@
 // for support and scripting. It shares the program's settings, its API client
 // and its credential store.
 #include "CliOperations.h"
+#include "account/LoginReply.h"
 #include "app/AppConfig.h"
 #include "platform/CredentialStore.h"
 #include "services/ApiService.h"
-#include "session/LoginReply.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

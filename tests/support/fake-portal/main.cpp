@@ -102,4 +102,4 @@ int main(int argc, char **argv)
     return app.exec();
 }
 
-#include "fake_portal.moc"
+#include "main.moc"
