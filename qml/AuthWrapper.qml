@@ -18,12 +18,13 @@ Item {
             return "login"
         return ResponsiveLayout.isDesktop(Window.width) ? "desktop" : "mobile"
     }
-    readonly property Item current: loader.item
+    readonly property Item current: loader.item as Item
 
     objectName: "authWrapper"
 
-    // Right after this build step, without waiting for the answer.
-    Component.onCompleted: Qt.callLater(() => AuthProvider.checkLoginStatus())
+    // Right after this build step, without waiting for the answer. (The lint
+    // of Qt 6.4 takes Qt.callLater for a property.)
+    Component.onCompleted: Qt.callLater(() => AuthProvider.checkLoginStatus()) // qmllint disable type
 
     Loader {
         id: loader

@@ -107,9 +107,10 @@ ApplicationWindow {
         ForgotPasswordScreen {}
     }
 
-    // Escape closes a pushed page, like its back arrow.
+    // Escape closes a pushed page, like its back arrow. (The lint of Qt 6.4
+    // does not see StandardKey's values.)
     Shortcut {
-        sequences: [StandardKey.Cancel, StandardKey.Back]
+        sequences: [StandardKey.Cancel, StandardKey.Back] // qmllint disable unqualified
         enabled: stack.depth > 1
         onActivated: stack.pop()
     }

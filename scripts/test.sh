@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug configuration and runs every test
-# under a virtual display, inside a private D-Bus session with an unlocked
-# keyring and a throw-away home, so no test touches the user's own settings.
+# Installs what is missing, builds the debug configuration, checks the QML with
+# qmllint and runs every test under a virtual display, inside a private D-Bus
+# session with an unlocked keyring and a throw-away home, so no test touches
+# the user's own settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 dir=$("$root/scripts/build.sh" Debug | tail -n 1)
+
+# Every QML module through qmllint first: any warning fails the run.
+if ! lint=$(cmake --build "$dir" --target all_qmllint 2>&1) || grep -q '^Warning' <<<"$lint"; then
+    echo "$lint"
+    echo "qmllint found problems in the QML (above)." >&2
+    exit 1
+fi
 
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT

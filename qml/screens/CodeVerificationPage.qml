@@ -147,11 +147,12 @@ Page {
         rightPadding: 16
         implicitHeight: 52
         Accessible.name: text
+        // No id under a deferred property such as contentItem: it would be
+        // built at once. The item takes the size of its first child, the label.
         contentItem: Item {
-            implicitWidth: Math.max(label.implicitWidth, 24)
-            implicitHeight: label.implicitHeight
+            implicitWidth: Math.max(children[0].implicitWidth, 24)
+            implicitHeight: children[0].implicitHeight
             Label {
-                id: label
                 anchors.centerIn: parent
                 visible: !formButton.showsProgress
                 text: formButton.text
@@ -193,7 +194,7 @@ Page {
             width: flick.width
             y: Math.max(16, (flick.contentHeight - implicitHeight) / 2)
             // The reset page spans the whole window width.
-            maxWidth: page.isReset ? Number.POSITIVE_INFINITY : ResponsiveLayout.contentMaxWidth
+            maxWidth: page.isReset ? Infinity : ResponsiveLayout.contentMaxWidth
 
             Item {
                 implicitHeight: card.implicitHeight
