@@ -9,17 +9,20 @@
 #   zeroziz_map   URI Zeroziz.Map   the map engine, src/map (Qt Quick scene graph).
 #   zeroziz_app   URI Zeroziz       the screens and widgets (qml/) and the C++ they show:
 #                                   src/ui (window root, fonts, snack queue, layout), src/theme
-#                                   (colours are Qt GUI types), src/mapcontent (the product's
-#                                   layers and pins on the engine), and assets/. Its qmldir
-#                                   imports the other two, so `import Zeroziz` gives a screen
-#                                   every type.
+#                                   (colour scheme and ThemeProvider: colours are Qt GUI types),
+#                                   src/mapcontent (the product's layers and pins on the
+#                                   engine), and assets/. Its qmldir imports the other two, so
+#                                   `import Zeroziz` gives a screen every type.
 #
 # Sources are collected per folder of src/, so a new file needs no edit here. A new folder
 # lands in the core unless it is named below: a folder with Qt GUI or Qt Quick code goes into
 # ZZ_APP_FOLDERS, or into a module of its own like the map engine's (the video player will be
-# one: libmpv, zxing-cpp and Qt Multimedia join only the module that uses them).
+# one: libmpv, zxing-cpp and Qt Multimedia join only the module that uses them). A new module
+# is a list of folders here, added to ZZ_MODULE_FOLDERS, and a zz_add_module() call below.
 set(ZZ_MAP_FOLDERS map)
 set(ZZ_APP_FOLDERS ui theme mapcontent)
+# Every folder named above; the rest of src/ is the core.
+set(ZZ_MODULE_FOLDERS ${ZZ_MAP_FOLDERS} ${ZZ_APP_FOLDERS})
 
 set(ZZ_SRC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 
@@ -40,11 +43,25 @@ function(zz_folder_sources var)
     set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# zz_module_includes(TARGET source...): every header is included from src/ ("l10n/...");
-# the generated QML type registrations include each header by its bare name as well.
-function(zz_module_includes target)
+# zz_add_module(TARGET URI SOURCES source... [QML_FILES file...] [IMPORTS uri...]
+#               [DEPENDENCIES uri...]): a static library that is the QML module URI, built into
+# the folder named after the URI under QT_QML_OUTPUT_DIRECTORY.
+# Every header is included from src/ ("l10n/..."); the generated QML type registrations include
+# each header by its bare name as well.
+function(zz_add_module target uri)
+    cmake_parse_arguments(ARG "" "" "SOURCES;QML_FILES;IMPORTS;DEPENDENCIES" ${ARGN})
+    qt_add_library(${target} STATIC ${ARG_SOURCES})
+    string(REPLACE "." "/" uri_path ${uri})
+    qt_add_qml_module(${target}
+        URI ${uri}
+        VERSION 1.0
+        RESOURCE_PREFIX ${ZZ_QML_RESOURCE_PREFIX}
+        OUTPUT_DIRECTORY ${QT_QML_OUTPUT_DIRECTORY}/${uri_path}
+        QML_FILES ${ARG_QML_FILES}
+        IMPORTS ${ARG_IMPORTS}
+        DEPENDENCIES ${ARG_DEPENDENCIES})
     set(dirs "")
-    foreach(source ${ARGN})
+    foreach(source ${ARG_SOURCES})
         get_filename_component(dir ${source} DIRECTORY)
         list(APPEND dirs ${dir})
     endforeach()
@@ -56,8 +73,7 @@ endfunction()
 file(GLOB ZZ_SRC_ENTRIES CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${ZZ_SRC} ${ZZ_SRC}/*)
 set(ZZ_CORE_FOLDERS "")
 foreach(entry ${ZZ_SRC_ENTRIES})
-    if(IS_DIRECTORY ${ZZ_SRC}/${entry} AND NOT entry IN_LIST ZZ_MAP_FOLDERS
-            AND NOT entry IN_LIST ZZ_APP_FOLDERS)
+    if(IS_DIRECTORY ${ZZ_SRC}/${entry} AND NOT entry IN_LIST ZZ_MODULE_FOLDERS)
         list(APPEND ZZ_CORE_FOLDERS ${entry})
     endif()
 endforeach()
@@ -74,25 +90,13 @@ file(GLOB_RECURSE ZZ_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOUR
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.ttf
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.otf)
 
-qt_add_library(zeroziz_core STATIC ${ZZ_CORE_SOURCES})
-qt_add_qml_module(zeroziz_core
-    URI Zeroziz.Core
-    VERSION 1.0
-    RESOURCE_PREFIX ${ZZ_QML_RESOURCE_PREFIX}
-    OUTPUT_DIRECTORY ${QT_QML_OUTPUT_DIRECTORY}/Zeroziz/Core
+zz_add_module(zeroziz_core Zeroziz.Core SOURCES ${ZZ_CORE_SOURCES}
     DEPENDENCIES QtQml)
-zz_module_includes(zeroziz_core ${ZZ_CORE_SOURCES})
 target_link_libraries(zeroziz_core PUBLIC
     Qt6::Core Qt6::Network Qt6::DBus Qt6::Qml qt6keychain)
 
-qt_add_library(zeroziz_map STATIC ${ZZ_MAP_SOURCES})
-qt_add_qml_module(zeroziz_map
-    URI Zeroziz.Map
-    VERSION 1.0
-    RESOURCE_PREFIX ${ZZ_QML_RESOURCE_PREFIX}
-    OUTPUT_DIRECTORY ${QT_QML_OUTPUT_DIRECTORY}/Zeroziz/Map
+zz_add_module(zeroziz_map Zeroziz.Map SOURCES ${ZZ_MAP_SOURCES}
     DEPENDENCIES QtQuick)
-zz_module_includes(zeroziz_map ${ZZ_MAP_SOURCES})
 target_link_libraries(zeroziz_map PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick)
 if(EXISTS ${ZZ_SRC}/map/TiandituLayers.cpp)
     # The product's tile layers still sit in the engine's folder and read the tile key from
@@ -100,19 +104,13 @@ if(EXISTS ${ZZ_SRC}/map/TiandituLayers.cpp)
     target_link_libraries(zeroziz_map PUBLIC zeroziz_core)
 endif()
 
-qt_add_library(zeroziz_app STATIC ${ZZ_APP_SOURCES})
-qt_add_qml_module(zeroziz_app
-    URI Zeroziz
-    VERSION 1.0
-    RESOURCE_PREFIX ${ZZ_QML_RESOURCE_PREFIX}
-    OUTPUT_DIRECTORY ${QT_QML_OUTPUT_DIRECTORY}/Zeroziz
+zz_add_module(zeroziz_app Zeroziz SOURCES ${ZZ_APP_SOURCES}
     QML_FILES ${ZZ_QML_FILES}
     IMPORTS Zeroziz.Core Zeroziz.Map
     DEPENDENCIES QtQuick)
 # The pictures and fonts keep one address whatever the modules' prefix:
 # qrc:/Zeroziz/assets/...
 qt_add_resources(zeroziz_app zeroziz_assets PREFIX /Zeroziz FILES ${ZZ_ASSET_FILES})
-zz_module_includes(zeroziz_app ${ZZ_APP_SOURCES})
 target_link_libraries(zeroziz_app PUBLIC
     zeroziz_core zeroziz_coreplugin zeroziz_map zeroziz_mapplugin
     Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
