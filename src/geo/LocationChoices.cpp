@@ -55,7 +55,7 @@ QString LocationChoices::boundsText(double west, double south, double east, doub
     return TiandituQuery::boundsText(west, south, east, north);
 }
 
-QVariant LocationChoices::choosePlace(const QVariant &place) const
+QVariant LocationChoices::choosePlace(const QVariantMap &place) const
 {
     const std::optional<LocationChoice::Place> chosen = LocationChoice::choose(place);
     if (!chosen)
@@ -71,12 +71,12 @@ QVariant LocationChoices::parsePosition(const QString &latitude, const QString &
     return point ? QVariant(positionMap(*point)) : QVariant();
 }
 
-QString LocationChoices::placeName(const QVariant &place) const
+QString LocationChoices::placeName(const QVariantMap &place) const
 {
     return LocationChoice::placeName(place);
 }
 
-QString LocationChoices::placeAddress(const QVariant &place) const
+QString LocationChoices::placeAddress(const QVariantMap &place) const
 {
     return LocationChoice::placeAddress(place);
 }

@@ -34,9 +34,9 @@ public:
 
     // A click on a search result: { latitude, longitude, name } as texts, or undefined
     // when the place cannot be chosen (its `lonlat` is not two pieces).
-    Q_INVOKABLE QVariant choosePlace(const QVariant &place) const;
+    Q_INVOKABLE QVariant choosePlace(const QVariantMap &place) const;
     // The chosen place's texts as a position { latitude, longitude }, or undefined.
     Q_INVOKABLE QVariant parsePosition(const QString &latitude, const QString &longitude) const;
-    Q_INVOKABLE QString placeName(const QVariant &place) const;
-    Q_INVOKABLE QString placeAddress(const QVariant &place) const;
+    Q_INVOKABLE QString placeName(const QVariantMap &place) const;
+    Q_INVOKABLE QString placeAddress(const QVariantMap &place) const;
 };

@@ -3,6 +3,8 @@
 #include "SettingsChoice.h"
 #include "SettingsRecord.h"
 
+#include <QJSValue>
+
 #include <utility>
 
 SettingsForm::SettingsForm(QObject *parent) : QObject(parent)
@@ -38,7 +40,11 @@ void SettingsForm::take(const QVariantMap &loaded)
 
 void SettingsForm::setValue(const QString &key, const QVariant &value)
 {
-    m_record.insert(key, value);
+    // A JavaScript object or array arrives wrapped; keep it as plain JSON data.
+    if (value.typeId() == qMetaTypeId<QJSValue>())
+        m_record.insert(key, value.value<QJSValue>().toVariant());
+    else
+        m_record.insert(key, value);
     QSet<QString> edited = m_edited;
     edited.insert(key);
     Q_EMIT recordChanged();

@@ -3,6 +3,7 @@
 #include "JsonFixture.h"
 #include "settings/SettingsForm.h"
 
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void choiceWritesTheOptionValue_data();
     void choiceWritesTheOptionValue();
     void pickers();
+    void scriptValuesBecomePlainData();
     void reloadKeepsEdits_data();
     void reloadKeepsEdits();
     void reloadDuringSave_data();
@@ -133,6 +135,17 @@ void TestSettingsForm::pickers()
     QCOMPARE(body.value("workTimeEndMinute"), QVariant("00"));
     QCOMPARE(body.value("timelapseIntervalS"), QVariant(qint64(3661)));
     QCOMPARE(body.value("imei"), QVariant("861234"));
+}
+
+void TestSettingsForm::scriptValuesBecomePlainData()
+{
+    // What QML hands over for a JavaScript object, so the rules see a record, not a script.
+    QJSEngine engine;
+    SettingsForm form;
+    form.setValue("zone",
+                  QVariant::fromValue(engine.toScriptValue(JsonFixture::object(R"({"a":[1]})"))));
+    QCOMPARE(form.record().value("zone").typeId(), int(QMetaType::QVariantMap));
+    QCOMPARE(form.record().value("zone").toMap(), JsonFixture::object(R"({"a":[1]})"));
 }
 
 void TestSettingsForm::reloadKeepsEdits_data()
