@@ -44,7 +44,7 @@ Page {
         contentItem: Label {
             text: link.text
             textFormat: Text.PlainText
-            color: "white"
+            color: AppPalette.colors.onPhoto
             font.pixelSize: 15
             font.bold: link.strong
             font.underline: link.strong || link.hovered || link.visualFocus
@@ -56,7 +56,7 @@ Page {
 
     objectName: "loginScreen"
     background: Rectangle {
-        color: "black"
+        color: AppPalette.colors.photoBackdrop
     }
 
     Item {
@@ -86,8 +86,7 @@ Page {
         }
         Rectangle {
             anchors.fill: parent
-            color: "black"
-            opacity: 0.4
+            color: AppPalette.colors.photoScrim
         }
     }
 
@@ -127,7 +126,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         text: AppLocalizations.appName
                         textFormat: Text.PlainText
-                        color: "white"
+                        color: AppPalette.colors.onPhoto
                         font.pixelSize: 44
                         font.bold: true
                         layer.enabled: true
@@ -135,7 +134,7 @@ Page {
                             verticalOffset: 3
                             radius: 12
                             samples: 25
-                            color: "#99000000"
+                            color: AppPalette.colors.photoTextShadow
                         }
                     }
                     Label {
@@ -145,7 +144,7 @@ Page {
                         text: AppLocalizations.appSlogan
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: "#E6FFFFFF"
+                        color: AppPalette.colors.onPhotoMuted
                         font.pixelSize: 16
                     }
 
@@ -192,8 +191,8 @@ Page {
                         Rectangle {
                             anchors.fill: parent
                             radius: 24
-                            color: Qt.rgba(1, 1, 1, 0.16)
-                            border.color: Qt.rgba(1, 1, 1, 0.32)
+                            color: AppPalette.colors.frostedFill
+                            border.color: AppPalette.colors.frostedBorder
                             border.width: 1
                         }
 
@@ -206,7 +205,7 @@ Page {
                             spacing: 0
                             // Fields sit on white, so they use the light look in both themes.
                             Material.theme: Material.Light
-                            Material.accent: "#1A237E"
+                            Material.accent: AppPalette.colors.fieldFocus
 
                             IconTextField {
                                 id: emailField
@@ -239,7 +238,7 @@ Page {
                                     Accessible.name: AppLocalizations.select
                                     contentItem: AppIcon {
                                         name: screen.historyShown ? "arrowUp" : "arrowDown"
-                                        color: "#5F6368"
+                                        color: AppPalette.colors.fieldIcon
                                         size: 24
                                     }
                                     onClicked: screen.historyShown = !screen.historyShown
@@ -253,7 +252,7 @@ Page {
                                 Layout.preferredHeight: Math.min(historyView.count * 48 + 12, 200)
                                 visible: screen.historyShown && screen.hasHistory
                                 radius: 12
-                                color: "white"
+                                color: AppPalette.colors.fieldFill
                                 clip: true
 
                                 ListView {
@@ -279,7 +278,7 @@ Page {
                                             AppIcon {
                                                 name: "history"
                                                 size: 20
-                                                color: "#5F6368"
+                                                color: AppPalette.colors.fieldIcon
                                             }
                                             Label {
                                                 Layout.fillWidth: true
@@ -287,7 +286,7 @@ Page {
                                                 textFormat: Text.PlainText
                                                 elide: Text.ElideRight
                                                 maximumLineCount: 1
-                                                color: "#202124"
+                                                color: AppPalette.colors.fieldText
                                                 font.pixelSize: 15
                                             }
                                         }
@@ -326,7 +325,7 @@ Page {
                                     contentItem: Label {
                                         text: signInButton.text
                                         textFormat: Text.PlainText
-                                        color: "white"
+                                        color: AppPalette.colors.onButton
                                         font.pixelSize: 17
                                         font.bold: true
                                         horizontalAlignment: Text.AlignHCenter
@@ -334,10 +333,11 @@ Page {
                                     }
                                     background: Rectangle {
                                         radius: 12
-                                        color: signInButton.down ? "#388E3C"
-                                                                 : signInButton.hovered ? "#43A047" : "#4CAF50"
+                                        color: signInButton.down ? AppPalette.colors.signInButtonPressed
+                                             : signInButton.hovered ? AppPalette.colors.signInButtonHovered
+                                             : AppPalette.colors.signInButton
                                         border.width: signInButton.visualFocus ? 2 : 0
-                                        border.color: "white"
+                                        border.color: AppPalette.colors.onButton
                                     }
                                 }
                                 BusyIndicator {
@@ -347,7 +347,7 @@ Page {
                                     implicitHeight: 44
                                     visible: AuthProvider.isLoading
                                     running: visible
-                                    Material.accent: "white"
+                                    Material.accent: AppPalette.colors.onPhoto
                                 }
                             }
 
@@ -366,7 +366,7 @@ Page {
                                 Label {
                                     text: screen.chinese ? "还没有账户？" : "Don't have an account? "
                                     textFormat: Text.PlainText
-                                    color: "#E6FFFFFF"
+                                    color: AppPalette.colors.onPhotoMuted
                                     font.pixelSize: 15
                                 }
                                 LinkButton {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Zeroziz
 
 // A text field with an icon at its start and its label as the placeholder, on
 // a rounded filled box. Its accessible name is the label.
@@ -8,19 +9,19 @@ TextField {
     id: field
 
     property string iconName
-    property color fillColor: "white"
-    property color borderColor: "#C5C6D0"
+    property color fillColor: AppPalette.colors.fieldFill
+    property color borderColor: AppPalette.colors.fieldBorder
     property color focusColor: Material.accent
-    property color iconColor: "#5F6368"
+    property color iconColor: AppPalette.colors.fieldIcon
     // Room kept at the end for a button placed inside the field.
     property real trailingSpace: 0
 
     // Explicit, because the window sets a foreground for its theme and these
     // fields sit on their own fill.
-    color: "#1B1B1F"
-    placeholderTextColor: "#80868B"
-    selectionColor: "#3949AB"
-    selectedTextColor: "white"
+    color: AppPalette.colors.fieldText
+    placeholderTextColor: AppPalette.colors.fieldLabel
+    selectionColor: AppPalette.colors.fieldSelection
+    selectedTextColor: AppPalette.colors.onFieldSelection
     leftPadding: 48
     rightPadding: 16 + trailingSpace
     topPadding: 14

@@ -56,14 +56,12 @@ AppColorScheme ThemeProvider::colors() const
 
 AppColorScheme ThemeProvider::lightColors() const
 {
-    static const AppColorScheme scheme = AppColorScheme::light();
-    return scheme;
+    return AppColorScheme::light();
 }
 
 AppColorScheme ThemeProvider::darkColors() const
 {
-    static const AppColorScheme scheme = AppColorScheme::dark();
-    return scheme;
+    return AppColorScheme::dark();
 }
 
 QString ThemeProvider::fontFamily() const
