@@ -17,7 +17,6 @@ Page {
     property bool historyShown: false
     readonly property var history: controller.history
     readonly property bool hasHistory: history.length > 0
-    readonly property bool chinese: AppLocalizations.language === "zh"
 
     function pickAddress(address) {
         emailField.text = address
@@ -355,7 +354,7 @@ Page {
                                 objectName: "forgotPasswordLink"
                                 Layout.alignment: Qt.AlignRight
                                 Layout.topMargin: 12
-                                text: screen.chinese ? "忘记密码？" : "Forgot password?"
+                                text: AppLocalizations.fixed.forgotPasswordLink
                                 onClicked: screen.routeRequested("/forgot-password")
                             }
 
@@ -364,7 +363,7 @@ Page {
                                 Layout.topMargin: 8
                                 spacing: 0
                                 Label {
-                                    text: screen.chinese ? "还没有账户？" : "Don't have an account? "
+                                    text: AppLocalizations.fixed.noAccountQuestion
                                     textFormat: Text.PlainText
                                     color: AppPalette.colors.onPhotoMuted
                                     font.pixelSize: 15
@@ -372,7 +371,7 @@ Page {
                                 LinkButton {
                                     objectName: "registerLink"
                                     strong: true
-                                    text: screen.chinese ? "立即注册" : "Register"
+                                    text: AppLocalizations.fixed.registerLink
                                     onClicked: screen.routeRequested("/register")
                                 }
                             }

@@ -24,7 +24,8 @@ constexpr Replacement kReplacedCodes[] = {
 } // namespace
 
 AppLocalizations::AppLocalizations(const QString &localeName, QObject *parent)
-    : QQmlPropertyMap(this, parent), m_localeName(localeName), m_language(languageFor(localeName))
+    : QQmlPropertyMap(this, parent), m_localeName(localeName), m_language(languageFor(localeName)),
+      m_fixed(m_language)
 {
     fillTexts();
     // QML may neither add names nor change the texts.
@@ -108,6 +109,7 @@ void AppLocalizations::setLocaleName(const QString &localeName)
     m_language = language;
     if (languageChanges) {
         fillTexts();
+        m_fixed.setLanguage(m_language);
         m_qtTranslator.apply(m_language);
     }
     Q_EMIT localeNameChanged();
@@ -128,7 +130,7 @@ void AppLocalizations::fillTexts()
     insert(texts);
 }
 
-QString AppLocalizations::fixedText(QStringView key) const
+QString AppLocalizations::entryText(QStringView key) const
 {
     return StringCatalogue::value(m_language, key);
 }

@@ -1,4 +1,5 @@
 #include "l10n/AppLocalizations.h"
+#include "l10n/FixedTexts.h"
 #include "l10n/QtControlsTranslator.h"
 #include "l10n/StringCatalogue.h"
 
@@ -103,9 +104,13 @@ private Q_SLOTS:
     void exactTexts_data();
     void exactTexts();
     void textFallsBackToTheKey();
+    void fixedTextsOutsideTheTable_data();
+    void fixedTextsOutsideTheTable();
+    void everyFixedTextIsAProperty();
 
     void qmlReadsFixedEntriesAsProperties();
     void qmlFollowsLanguageChange();
+    void qmlReadsFixedTexts();
     void qmlCannotOverwriteTexts();
     void qmlDoesNotOwnTheInstance();
     void everyFixedEntryIsAPropertyAndEveryOtherAFunction();
@@ -410,6 +415,59 @@ void TestL10n::textFallsBackToTheKey()
     QCOMPARE(localizations->text(QStringLiteral("minutesAgo")), QStringLiteral("minutesAgo"));
 }
 
+void TestL10n::fixedTextsOutsideTheTable_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+
+    // clang-format off
+    QTest::newRow("forgot-password link, full-width question mark") << "forgotPasswordLink" << "Forgot password?" << "忘记密码？";
+    QTest::newRow("question before the register link keeps its space") << "noAccountQuestion" << "Don't have an account? " << "还没有账户？";
+    QTest::newRow("register link, not the table's register") << "registerLink" << "Register" << "立即注册";
+    QTest::newRow("layer button's name") << "satelliteLayers" << "Satellite layers" << "卫星图层";
+    // clang-format on
+}
+
+// Texts outside the table are picked by the same language rule, and are no
+// entries: the table's count, lookups and text() do not see them.
+void TestL10n::fixedTextsOutsideTheTable()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+
+    QVERIFY(StringCatalogue::fixedTextKeys().contains(key));
+    QCOMPARE(StringCatalogue::fixedText(Language::English, key), english);
+    QCOMPARE(StringCatalogue::fixedText(Language::Chinese, key), chinese);
+    QVERIFY(!StringCatalogue::contains(key));
+    QVERIFY(!StringCatalogue::keys().contains(key));
+
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_GB"));
+    QCOMPARE(localizations->fixed()->property(qPrintable(key)).toString(), english);
+    localizations->setLocaleName(QStringLiteral("zh_HK"));
+    QCOMPARE(localizations->fixed()->property(qPrintable(key)).toString(), chinese);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(key));
+    QCOMPARE(localizations->text(key), key);
+    QVERIFY(!localizations->contains(key));
+}
+
+void TestL10n::everyFixedTextIsAProperty()
+{
+    const QStringList keys = StringCatalogue::fixedTextKeys();
+    QVERIFY(!keys.isEmpty());
+    const QMetaObject &meta = FixedTexts::staticMetaObject;
+    QCOMPARE(meta.propertyCount() - meta.propertyOffset(), keys.size());
+    for (const QString &key : keys) {
+        QVERIFY2(meta.indexOfProperty(qPrintable(key)) >= meta.propertyOffset(), qPrintable(key));
+        for (const Language language : {Language::English, Language::Chinese})
+            QVERIFY2(!StringCatalogue::fixedText(language, key).trimmed().isEmpty(),
+                     qPrintable(key));
+    }
+    QVERIFY(StringCatalogue::fixedText(Language::English, u"cancel").isNull());
+}
+
 void TestL10n::qmlReadsFixedEntriesAsProperties()
 {
     AppLocalizations::instance()->setLocaleName(QStringLiteral("zh_CN"));
@@ -476,6 +534,28 @@ void TestL10n::qmlFollowsLanguageChange()
     QCOMPARE(languageSpy.count(), 2);
     QCOMPARE(object->property("title").toString(), QStringLiteral("Format SD Card"));
     QCOMPARE(object->property("language").toString(), QStringLiteral("en"));
+}
+
+void TestL10n::qmlReadsFixedTexts()
+{
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_US"));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto object = createQml(engine, R"(
+        import QtQml
+        import Zeroziz
+        QtObject {
+            property string link: AppLocalizations.fixed.registerLink
+            property string entry: AppLocalizations.register
+        })");
+    QVERIFY(object);
+    QCOMPARE(object->property("link").toString(), QStringLiteral("Register"));
+    localizations->setLocaleName(QStringLiteral("zh_CN"));
+    QCOMPARE(object->property("link").toString(), QStringLiteral("立即注册"));
+    QCOMPARE(object->property("entry").toString(), QStringLiteral("注册"));
+    localizations->setLocaleName(QStringLiteral("fr_FR"));
+    QCOMPARE(object->property("link").toString(), QStringLiteral("Register"));
 }
 
 void TestL10n::qmlCannotOverwriteTexts()
