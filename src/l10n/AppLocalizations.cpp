@@ -73,30 +73,20 @@ AppLocalizations::Language AppLocalizations::languageFor(const QLocale &locale)
     return languageFor(QLocale::languageToCode(locale.language()));
 }
 
-AppLocalizations::Language AppLocalizations::languageFor(const QStringList &preferredLocaleNames)
+QString AppLocalizations::preferredLocaleName(const QStringList &preferredLocaleNames)
 {
-    for (const QString &name : preferredLocaleNames) {
-        if (isSupported(name))
-            return languageFor(name);
-    }
-    return Language::English;
+    return preferredLocaleNames.isEmpty() ? QString() : preferredLocaleNames.constFirst();
 }
 
-bool AppLocalizations::isSupported(const QString &localeName)
+AppLocalizations::Language AppLocalizations::languageFor(const QStringList &preferredLocaleNames)
 {
-    const QString code = languageCodeOf(localeName);
-    return code == u"en" || code == u"zh";
+    return languageFor(preferredLocaleName(preferredLocaleNames));
 }
 
 QString AppLocalizations::systemLocaleName()
 {
     // QLocale() is the system locale unless the program set another default.
-    const QLocale locale;
-    for (const QString &name : locale.uiLanguages()) {
-        if (isSupported(name))
-            return name;
-    }
-    return locale.name();
+    return preferredLocaleName(QLocale().uiLanguages());
 }
 
 void AppLocalizations::setLocaleName(const QString &localeName)

@@ -72,13 +72,15 @@ public:
     // "en_US.UTF-8", "C" or "".
     static Language languageFor(const QString &localeName);
     static Language languageFor(const QLocale &locale);
-    // The first of the user's preferred locales whose language we have decides;
-    // when there is none, English.
+    // The user's first preferred locale decides, as Qt lists them
+    // (QLocale::uiLanguages(), most preferred first); a later one never does, so
+    // French then Chinese reads in English, the fallback for a language we do
+    // not have. No locale at all gives English too.
+    static QString preferredLocaleName(const QStringList &preferredLocaleNames);
     static Language languageFor(const QStringList &preferredLocaleNames);
     // The lower-case language subtag of a locale name, with the withdrawn
     // two-letter codes replaced by their current ones ("iw" becomes "he").
     static QString languageCodeOf(const QString &localeName);
-    static bool isSupported(const QString &localeName);
 
     Language currentLanguage() const
     {
