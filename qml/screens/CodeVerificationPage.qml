@@ -242,7 +242,7 @@ Page {
                             objectName: "emailField"
                             Layout.fillWidth: true
                             Layout.topMargin: 28
-                            placeholderText: AppLocalizations.email
+                            label: AppLocalizations.email
                             iconName: "mail"
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                             fillColor: page.look.formField
@@ -256,7 +256,7 @@ Page {
                             objectName: "passwordField"
                             Layout.fillWidth: true
                             Layout.topMargin: 16
-                            placeholderText: page.isReset ? AppLocalizations.newPassword : AppLocalizations.password
+                            label: page.isReset ? AppLocalizations.newPassword : AppLocalizations.password
                             iconName: "lock"
                             echoMode: TextInput.Password
                             passwordCharacter: "\u2022"
@@ -276,7 +276,7 @@ Page {
                                 id: codeField
                                 objectName: "codeField"
                                 Layout.fillWidth: true
-                                placeholderText: AppLocalizations.verificationCode
+                                label: AppLocalizations.verificationCode
                                 iconName: "code"
                                 inputMethodHints: Qt.ImhDigitsOnly
                                 fillColor: page.look.formField

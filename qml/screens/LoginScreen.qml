@@ -210,7 +210,7 @@ Page {
                                 id: emailField
                                 objectName: "emailField"
                                 Layout.fillWidth: true
-                                placeholderText: AppLocalizations.email
+                                label: AppLocalizations.email
                                 iconName: "mail"
                                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                                 trailingSpace: screen.hasHistory ? 36 : 0
@@ -299,7 +299,7 @@ Page {
                                 objectName: "passwordField"
                                 Layout.fillWidth: true
                                 Layout.topMargin: 16
-                                placeholderText: AppLocalizations.password
+                                label: AppLocalizations.password
                                 iconName: "lock"
                                 echoMode: TextInput.Password
                                 passwordCharacter: "\u2022"
