@@ -1,12 +1,14 @@
 #include "AppLocalizations.h"
 
+#include "app/DebugLog.h"
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVariantHash>
 
-Q_LOGGING_CATEGORY(lcL10n, "zeroziz.l10n")
+ZZ_LOGGING_CATEGORY(lcL10n, "zeroziz.l10n")
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "ThemeProvider.h"
 
+#include "app/DebugLog.h"
 #include "app/FontLoader.h"
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
@@ -8,7 +9,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcTheme, "zeroziz.theme")
+ZZ_LOGGING_CATEGORY(lcTheme, "zeroziz.theme")
 
 namespace {
 const QString ThemeModeKey = QStringLiteral("theme_mode");
