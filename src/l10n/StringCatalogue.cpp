@@ -129,15 +129,21 @@ QStringView pick(const Row &row, StringCatalogue::Language language)
     return language == StringCatalogue::Language::Chinese ? row.chinese : row.english;
 }
 
+template <std::size_t N>
+QStringList keysOf(const Row (&rows)[N])
+{
+    QStringList result;
+    result.reserve(N);
+    for (const Row &row : rows)
+        result.append(row.key.toString());
+    return result;
+}
+
 } // namespace
 
 QStringList StringCatalogue::keys()
 {
-    QStringList result;
-    result.reserve(std::size(kRows));
-    for (const Row &row : kRows)
-        result.append(row.key.toString());
-    return result;
+    return keysOf(kRows);
 }
 
 bool StringCatalogue::contains(QStringView key)
@@ -182,11 +188,7 @@ QString StringCatalogue::value(Language language, QStringView key, qint64 number
 
 QStringList StringCatalogue::fixedTextKeys()
 {
-    QStringList result;
-    result.reserve(std::size(kFixedRows));
-    for (const Row &row : kFixedRows)
-        result.append(row.key.toString());
-    return result;
+    return keysOf(kFixedRows);
 }
 
 QString StringCatalogue::fixedText(Language language, QStringView key)
