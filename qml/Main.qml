@@ -9,10 +9,11 @@ import Zeroziz
 ApplicationWindow {
     id: window
 
-    // The theme the window shows. It trails ThemeProvider by the moment it
-    // takes to photograph the old look, which then fades out over the new one.
+    // The theme the window shows, and with it every screen (AppPalette). It
+    // trails ThemeProvider by the moment it takes to photograph the old look,
+    // which then fades out over the new one.
     property bool appliedDark: ThemeProvider.isDarkMode
-    property var appliedColors: ThemeProvider.colors
+    readonly property appColorScheme appliedColors: AppPalette.colors
     property var fadeGrab: null
 
     readonly property var routes: ({
@@ -33,10 +34,8 @@ ApplicationWindow {
 
     function applyTheme() {
         const dark = ThemeProvider.isDarkMode
-        if (dark === appliedDark) {
-            appliedColors = ThemeProvider.colors
+        if (dark === appliedDark)
             return
-        }
         const grabbing = visible && shell.width > 0 && shell.height > 0
             && shell.grabToImage(result => {
                 window.fadeGrab = result
@@ -51,7 +50,6 @@ ApplicationWindow {
 
     function setAppliedTheme(dark) {
         appliedDark = dark
-        appliedColors = dark ? ThemeProvider.darkColors : ThemeProvider.lightColors
     }
 
     width: 1280
@@ -72,7 +70,12 @@ ApplicationWindow {
     Component.onCompleted: {
         // From here on the window follows the provider through applyTheme.
         appliedDark = ThemeProvider.isDarkMode
-        appliedColors = ThemeProvider.colors
+    }
+
+    Binding {
+        target: AppPalette
+        property: "dark"
+        value: window.appliedDark
     }
 
     Connections {
@@ -133,12 +136,5 @@ ApplicationWindow {
                 window.fadeGrab = null
             }
         }
-    }
-
-    // The camera list's status colours follow the theme.
-    Binding {
-        target: CameraProvider.model
-        property: "darkTheme"
-        value: ThemeProvider.isDarkMode
     }
 }

@@ -98,12 +98,12 @@ bool CameraRecords::isOnline(const QVariantMap &record) const
 
 QString CameraRecords::onlineKey(const QVariantMap &record) const
 {
-    return CameraRecord::onlineStatus(record, false).key;
+    return CameraRecord::onlineStatus(record).key;
 }
 
-QColor CameraRecords::onlineColor(const QVariantMap &record, bool darkTheme) const
+int CameraRecords::onlineLevel(const QVariantMap &record) const
 {
-    return CameraRecord::onlineStatus(record, darkTheme).colour;
+    return CameraRecord::onlineStatus(record).level;
 }
 
 QString CameraRecords::signalText(const QVariantMap &record) const
@@ -111,9 +111,9 @@ QString CameraRecords::signalText(const QVariantMap &record) const
     return CameraRecord::signalStatus(record).text;
 }
 
-QColor CameraRecords::signalColor(const QVariantMap &record) const
+int CameraRecords::signalLevel(const QVariantMap &record) const
 {
-    return CameraRecord::signalStatus(record).colour;
+    return CameraRecord::signalStatus(record).level;
 }
 
 QString CameraRecords::batteryText(const QVariantMap &record) const
@@ -121,9 +121,9 @@ QString CameraRecords::batteryText(const QVariantMap &record) const
     return CameraRecord::batteryStatus(record).text;
 }
 
-QColor CameraRecords::batteryColor(const QVariantMap &record) const
+int CameraRecords::batteryLevel(const QVariantMap &record) const
 {
-    return CameraRecord::batteryStatus(record).colour;
+    return CameraRecord::batteryStatus(record).level;
 }
 
 QString CameraRecords::memoryCardKey(const QVariant &value) const
@@ -136,9 +136,9 @@ QString CameraRecords::memoryCardText(const QVariant &value) const
     return CameraRecord::memoryCardStatusOf(value).text;
 }
 
-QColor CameraRecords::memoryCardColor(const QVariant &value) const
+int CameraRecords::memoryCardLevel(const QVariant &value) const
 {
-    return CameraRecord::memoryCardStatusOf(value).colour;
+    return CameraRecord::memoryCardStatusOf(value).level;
 }
 
 QVariant CameraRecords::latitude(const QVariantMap &record) const

@@ -1,6 +1,7 @@
 #include "TileFetcher.h"
 
 #include "TileCache.h"
+#include "app/DebugLog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 #include <QThreadPool>
 
 // Tile addresses carry the service key, so only tile numbers are ever logged.
-Q_LOGGING_CATEGORY(lcMapTiles, "zeroziz.map", QtInfoMsg)
+ZZ_LOGGING_CATEGORY(lcMapTiles, "zeroziz.map")
 
 namespace {
 
