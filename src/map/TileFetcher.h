@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TileKey.h"
+#include "TileRequest.h"
 
 #include <QHash>
 #include <QList>
@@ -27,11 +28,7 @@ public:
     static constexpr int MaxPerHost = 6;
     static constexpr int DefaultTimeoutMs = 15000;
 
-    struct Request {
-        TileKey key;
-        QUrl url;
-        QByteArray userAgent;
-    };
+    using Request = TileRequest;
 
     explicit TileFetcher(TileCache &cache, QObject *parent = nullptr);
     ~TileFetcher() override;
