@@ -14,6 +14,8 @@ TilePlan::TilePlan(const MapViewport &view, int level, const QList<Layer> &layer
         return !layer.urls.isEmpty() && layer.opacity > 0;
     };
 
+    // When the view is wider than the world, a tile shows more than once; it is asked for once.
+    QSet<TileKey> asked;
     for (const MapViewport::Tile &tile : std::as_const(m_tiles)) {
         for (const Layer &layer : layers) {
             if (!shown(layer))
@@ -21,8 +23,10 @@ TilePlan::TilePlan(const MapViewport &view, int level, const QList<Layer> &layer
             const TileKey key{layer.urls.pattern(), tile.id};
             if (cache.contains(key))
                 m_kept.insert(key);
-            else
+            else if (!asked.contains(key)) {
+                asked.insert(key);
                 m_wanted.append({key, layer.urls.url(tile.id), layer.userAgent});
+            }
         }
     }
     for (qsizetype i = 0; i < layers.size(); ++i) {
