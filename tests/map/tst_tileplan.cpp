@@ -191,8 +191,8 @@ void TestTilePlan::standIns_data()
         << TileMath::MaxLevel << QPointF(middle, middle) << "29/268435456/268435456"
         << QStringList{"30/536870912/536870912 <- 29/268435456/268435456 0,0 128x128"}
         << QStringList{"29/268435456/268435456"};
-    // A view across the antimeridian: the piece west of it keeps its unwrapped column, so it is
-    // drawn west of the one east of it.
+    // A view across the antimeridian: the tile west of it, 15/7, keeps its unwrapped column -1,
+    // which places it left of column 0.
     QTest::newRow("west of the antimeridian")
         << 4 << QPointF(0, 7.5) << "3/7/3" << QStringList{"4/-1/7 <- 3/7/3 128,128 128x128"}
         << QStringList{"3/7/3"};
