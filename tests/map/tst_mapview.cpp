@@ -336,6 +336,8 @@ void TestMapView::zoomChangeAbortsTheOldLevel()
     QCOMPARE(m_server->requests().size(), TileFetcher::MaxPerHost + 32);
 }
 
+// The stand-in rules are rows of tst_tileplan; these two follow one case each all the way to the
+// screen, through the fetcher, the plan and the scene graph.
 void TestMapView::parentStandsInWhileZoomingIn()
 {
     QVERIFY(makeMap({512, 512}, 3));
