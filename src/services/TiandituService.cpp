@@ -3,7 +3,7 @@
 #include "app/AppConfig.h"
 #include "geo/TiandituQuery.h"
 #include "geo/TiandituReply.h"
-#include "map/TiandituLayers.h"
+#include "mapcontent/TiandituLayers.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
