@@ -13,6 +13,9 @@ file(GLOB_RECURSE ZZ_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOUR
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.ttf
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.otf)
 
+# QML files that are singletons (pragma Singleton) must say so to the module.
+set_source_files_properties(qml/Navigator.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+
 qt_add_library(zeroziz_core STATIC ${ZZ_CORE_SOURCES})
 qt_add_qml_module(zeroziz_core
     URI Zeroziz

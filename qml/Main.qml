@@ -28,7 +28,7 @@ ApplicationWindow {
             console.warn("No route named", route)
             return false
         }
-        stack.push(page)
+        Navigator.push(page)
         return true
     }
 
@@ -70,6 +70,7 @@ ApplicationWindow {
     Component.onCompleted: {
         // From here on the window follows the provider through applyTheme.
         appliedDark = ThemeProvider.isDarkMode
+        Navigator.stack = stack
     }
 
     Binding {
