@@ -1,18 +1,19 @@
 # The program is three QML modules, each a static library with its plugin:
 #
 #   zeroziz_core  URI Zeroziz.Core  what needs no window: src/services, platform, providers
-#                                   (session and camera state), cameras (record readers),
-#                                   l10n (string table), account, app (configuration, program
-#                                   log). Qt Core, Network, Qml, DBus and the keychain only:
+#                                   (session and camera state), cameras (record readers,
+#                                   status levels), l10n (string table), account, app
+#                                   (configuration, program and debug log), settings,
+#                                   devicestatus, geo, mapcontent (the product's Tianditu
+#                                   layers). Qt Core, Network, Qml, DBus and the keychain only:
 #                                   zeroziz-cli and the unit tests link it, so no Qt GUI, Qt
 #                                   Quick or media library may join it.
 #   zeroziz_map   URI Zeroziz.Map   the map engine, src/map (Qt Quick scene graph).
 #   zeroziz_app   URI Zeroziz       the screens and widgets (qml/) and the C++ they show:
-#                                   src/ui (window root, fonts, snack queue, layout), src/theme
-#                                   (colour scheme and ThemeProvider: colours are Qt GUI types),
-#                                   src/mapcontent (the product's layers and pins on the
-#                                   engine), and assets/. Its qmldir imports the other two, so
-#                                   `import Zeroziz` gives a screen every type.
+#                                   src/ui (window root, fonts, snack queue, layout, the camera
+#                                   pin), src/theme (colour scheme and ThemeProvider: colours
+#                                   are Qt GUI types), and assets/. Its qmldir imports the other
+#                                   two, so `import Zeroziz` gives a screen every type.
 #
 # Sources are collected per folder of src/, so a new file needs no edit here. A new folder
 # lands in the core unless it is named below: a folder with Qt GUI or Qt Quick code goes into
@@ -20,7 +21,7 @@
 # one: libmpv, zxing-cpp and Qt Multimedia join only the module that uses them). A new module
 # is a list of folders here, added to ZZ_MODULE_FOLDERS, and a zz_add_module() call below.
 set(ZZ_MAP_FOLDERS map)
-set(ZZ_APP_FOLDERS ui theme mapcontent)
+set(ZZ_APP_FOLDERS ui theme)
 # Every folder named above; the rest of src/ is the core.
 set(ZZ_MODULE_FOLDERS ${ZZ_MAP_FOLDERS} ${ZZ_APP_FOLDERS})
 
@@ -98,12 +99,9 @@ target_link_libraries(zeroziz_core PUBLIC
 zz_add_module(zeroziz_map Zeroziz.Map SOURCES ${ZZ_MAP_SOURCES}
     DEPENDENCIES QtQuick)
 target_link_libraries(zeroziz_map PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick)
-if(EXISTS ${ZZ_SRC}/map/TiandituLayers.cpp)
-    # The product's tile layers still sit in the engine's folder and read the tile key from
-    # the core's configuration; once they move to src/mapcontent this link goes away.
-    target_link_libraries(zeroziz_map PUBLIC zeroziz_core)
-endif()
 
+# QML files that are singletons (pragma Singleton) must say so to the module.
+set_source_files_properties(qml/Navigator.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 zz_add_module(zeroziz_app Zeroziz SOURCES ${ZZ_APP_SOURCES}
     QML_FILES ${ZZ_QML_FILES}
     IMPORTS Zeroziz.Core Zeroziz.Map

@@ -9,10 +9,11 @@ import Zeroziz
 ApplicationWindow {
     id: window
 
-    // The theme the window shows. It trails ThemeProvider by the moment it
-    // takes to photograph the old look, which then fades out over the new one.
+    // The theme the window shows, and with it every screen (AppPalette). It
+    // trails ThemeProvider by the moment it takes to photograph the old look,
+    // which then fades out over the new one.
     property bool appliedDark: ThemeProvider.isDarkMode
-    property var appliedColors: ThemeProvider.colors
+    readonly property appColorScheme appliedColors: AppPalette.colors
     property var fadeGrab: null
 
     readonly property var routes: ({
@@ -27,16 +28,14 @@ ApplicationWindow {
             console.warn("No route named", route)
             return false
         }
-        stack.push(page)
+        Navigator.push(page)
         return true
     }
 
     function applyTheme() {
         const dark = ThemeProvider.isDarkMode
-        if (dark === appliedDark) {
-            appliedColors = ThemeProvider.colors
+        if (dark === appliedDark)
             return
-        }
         const grabbing = visible && shell.width > 0 && shell.height > 0
             && shell.grabToImage(result => {
                 window.fadeGrab = result
@@ -51,7 +50,6 @@ ApplicationWindow {
 
     function setAppliedTheme(dark) {
         appliedDark = dark
-        appliedColors = dark ? ThemeProvider.darkColors : ThemeProvider.lightColors
     }
 
     width: 1280
@@ -72,7 +70,13 @@ ApplicationWindow {
     Component.onCompleted: {
         // From here on the window follows the provider through applyTheme.
         appliedDark = ThemeProvider.isDarkMode
-        appliedColors = ThemeProvider.colors
+        Navigator.stack = stack
+    }
+
+    Binding {
+        target: AppPalette
+        property: "dark"
+        value: window.appliedDark
     }
 
     Connections {
@@ -134,12 +138,5 @@ ApplicationWindow {
                 window.fadeGrab = null
             }
         }
-    }
-
-    // The camera list's status colours follow the theme.
-    Binding {
-        target: CameraProvider.model
-        property: "darkTheme"
-        value: ThemeProvider.isDarkMode
     }
 }

@@ -2,7 +2,8 @@
 #   start_emulator BUILD_DIR STATE_DIR LOG_TARGET
 # starts it with fresh certificates in STATE_DIR and sets emulator_pid, port
 # (the HTTPS cloud service) and tile_port (the plain-HTTP tile service, reached
-# as 127.0.0.1{s}:tile_port). The caller stops it: kill "$emulator_pid".
+# as 127.0.0.1{s}:tile_port, whose port also answers the Tianditu geocoder and
+# place search at 127.0.0.1:tile_port). The caller stops it: kill "$emulator_pid".
 start_emulator() {
     local build=$1 state=$2 log=$3
     "$build/tools/cloud-emulator/zeroziz-cloud-emulator" --port 0 \

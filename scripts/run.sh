@@ -21,6 +21,7 @@ trap cleanup EXIT INT TERM
 start_emulator "$dir" "$state" >(sed 's/^/[emulator] /')
 
 echo "run: cloud emulator at https://127.0.0.1:$port (demo account demo@zeroziz.com / Demo1234)"
-# The tile service answers on 127.0.0.10-17, one address per tile subdomain.
+# The tile service answers on 127.0.0.10-17, one address per tile subdomain;
+# the geocoder and place search answer on its port too.
 "$dir/zeroziz" --api-base-url "https://127.0.0.1:$port" --ca-file "$state/ca.pem" \
-    --tile-host "127.0.0.1{s}:$tile_port" "$@"
+    --tile-host "127.0.0.1{s}:$tile_port" --tianditu-host "127.0.0.1:$tile_port" "$@"

@@ -48,6 +48,7 @@ shoot() { # screen route size scheme language
         ZEROZIZ_SCREENSHOT_SIZE="$size" ZEROZIZ_SCREENSHOT_DELAY_MS=1500 \
         xvfb-run -a -s "-screen 0 1920x1080x24" \
         "$dir/zeroziz" --api-base-url "https://127.0.0.1:$port" --ca-file "$state/ca.pem" \
+        --tile-host "127.0.0.1{s}:$tile_port" --tianditu-host "127.0.0.1:$tile_port" \
         --color-scheme "$scheme" >"$state/app.log" 2>&1; then
         echo "screenshots: $file"
     else

@@ -16,16 +16,10 @@ Page {
     property bool isReset: false
     property bool busy: false
 
-    readonly property bool darkLook: isReset && page.Material.theme === Material.Dark
-    readonly property color pageColor: darkLook ? "#121212" : "#1A237E"
-    readonly property color cardColor: darkLook ? "#1E1E1E" : "white"
-    readonly property color titleColor: darkLook ? "white" : "#1A237E"
-    readonly property color subtitleColor: darkLook ? "#B3FFFFFF" : "#5F6368"
-    readonly property color fieldColor: darkLook ? "#2A2A2A" : "#F5F6FA"
-    readonly property color fieldBorder: darkLook ? "#3A3A3A" : "#D5D7E0"
-    readonly property color textColor: darkLook ? "white" : "#1B1B1F"
-    readonly property color hintColor: darkLook ? "#99FFFFFF" : "#757575"
-    readonly property color buttonColor: darkLook ? "#3949AB" : "#1A237E"
+    // Registration keeps the light look in both themes; reset follows the theme.
+    readonly property appColorScheme look: isReset ? AppPalette.colors : AppPalette.light
+    readonly property bool darkLook: look.dark
+    readonly property color pageColor: look.formPage
 
     function close() {
         closeDelay.stop()
@@ -108,13 +102,13 @@ Page {
     header: ToolBar {
         Material.background: "transparent"
         Material.elevation: 0
-        Material.foreground: "white"
+        Material.foreground: page.look.onFormPage
         ToolButton {
             objectName: "backButton"
             Accessible.name: page.isReset ? AppLocalizations.backToLogin : AppLocalizations.alreadyHaveAccount
             contentItem: AppIcon {
                 name: "back"
-                color: "white"
+                color: page.look.onFormPage
                 size: 24
             }
             onClicked: page.close()
@@ -139,7 +133,7 @@ Page {
 
     component FormButton: Button {
         id: formButton
-        property color fill: page.buttonColor
+        property color fill: page.look.formButton
         property bool showsProgress: false
         topInset: 0
         bottomInset: 0
@@ -157,7 +151,7 @@ Page {
                 visible: !formButton.showsProgress
                 text: formButton.text
                 textFormat: Text.PlainText
-                color: "white"
+                color: page.look.onButton
                 font.pixelSize: 16
                 font.bold: true
             }
@@ -167,17 +161,17 @@ Page {
                 running: visible
                 implicitWidth: 32
                 implicitHeight: 32
-                Material.accent: "white"
+                Material.accent: page.look.onButton
             }
         }
         background: Rectangle {
             radius: 12
-            color: !formButton.enabled && !formButton.showsProgress ? "#9E9E9E"
+            color: !formButton.enabled && !formButton.showsProgress ? page.look.disabledButton
                  : formButton.down ? Qt.darker(formButton.fill, 1.25)
                  : formButton.hovered ? Qt.lighter(formButton.fill, 1.15) : formButton.fill
             opacity: formButton.showsProgress ? 0.85 : 1
             border.width: formButton.visualFocus ? 2 : 0
-            border.color: page.darkLook ? "white" : "#00BFA5"
+            border.color: page.look.formFocusRing
         }
     }
 
@@ -208,11 +202,11 @@ Page {
                     anchors.rightMargin: 24
                     implicitHeight: form.implicitHeight + 64
                     radius: 20
-                    color: page.cardColor
+                    color: page.look.formCard
                     // The card's controls follow its own colours, not the window's.
                     Material.theme: page.darkLook ? Material.Dark : Material.Light
-                    Material.accent: page.darkLook ? "#64FFDA" : "#1A237E"
-                    Material.foreground: page.textColor
+                    Material.accent: page.look.formAccent
+                    Material.foreground: page.look.formText
 
                     ColumnLayout {
                         id: form
@@ -229,7 +223,7 @@ Page {
                             text: page.isReset ? AppLocalizations.resetPassword : AppLocalizations.registerNewAccount
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: page.titleColor
+                            color: page.look.formTitle
                             font.pixelSize: 26
                             font.bold: true
                         }
@@ -240,7 +234,7 @@ Page {
                             text: page.isReset ? AppLocalizations.resetPasswordViaEmail : AppLocalizations.createYourAccount
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: page.subtitleColor
+                            color: page.look.formSubtitle
                             font.pixelSize: 15
                         }
 
@@ -249,30 +243,30 @@ Page {
                             objectName: "emailField"
                             Layout.fillWidth: true
                             Layout.topMargin: 28
-                            placeholderText: AppLocalizations.email
+                            label: AppLocalizations.email
                             iconName: "mail"
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                            fillColor: page.fieldColor
-                            borderColor: page.fieldBorder
-                            iconColor: page.hintColor
-                            color: page.textColor
-                            placeholderTextColor: page.hintColor
+                            fillColor: page.look.formField
+                            borderColor: page.look.formFieldBorder
+                            iconColor: page.look.formHint
+                            color: page.look.formText
+                            placeholderTextColor: page.look.formHint
                         }
                         IconTextField {
                             id: passwordField
                             objectName: "passwordField"
                             Layout.fillWidth: true
                             Layout.topMargin: 16
-                            placeholderText: page.isReset ? AppLocalizations.newPassword : AppLocalizations.password
+                            label: page.isReset ? AppLocalizations.newPassword : AppLocalizations.password
                             iconName: "lock"
                             echoMode: TextInput.Password
                             passwordCharacter: "\u2022"
                             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                            fillColor: page.fieldColor
-                            borderColor: page.fieldBorder
-                            iconColor: page.hintColor
-                            color: page.textColor
-                            placeholderTextColor: page.hintColor
+                            fillColor: page.look.formField
+                            borderColor: page.look.formFieldBorder
+                            iconColor: page.look.formHint
+                            color: page.look.formText
+                            placeholderTextColor: page.look.formHint
                         }
                         RowLayout {
                             Layout.fillWidth: true
@@ -283,14 +277,14 @@ Page {
                                 id: codeField
                                 objectName: "codeField"
                                 Layout.fillWidth: true
-                                placeholderText: AppLocalizations.verificationCode
+                                label: AppLocalizations.verificationCode
                                 iconName: "code"
                                 inputMethodHints: Qt.ImhDigitsOnly
-                                fillColor: page.fieldColor
-                                borderColor: page.fieldBorder
-                                iconColor: page.hintColor
-                                color: page.textColor
-                                placeholderTextColor: page.hintColor
+                                fillColor: page.look.formField
+                                borderColor: page.look.formFieldBorder
+                                iconColor: page.look.formHint
+                                color: page.look.formText
+                                placeholderTextColor: page.look.formHint
                             }
                             FormButton {
                                 id: sendButton
@@ -299,7 +293,7 @@ Page {
                                 text: countdown.label
                                 // Only the countdown holds it back, not a request under way.
                                 enabled: countdown.seconds === 0
-                                fill: page.darkLook ? "#3949AB" : "#00BFA5"
+                                fill: page.look.formSendButton
                                 Accessible.name: AppLocalizations.send
                                 Accessible.description: countdown.label
                                 onClicked: page._sendCode()
@@ -329,7 +323,7 @@ Page {
                             contentItem: Label {
                                 text: backLink.text
                                 textFormat: Text.PlainText
-                                color: page.darkLook ? "#64FFDA" : "#1A237E"
+                                color: page.look.formAccent
                                 font.pixelSize: 15
                                 font.underline: backLink.hovered || backLink.visualFocus
                             }

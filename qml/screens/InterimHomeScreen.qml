@@ -101,7 +101,7 @@ Page {
         width: 56
         height: 56
         Material.elevation: 6
-        Accessible.name: AppLocalizations.language === "zh" ? "卫星图层" : "Satellite layers"
+        Accessible.name: AppLocalizations.fixed.satelliteLayers
         onClicked: screen.satellite = !screen.satellite
 
         AppIcon {

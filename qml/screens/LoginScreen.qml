@@ -17,7 +17,6 @@ Page {
     property bool historyShown: false
     readonly property var history: controller.history
     readonly property bool hasHistory: history.length > 0
-    readonly property bool chinese: AppLocalizations.language === "zh"
 
     function pickAddress(address) {
         emailField.text = address
@@ -44,7 +43,7 @@ Page {
         contentItem: Label {
             text: link.text
             textFormat: Text.PlainText
-            color: "white"
+            color: AppPalette.colors.onPhoto
             font.pixelSize: 15
             font.bold: link.strong
             font.underline: link.strong || link.hovered || link.visualFocus
@@ -56,7 +55,7 @@ Page {
 
     objectName: "loginScreen"
     background: Rectangle {
-        color: "black"
+        color: AppPalette.colors.photoBackdrop
     }
 
     Item {
@@ -86,8 +85,7 @@ Page {
         }
         Rectangle {
             anchors.fill: parent
-            color: "black"
-            opacity: 0.4
+            color: AppPalette.colors.photoScrim
         }
     }
 
@@ -127,7 +125,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         text: AppLocalizations.appName
                         textFormat: Text.PlainText
-                        color: "white"
+                        color: AppPalette.colors.onPhoto
                         font.pixelSize: 44
                         font.bold: true
                         layer.enabled: true
@@ -135,7 +133,7 @@ Page {
                             verticalOffset: 3
                             radius: 12
                             samples: 25
-                            color: "#99000000"
+                            color: AppPalette.colors.photoTextShadow
                         }
                     }
                     Label {
@@ -145,7 +143,7 @@ Page {
                         text: AppLocalizations.appSlogan
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: "#E6FFFFFF"
+                        color: AppPalette.colors.onPhotoMuted
                         font.pixelSize: 16
                     }
 
@@ -192,8 +190,8 @@ Page {
                         Rectangle {
                             anchors.fill: parent
                             radius: 24
-                            color: Qt.rgba(1, 1, 1, 0.16)
-                            border.color: Qt.rgba(1, 1, 1, 0.32)
+                            color: AppPalette.colors.frostedFill
+                            border.color: AppPalette.colors.frostedBorder
                             border.width: 1
                         }
 
@@ -206,13 +204,13 @@ Page {
                             spacing: 0
                             // Fields sit on white, so they use the light look in both themes.
                             Material.theme: Material.Light
-                            Material.accent: "#1A237E"
+                            Material.accent: AppPalette.colors.fieldFocus
 
                             IconTextField {
                                 id: emailField
                                 objectName: "emailField"
                                 Layout.fillWidth: true
-                                placeholderText: AppLocalizations.email
+                                label: AppLocalizations.email
                                 iconName: "mail"
                                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                                 trailingSpace: screen.hasHistory ? 36 : 0
@@ -239,7 +237,7 @@ Page {
                                     Accessible.name: AppLocalizations.select
                                     contentItem: AppIcon {
                                         name: screen.historyShown ? "arrowUp" : "arrowDown"
-                                        color: "#5F6368"
+                                        color: AppPalette.colors.fieldIcon
                                         size: 24
                                     }
                                     onClicked: screen.historyShown = !screen.historyShown
@@ -253,7 +251,7 @@ Page {
                                 Layout.preferredHeight: Math.min(historyView.count * 48 + 12, 200)
                                 visible: screen.historyShown && screen.hasHistory
                                 radius: 12
-                                color: "white"
+                                color: AppPalette.colors.fieldFill
                                 clip: true
 
                                 ListView {
@@ -279,7 +277,7 @@ Page {
                                             AppIcon {
                                                 name: "history"
                                                 size: 20
-                                                color: "#5F6368"
+                                                color: AppPalette.colors.fieldIcon
                                             }
                                             Label {
                                                 Layout.fillWidth: true
@@ -287,7 +285,7 @@ Page {
                                                 textFormat: Text.PlainText
                                                 elide: Text.ElideRight
                                                 maximumLineCount: 1
-                                                color: "#202124"
+                                                color: AppPalette.colors.fieldText
                                                 font.pixelSize: 15
                                             }
                                         }
@@ -301,7 +299,7 @@ Page {
                                 objectName: "passwordField"
                                 Layout.fillWidth: true
                                 Layout.topMargin: 16
-                                placeholderText: AppLocalizations.password
+                                label: AppLocalizations.password
                                 iconName: "lock"
                                 echoMode: TextInput.Password
                                 passwordCharacter: "\u2022"
@@ -326,7 +324,7 @@ Page {
                                     contentItem: Label {
                                         text: signInButton.text
                                         textFormat: Text.PlainText
-                                        color: "white"
+                                        color: AppPalette.colors.onButton
                                         font.pixelSize: 17
                                         font.bold: true
                                         horizontalAlignment: Text.AlignHCenter
@@ -334,10 +332,11 @@ Page {
                                     }
                                     background: Rectangle {
                                         radius: 12
-                                        color: signInButton.down ? "#388E3C"
-                                                                 : signInButton.hovered ? "#43A047" : "#4CAF50"
+                                        color: signInButton.down ? AppPalette.colors.signInButtonPressed
+                                             : signInButton.hovered ? AppPalette.colors.signInButtonHovered
+                                             : AppPalette.colors.signInButton
                                         border.width: signInButton.visualFocus ? 2 : 0
-                                        border.color: "white"
+                                        border.color: AppPalette.colors.onButton
                                     }
                                 }
                                 BusyIndicator {
@@ -347,7 +346,7 @@ Page {
                                     implicitHeight: 44
                                     visible: AuthProvider.isLoading
                                     running: visible
-                                    Material.accent: "white"
+                                    Material.accent: AppPalette.colors.onPhoto
                                 }
                             }
 
@@ -355,7 +354,7 @@ Page {
                                 objectName: "forgotPasswordLink"
                                 Layout.alignment: Qt.AlignRight
                                 Layout.topMargin: 12
-                                text: screen.chinese ? "忘记密码？" : "Forgot password?"
+                                text: AppLocalizations.fixed.forgotPasswordLink
                                 onClicked: screen.routeRequested("/forgot-password")
                             }
 
@@ -364,15 +363,15 @@ Page {
                                 Layout.topMargin: 8
                                 spacing: 0
                                 Label {
-                                    text: screen.chinese ? "还没有账户？" : "Don't have an account? "
+                                    text: AppLocalizations.fixed.noAccountQuestion
                                     textFormat: Text.PlainText
-                                    color: "#E6FFFFFF"
+                                    color: AppPalette.colors.onPhotoMuted
                                     font.pixelSize: 15
                                 }
                                 LinkButton {
                                     objectName: "registerLink"
                                     strong: true
-                                    text: screen.chinese ? "立即注册" : "Register"
+                                    text: AppLocalizations.fixed.registerLink
                                     onClicked: screen.routeRequested("/register")
                                 }
                             }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Material
 import QtQuick.Shapes
 
 // A small line icon drawn from our own 24×24 outlines, so the program needs no
@@ -7,7 +8,8 @@ Item {
     id: icon
 
     property string name
-    property color color: "white"
+    // The text colour where it sits, unless the control gives another.
+    property color color: Material.foreground
     property real size: 24
     // Filled outlines (closed shapes painted in `color`), as for a "selected" state.
     property bool filled: false

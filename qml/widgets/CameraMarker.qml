@@ -28,7 +28,7 @@ Item {
         width: plate.width
         height: plate.height
         radius: plate.radius
-        color: Qt.rgba(0, 0, 0, 0.08)
+        color: AppPalette.colors.markerPlateShadow
     }
 
     Rectangle {
@@ -41,9 +41,9 @@ Item {
         width: Math.min(label.implicitWidth + 2 * padding, marker.width)
         height: label.implicitHeight + 4
         radius: 4
-        color: Qt.rgba(1, 1, 1, 0.85)
+        color: AppPalette.colors.markerPlate
         border.width: 0.5
-        border.color: "#E0E0E0"
+        border.color: AppPalette.colors.markerPlateBorder
 
         Text {
             id: label
@@ -55,7 +55,7 @@ Item {
             textFormat: Text.PlainText
             font.pixelSize: 10
             font.bold: true
-            color: Qt.rgba(0, 0, 0, 0.87)
+            color: AppPalette.colors.markerLabel
             elide: Text.ElideRight
             maximumLineCount: 1
             wrapMode: Text.NoWrap
@@ -76,10 +76,13 @@ Item {
         y: marker.pinTop - margin
         width: implicitWidth
         height: implicitHeight
+        color: AppPalette.colors.markerPin
         onClicked: marker.tapped()
 
         // The camera symbol, 12 wide, 2 below the top of the pin's head.
         Canvas {
+            readonly property color symbolColor: AppPalette.colors.onMarkerPin
+            onSymbolColorChanged: requestPaint()
             x: pin.margin + (pin.pinWidth - width) / 2
             y: pin.margin + 2
             width: 12
@@ -88,7 +91,7 @@ Item {
                 const ctx = getContext("2d");
                 ctx.reset();
                 ctx.scale(width / 24, height / 24);
-                ctx.fillStyle = "white";
+                ctx.fillStyle = symbolColor;
                 // The body with the viewfinder on top, and the lens cut out of it.
                 ctx.beginPath();
                 ctx.moveTo(8, 6);

@@ -14,10 +14,10 @@ Item {
 
     function colorFor(kind) {
         if (kind === "success")
-            return "#4CAF50"
+            return AppPalette.colors.snackSuccess
         if (kind === "error")
-            return "#FF5252"
-        return "#323232"
+            return AppPalette.colors.snackError
+        return AppPalette.colors.snackDefault
     }
 
     function takeCurrent() {
@@ -68,7 +68,7 @@ Item {
             text: host.shownText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: "white"
+            color: AppPalette.colors.onSnack
             font.pixelSize: 15
         }
 

@@ -40,23 +40,23 @@ QVariant CameraListModel::data(const QModelIndex &index, int role) const
     case IsOnlineRole:
         return CameraRecord::isOnline(record);
     case OnlineKeyRole:
-        return CameraRecord::onlineStatus(record, m_darkTheme).key;
-    case OnlineColorRole:
-        return CameraRecord::onlineStatus(record, m_darkTheme).colour;
+        return CameraRecord::onlineStatus(record).key;
+    case OnlineLevelRole:
+        return int(CameraRecord::onlineStatus(record).level);
     case SignalTextRole:
         return CameraRecord::signalStatus(record).text;
-    case SignalColorRole:
-        return CameraRecord::signalStatus(record).colour;
+    case SignalLevelRole:
+        return int(CameraRecord::signalStatus(record).level);
     case BatteryTextRole:
         return CameraRecord::batteryStatus(record).text;
-    case BatteryColorRole:
-        return CameraRecord::batteryStatus(record).colour;
+    case BatteryLevelRole:
+        return int(CameraRecord::batteryStatus(record).level);
     case MemoryCardKeyRole:
         return CameraRecord::memoryCardStatus(record).key;
     case MemoryCardTextRole:
         return CameraRecord::memoryCardStatus(record).text;
-    case MemoryCardColorRole:
-        return CameraRecord::memoryCardStatus(record).colour;
+    case MemoryCardLevelRole:
+        return int(CameraRecord::memoryCardStatus(record).level);
     case HasPositionRole:
         return CameraRecord::position(record).has_value();
     case LatitudeRole:
@@ -88,14 +88,14 @@ QHash<int, QByteArray> CameraListModel::roleNames() const
         {HasLiveViewRole, "hasLiveView"},
         {IsOnlineRole, "isOnline"},
         {OnlineKeyRole, "onlineKey"},
-        {OnlineColorRole, "onlineColor"},
+        {OnlineLevelRole, "onlineLevel"},
         {SignalTextRole, "signalText"},
-        {SignalColorRole, "signalColor"},
+        {SignalLevelRole, "signalLevel"},
         {BatteryTextRole, "batteryText"},
-        {BatteryColorRole, "batteryColor"},
+        {BatteryLevelRole, "batteryLevel"},
         {MemoryCardKeyRole, "memoryCardKey"},
         {MemoryCardTextRole, "memoryCardText"},
-        {MemoryCardColorRole, "memoryCardColor"},
+        {MemoryCardLevelRole, "memoryCardLevel"},
         {HasPositionRole, "hasPosition"},
         {LatitudeRole, "latitude"},
         {LongitudeRole, "longitude"},
@@ -110,16 +110,6 @@ QVariantMap CameraListModel::get(int row) const
     if (row < 0 || row >= m_rows.size())
         return QVariantMap();
     return m_rows.at(row);
-}
-
-void CameraListModel::setDarkTheme(bool dark)
-{
-    if (m_darkTheme == dark)
-        return;
-    m_darkTheme = dark;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {OnlineColorRole});
-    Q_EMIT darkThemeChanged();
 }
 
 void CameraListModel::setCameras(const QVariantList &cameras)

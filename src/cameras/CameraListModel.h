@@ -7,7 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The camera list as rows for the screens: each row carries its record and
-// the values read from it (names, status words, colours, position). A new
+// the values read from it (names, status words and their levels, position).
+// It knows no theme: a view colours a level with AppPalette.colors.statusColor(). A new
 // list is merged in by `bindImei`: rows of cameras that stay are changed,
 // moved, inserted or removed in place, so views keep their delegates and
 // scroll position across a reload.
@@ -16,8 +17,6 @@ class CameraListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("The camera list is CameraProvider.model")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-    // Offline badges are a lighter grey on the dark theme.
-    Q_PROPERTY(bool darkTheme READ darkTheme WRITE setDarkTheme NOTIFY darkThemeChanged)
 public:
     enum Role {
         RecordRole = Qt::UserRole + 1,
@@ -31,14 +30,14 @@ public:
         HasLiveViewRole,
         IsOnlineRole,
         OnlineKeyRole,
-        OnlineColorRole,
+        OnlineLevelRole, // each *LevelRole a StatusLevel::Level
         SignalTextRole,
-        SignalColorRole,
+        SignalLevelRole,
         BatteryTextRole,
-        BatteryColorRole,
+        BatteryLevelRole,
         MemoryCardKeyRole,  // string-table key, empty when the text is shown as it came
         MemoryCardTextRole, // the value's own text when there is no key
-        MemoryCardColorRole,
+        MemoryCardLevelRole,
         HasPositionRole,
         LatitudeRole,  // number, or undefined
         LongitudeRole, // number, or undefined
@@ -60,16 +59,11 @@ public:
     // Makes the rows equal to `cameras`, with the fewest changes it finds.
     void setCameras(const QVariantList &cameras);
 
-    bool darkTheme() const { return m_darkTheme; }
-    void setDarkTheme(bool dark);
-
 Q_SIGNALS:
     void countChanged();
-    void darkThemeChanged();
 
 private:
     void removeRowsWithout(const QList<QVariantMap> &next);
 
     QList<QVariantMap> m_rows;
-    bool m_darkTheme = false;
 };

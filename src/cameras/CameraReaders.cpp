@@ -98,12 +98,12 @@ bool CameraReaders::isOnline(const QVariantMap &record) const
 
 QString CameraReaders::onlineKey(const QVariantMap &record) const
 {
-    return CameraRecord::onlineStatus(record, false).key;
+    return CameraRecord::onlineStatus(record).key;
 }
 
-QString CameraReaders::onlineColor(const QVariantMap &record, bool darkTheme) const
+int CameraReaders::onlineLevel(const QVariantMap &record) const
 {
-    return CameraRecord::onlineStatus(record, darkTheme).colour;
+    return CameraRecord::onlineStatus(record).level;
 }
 
 QString CameraReaders::signalText(const QVariantMap &record) const
@@ -111,9 +111,9 @@ QString CameraReaders::signalText(const QVariantMap &record) const
     return CameraRecord::signalStatus(record).text;
 }
 
-QString CameraReaders::signalColor(const QVariantMap &record) const
+int CameraReaders::signalLevel(const QVariantMap &record) const
 {
-    return CameraRecord::signalStatus(record).colour;
+    return CameraRecord::signalStatus(record).level;
 }
 
 QString CameraReaders::batteryText(const QVariantMap &record) const
@@ -121,9 +121,9 @@ QString CameraReaders::batteryText(const QVariantMap &record) const
     return CameraRecord::batteryStatus(record).text;
 }
 
-QString CameraReaders::batteryColor(const QVariantMap &record) const
+int CameraReaders::batteryLevel(const QVariantMap &record) const
 {
-    return CameraRecord::batteryStatus(record).colour;
+    return CameraRecord::batteryStatus(record).level;
 }
 
 QString CameraReaders::memoryCardKey(const QVariant &value) const
@@ -136,9 +136,9 @@ QString CameraReaders::memoryCardText(const QVariant &value) const
     return CameraRecord::memoryCardStatusOf(value).text;
 }
 
-QString CameraReaders::memoryCardColor(const QVariant &value) const
+int CameraReaders::memoryCardLevel(const QVariant &value) const
 {
-    return CameraRecord::memoryCardStatusOf(value).colour;
+    return CameraRecord::memoryCardStatusOf(value).level;
 }
 
 QVariant CameraReaders::latitude(const QVariantMap &record) const

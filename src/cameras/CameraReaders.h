@@ -9,7 +9,9 @@
 // camera card, the screens it opens) rather than a row of the list model.
 // Words come back as string-table keys, e.g.
 // `AppLocalizations[memoryCardKey(record.memoryCardStatus)]`, or the value's
-// own text from memoryCardText() when the key is empty. The memory-card
+// own text from memoryCardText() when the key is empty; each word's colour is
+// its level (StatusLevel) through the palette, e.g.
+// `AppPalette.colors.statusColor(CameraReaders.signalLevel(record))`. The memory-card
 // readers take the bare value, so the device status record can use them too.
 class CameraReaders : public QObject {
     Q_OBJECT
@@ -44,14 +46,15 @@ public:
     Q_INVOKABLE bool hasLiveView(const QVariantMap &record) const;
     Q_INVOKABLE bool isOnline(const QVariantMap &record) const;
     Q_INVOKABLE QString onlineKey(const QVariantMap &record) const;
-    Q_INVOKABLE QString onlineColor(const QVariantMap &record, bool darkTheme) const;
+    // Each level a StatusLevel::Level.
+    Q_INVOKABLE int onlineLevel(const QVariantMap &record) const;
     Q_INVOKABLE QString signalText(const QVariantMap &record) const;
-    Q_INVOKABLE QString signalColor(const QVariantMap &record) const;
+    Q_INVOKABLE int signalLevel(const QVariantMap &record) const;
     Q_INVOKABLE QString batteryText(const QVariantMap &record) const;
-    Q_INVOKABLE QString batteryColor(const QVariantMap &record) const;
+    Q_INVOKABLE int batteryLevel(const QVariantMap &record) const;
     Q_INVOKABLE QString memoryCardKey(const QVariant &value) const;
     Q_INVOKABLE QString memoryCardText(const QVariant &value) const;
-    Q_INVOKABLE QString memoryCardColor(const QVariant &value) const;
+    Q_INVOKABLE int memoryCardLevel(const QVariant &value) const;
 
     // Each a number, or undefined.
     Q_INVOKABLE QVariant latitude(const QVariantMap &record) const;

@@ -35,28 +35,13 @@ QString numberText(double number)
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
-CameraRecord::Status colouredPercent(double level, double goodFrom)
+CameraRecord::Status percentStatus(double level, double goodFrom)
 {
     return {QString(), CameraRecord::percentText(level),
-            level < goodFrom ? CameraRecord::attentionColour() : CameraRecord::goodColour()};
+            level < goodFrom ? StatusLevel::Attention : StatusLevel::Good};
 }
 
 } // namespace
-
-QString CameraRecord::goodColour()
-{
-    return QStringLiteral("#4caf50");
-}
-
-QString CameraRecord::attentionColour()
-{
-    return QStringLiteral("#f44336");
-}
-
-QString CameraRecord::offlineColour(bool darkTheme)
-{
-    return darkTheme ? QStringLiteral("#bdbdbd") : QStringLiteral("#9e9e9e");
-}
 
 QString CameraRecord::defaultAvatarUrl()
 {
@@ -150,11 +135,11 @@ bool CameraRecord::isOnline(const QVariantMap &record)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
-CameraRecord::Status CameraRecord::onlineStatus(const QVariantMap &record, bool darkTheme)
+CameraRecord::Status CameraRecord::onlineStatus(const QVariantMap &record)
 {
     if (isOnline(record))
-        return {QStringLiteral("online"), QString(), goodColour()};
-    return {QStringLiteral("offline"), QString(), offlineColour(darkTheme)};
+        return {QStringLiteral("online"), QString(), StatusLevel::Good};
+    return {QStringLiteral("offline"), QString(), StatusLevel::Offline};
 }
 
 double CameraRecord::signalLevel(const QVariantMap &record)
@@ -169,12 +154,12 @@ double CameraRecord::batteryLevel(const QVariantMap &record)
 
 CameraRecord::Status CameraRecord::signalStatus(const QVariantMap &record)
 {
-    return colouredPercent(signalLevel(record), SignalGoodFrom);
+    return percentStatus(signalLevel(record), SignalGoodFrom);
 }
 
 CameraRecord::Status CameraRecord::batteryStatus(const QVariantMap &record)
 {
-    return colouredPercent(batteryLevel(record), BatteryGoodFrom);
+    return percentStatus(batteryLevel(record), BatteryGoodFrom);
 }
 
 QString CameraRecord::percentText(double level)
@@ -191,17 +176,17 @@ CameraRecord::Status CameraRecord::memoryCardStatusOf(const QVariant &value)
 {
     const std::optional<QString> text = textOf(value);
     if (!text)
-        return {QStringLiteral("unknown"), QString(), attentionColour()};
+        return {QStringLiteral("unknown"), QString(), StatusLevel::Attention};
     const QString word = text->toLower();
     if (word == QLatin1String("normal"))
-        return {QStringLiteral("simNormal"), QString(), goodColour()};
+        return {QStringLiteral("simNormal"), QString(), StatusLevel::Good};
     if (word == QLatin1String("abnormal"))
-        return {QStringLiteral("simAbnormal"), QString(), attentionColour()};
+        return {QStringLiteral("simAbnormal"), QString(), StatusLevel::Attention};
     if (word == QLatin1String("undetected"))
-        return {QStringLiteral("simUndetected"), QString(), attentionColour()};
+        return {QStringLiteral("simUndetected"), QString(), StatusLevel::Attention};
     if (word == QLatin1String("none"))
-        return {QStringLiteral("simNone"), QString(), attentionColour()};
-    return {QString(), *text, attentionColour()};
+        return {QStringLiteral("simNone"), QString(), StatusLevel::Attention};
+    return {QString(), *text, StatusLevel::Attention};
 }
 
 std::optional<double> CameraRecord::latitude(const QVariantMap &record)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cameras/StatusLevel.h"
 #include "l10n/StringCatalogue.h"
 #include "map/GeoPoint.h"
 
@@ -11,7 +12,8 @@
 
 // Reading one row of the camera list. Records stay the decoded JSON object;
 // these readers are the one place that decides what a field means, how its
-// state is worded and coloured, and what a field of an unexpected JSON type
+// state is worded and how it reads at a glance (its level; the theme gives a
+// level its colour), and what a field of an unexpected JSON type
 // shows, so that every screen presents a camera the same way.
 //
 // Unexpected types, decided once for all fields:
@@ -29,12 +31,12 @@
 class CameraRecord {
 public:
     // A word the screens show: `key` is a string-table key, or empty when
-    // `text` is to be shown as it is; `colour` carries the meaning, as a
-    // colour name ("#4caf50") that QML takes for a color.
+    // `text` is to be shown as it is; `level` carries the meaning, which
+    // screens show as the word's colour.
     struct Status {
         QString key;
         QString text;
-        QString colour;
+        StatusLevel::Level level = StatusLevel::Attention;
     };
 
     static constexpr double SignalGoodFrom = 50.0;
@@ -42,9 +44,6 @@ public:
     // The model that has no live view and reports no online state.
     static constexpr const char *NoLiveViewModel = "Q530";
 
-    static QString goodColour();      // green
-    static QString attentionColour(); // red
-    static QString offlineColour(bool darkTheme);
     static QString defaultAvatarUrl();
 
     // A text field as text; nullopt when absent or of a type that has none.
@@ -77,15 +76,18 @@ public:
     static bool reportsOnlineState(const QVariantMap &record);
     static bool hasLiveView(const QVariantMap &record);
     static bool isOnline(const QVariantMap &record);
-    static Status onlineStatus(const QVariantMap &record, bool darkTheme);
+    // Good when online, else Offline.
+    static Status onlineStatus(const QVariantMap &record);
 
     static double signalLevel(const QVariantMap &record);
     static double batteryLevel(const QVariantMap &record);
+    // Good from the threshold up, else Attention.
     static Status signalStatus(const QVariantMap &record);
     static Status batteryStatus(const QVariantMap &record);
     // "86%": the level in plain digits followed by a percent sign.
     static QString percentText(double level);
 
+    // Good for "normal" in any case, Attention for every other value, absent included.
     static Status memoryCardStatus(const QVariantMap &record);
     // The same mapping on a bare value (the device status record uses it too).
     static Status memoryCardStatusOf(const QVariant &value);

@@ -1,12 +1,15 @@
 #include "AppLocalizations.h"
 
+#include "app/DebugLog.h"
+#include "l10n/FixedTexts.h"
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVariantHash>
 
-Q_LOGGING_CATEGORY(lcL10n, "zeroziz.l10n")
+ZZ_LOGGING_CATEGORY(lcL10n, "zeroziz.l10n")
 
 namespace {
 
@@ -24,7 +27,8 @@ constexpr Replacement kReplacedCodes[] = {
 } // namespace
 
 AppLocalizations::AppLocalizations(const QString &localeName, QObject *parent)
-    : QQmlPropertyMap(this, parent), m_localeName(localeName), m_language(languageFor(localeName))
+    : QQmlPropertyMap(this, parent), m_localeName(localeName), m_language(languageFor(localeName)),
+      m_fixed(new FixedTexts(m_language, this))
 {
     fillTexts();
     // QML may neither add names nor change the texts.
@@ -72,30 +76,20 @@ AppLocalizations::Language AppLocalizations::languageFor(const QLocale &locale)
     return languageFor(QLocale::languageToCode(locale.language()));
 }
 
-AppLocalizations::Language AppLocalizations::languageFor(const QStringList &preferredLocaleNames)
+QString AppLocalizations::preferredLocaleName(const QStringList &preferredLocaleNames)
 {
-    for (const QString &name : preferredLocaleNames) {
-        if (isSupported(name))
-            return languageFor(name);
-    }
-    return Language::English;
+    return preferredLocaleNames.isEmpty() ? QString() : preferredLocaleNames.constFirst();
 }
 
-bool AppLocalizations::isSupported(const QString &localeName)
+AppLocalizations::Language AppLocalizations::languageFor(const QStringList &preferredLocaleNames)
 {
-    const QString code = languageCodeOf(localeName);
-    return code == u"en" || code == u"zh";
+    return languageFor(preferredLocaleName(preferredLocaleNames));
 }
 
 QString AppLocalizations::systemLocaleName()
 {
     // QLocale() is the system locale unless the program set another default.
-    const QLocale locale;
-    for (const QString &name : locale.uiLanguages()) {
-        if (isSupported(name))
-            return name;
-    }
-    return locale.name();
+    return preferredLocaleName(QLocale().uiLanguages());
 }
 
 void AppLocalizations::setLocaleName(const QString &localeName)
@@ -108,6 +102,7 @@ void AppLocalizations::setLocaleName(const QString &localeName)
     m_language = language;
     if (languageChanges) {
         fillTexts();
+        m_fixed->setLanguage(m_language);
         m_qtTranslator.apply(m_language);
     }
     Q_EMIT localeNameChanged();
@@ -128,7 +123,7 @@ void AppLocalizations::fillTexts()
     insert(texts);
 }
 
-QString AppLocalizations::fixedText(QStringView key) const
+QString AppLocalizations::entryText(QStringView key) const
 {
     return StringCatalogue::value(m_language, key);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+class FixedTexts;
 class QJSEngine;
 class QQmlEngine;
 
@@ -25,6 +26,9 @@ class QQmlEngine;
 // calls one of the functions follows a change of language only if it also
 // reads `language`.
 //
+// The fixed texts outside the table are `AppLocalizations.fixed.<key>`, in the
+// same language (FixedTexts).
+//
 // There is one instance, owned by C++; it also keeps Qt's own control texts
 // in the same language. Ask for it before the first window is built so that
 // those controls come up translated.
@@ -36,22 +40,30 @@ class AppLocalizations : public QQmlPropertyMap {
     Q_PROPERTY(QString language READ languageCode NOTIFY languageChanged)
     // The locale the language is taken from, e.g. "zh-TW".
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
+    // FixedTexts.h is not included here: it reads the string table too, and moc
+    // reads an included file only once, so this class would lose its properties.
+    Q_MOC_INCLUDE("l10n/FixedTexts.h")
+    Q_PROPERTY(FixedTexts *fixed READ fixed CONSTANT)
 
 #define ZZ_FIXED(key, english, chinese)                                                            \
     Q_PROPERTY(QString key READ key##Text NOTIFY languageChanged)                                  \
 public:                                                                                            \
     QString key##Text() const                                                                      \
     {                                                                                              \
-        return fixedText(u"" #key);                                                                \
+        return entryText(u"" #key);                                                                \
     }
 #define ZZ_FIXED_RESERVED(key, english, chinese)
 #define ZZ_WITH_TEXT(key, english, chinese)
 #define ZZ_WITH_NUMBER(key, english, chinese)
+#define ZZ_FIXED_PAIR(key, english, chinese)
+#define ZZ_FIXED_CHINESE(key, chinese)
 #include "l10n/StringCatalogue.inc"
 #undef ZZ_FIXED
 #undef ZZ_FIXED_RESERVED
 #undef ZZ_WITH_TEXT
 #undef ZZ_WITH_NUMBER
+#undef ZZ_FIXED_PAIR
+#undef ZZ_FIXED_CHINESE
 
 public:
     using Language = StringCatalogue::Language;
@@ -63,13 +75,15 @@ public:
     // "en_US.UTF-8", "C" or "".
     static Language languageFor(const QString &localeName);
     static Language languageFor(const QLocale &locale);
-    // The first of the user's preferred locales whose language we have decides;
-    // when there is none, English.
+    // The user's first preferred locale decides, as Qt lists them
+    // (QLocale::uiLanguages(), most preferred first); a later one never does, so
+    // French then Chinese reads in English, the fallback for a language we do
+    // not have. No locale at all gives English too.
+    static QString preferredLocaleName(const QStringList &preferredLocaleNames);
     static Language languageFor(const QStringList &preferredLocaleNames);
     // The lower-case language subtag of a locale name, with the withdrawn
     // two-letter codes replaced by their current ones ("iw" becomes "he").
     static QString languageCodeOf(const QString &localeName);
-    static bool isSupported(const QString &localeName);
 
     Language currentLanguage() const
     {
@@ -84,6 +98,10 @@ public:
         return m_localeName;
     }
     void setLocaleName(const QString &localeName);
+    FixedTexts *fixed()
+    {
+        return m_fixed;
+    }
 
     // The fixed entry `key` in the current language; the key itself, and a
     // warning, when there is no such fixed entry, so that a missing text shows.
@@ -119,10 +137,11 @@ protected:
 private:
     AppLocalizations(const QString &localeName, QObject *parent);
     static QString systemLocaleName();
-    QString fixedText(QStringView key) const;
+    QString entryText(QStringView key) const;
     void fillTexts();
 
     QString m_localeName;
     Language m_language = Language::English;
+    FixedTexts *m_fixed; // a child
     QtControlsTranslator m_qtTranslator;
 };

@@ -1,11 +1,13 @@
 #include "QtControlsTranslator.h"
 
+#include "app/DebugLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcQtTranslation, "zeroziz.l10n.qt")
+ZZ_LOGGING_CATEGORY(lcQtTranslation, "zeroziz.l10n.qt")
 
 QtControlsTranslator::~QtControlsTranslator()
 {

@@ -20,11 +20,32 @@ constexpr Row kRows[] = {
 #define ZZ_FIXED_RESERVED(key, english, chinese) {u"" #key, Insert::None, english, chinese},
 #define ZZ_WITH_TEXT(key, english, chinese) {u"" #key, Insert::Text, english, chinese},
 #define ZZ_WITH_NUMBER(key, english, chinese) {u"" #key, Insert::Number, english, chinese},
+#define ZZ_FIXED_PAIR(key, english, chinese)
+#define ZZ_FIXED_CHINESE(key, chinese)
 #include "l10n/StringCatalogue.inc"
 #undef ZZ_FIXED
 #undef ZZ_FIXED_RESERVED
 #undef ZZ_WITH_TEXT
 #undef ZZ_WITH_NUMBER
+#undef ZZ_FIXED_PAIR
+#undef ZZ_FIXED_CHINESE
+};
+
+// The fixed texts outside the table; a Chinese-only text is its own English.
+constexpr Row kFixedRows[] = {
+#define ZZ_FIXED(key, english, chinese)
+#define ZZ_FIXED_RESERVED(key, english, chinese)
+#define ZZ_WITH_TEXT(key, english, chinese)
+#define ZZ_WITH_NUMBER(key, english, chinese)
+#define ZZ_FIXED_PAIR(key, english, chinese) {u"" #key, Insert::None, english, chinese},
+#define ZZ_FIXED_CHINESE(key, chinese) {u"" #key, Insert::None, chinese, chinese},
+#include "l10n/StringCatalogue.inc"
+#undef ZZ_FIXED
+#undef ZZ_FIXED_RESERVED
+#undef ZZ_WITH_TEXT
+#undef ZZ_WITH_NUMBER
+#undef ZZ_FIXED_PAIR
+#undef ZZ_FIXED_CHINESE
 };
 
 constexpr int countMarkers(QStringView text)
@@ -39,9 +60,9 @@ constexpr int countMarkers(QStringView text)
 
 // A misplaced marker would splice a value into the wrong place or into a fixed
 // text, and a repeated key would hide a row, so both stop the build.
-constexpr bool rowsAreWellFormed()
+template <std::size_t N> constexpr bool rowsAreWellFormed(const Row (&rows)[N])
 {
-    for (const Row &row : kRows) {
+    for (const Row &row : rows) {
         const int wanted = row.insert == Insert::None ? 0 : 1;
         if (row.key.empty() || countMarkers(row.english) != wanted ||
             countMarkers(row.chinese) != wanted)
@@ -61,30 +82,45 @@ constexpr bool sameText(QStringView a, QStringView b)
     return true;
 }
 
+// Also across the two lists, so that a key names one text wherever it is read.
 constexpr bool keysAreUnique()
 {
-    const qsizetype count = qsizetype(std::size(kRows));
+    const qsizetype tableCount = qsizetype(std::size(kRows));
+    const qsizetype count = tableCount + qsizetype(std::size(kFixedRows));
+    auto keyAt = [&](qsizetype i) {
+        return i < tableCount ? kRows[i].key : kFixedRows[i - tableCount].key;
+    };
     for (qsizetype i = 0; i < count; ++i) {
         for (qsizetype j = i + 1; j < count; ++j) {
-            if (sameText(kRows[i].key, kRows[j].key))
+            if (sameText(keyAt(i), keyAt(j)))
                 return false;
         }
     }
     return true;
 }
 
-static_assert(rowsAreWellFormed());
+static_assert(rowsAreWellFormed(kRows));
+static_assert(rowsAreWellFormed(kFixedRows));
 static_assert(keysAreUnique());
+
+template <std::size_t N> QHash<QStringView, const Row *> indexOf(const Row (&rows)[N])
+{
+    QHash<QStringView, const Row *> index;
+    index.reserve(N);
+    for (const Row &row : rows)
+        index.insert(row.key, &row);
+    return index;
+}
 
 const Row *findRow(QStringView key)
 {
-    static const QHash<QStringView, const Row *> index = [] {
-        QHash<QStringView, const Row *> rows;
-        rows.reserve(std::size(kRows));
-        for (const Row &row : kRows)
-            rows.insert(row.key, &row);
-        return rows;
-    }();
+    static const QHash<QStringView, const Row *> index = indexOf(kRows);
+    return index.value(key, nullptr);
+}
+
+const Row *findFixedRow(QStringView key)
+{
+    static const QHash<QStringView, const Row *> index = indexOf(kFixedRows);
     return index.value(key, nullptr);
 }
 
@@ -93,15 +129,21 @@ QStringView pick(const Row &row, StringCatalogue::Language language)
     return language == StringCatalogue::Language::Chinese ? row.chinese : row.english;
 }
 
+template <std::size_t N>
+QStringList keysOf(const Row (&rows)[N])
+{
+    QStringList result;
+    result.reserve(N);
+    for (const Row &row : rows)
+        result.append(row.key.toString());
+    return result;
+}
+
 } // namespace
 
 QStringList StringCatalogue::keys()
 {
-    QStringList result;
-    result.reserve(std::size(kRows));
-    for (const Row &row : kRows)
-        result.append(row.key.toString());
-    return result;
+    return keysOf(kRows);
 }
 
 bool StringCatalogue::contains(QStringView key)
@@ -142,6 +184,17 @@ QString StringCatalogue::value(Language language, QStringView key, const QString
 QString StringCatalogue::value(Language language, QStringView key, qint64 number)
 {
     return value(language, key, QString::number(number));
+}
+
+QStringList StringCatalogue::fixedTextKeys()
+{
+    return keysOf(kFixedRows);
+}
+
+QString StringCatalogue::fixedText(Language language, QStringView key)
+{
+    const Row *row = findFixedRow(key);
+    return row ? pick(*row, language).toString() : QString();
 }
 
 QString StringCatalogue::code(Language language)

@@ -8,6 +8,11 @@
 // fixed; a few take one value (an error's description, a count) that goes in
 // at a place of its own in each language. Lookups are by key so that QML and
 // C++ share one table; AppLocalizations picks the language.
+//
+// Beside the table, the fixed texts outside it (fixedText()): texts a screen
+// shows exactly as written, in the language the table's rule picks or in
+// Chinese whatever the language. They are not entries: keys(), contains() and
+// value() do not know them.
 class StringCatalogue {
 public:
     enum class Language { English, Chinese };
@@ -27,6 +32,11 @@ public:
     // unknown key or a fixed entry. The inserted text is taken as it is.
     static QString value(Language language, QStringView key, const QString &inserted);
     static QString value(Language language, QStringView key, qint64 number);
+
+    // The keys of the fixed texts outside the table, in their order.
+    static QStringList fixedTextKeys();
+    // A fixed text outside the table; a null string for a key that is none.
+    static QString fixedText(Language language, QStringView key);
 
     // "en" or "zh".
     static QString code(Language language);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TileKey.h"
+#include "TilePlan.h"
 
 #include <QHash>
 #include <QImage>
@@ -14,7 +15,7 @@ class QSGSimpleTextureNode;
 class QSGTexture;
 
 // The scene graph side of a MapView: one opacity node per layer holding one texture node per
-// drawn tile piece, all under a transform that puts the view's centre at the origin and turns
+// piece of its tile plan, all under a transform that puts the view's centre at the origin and turns
 // the map by the bearing. Textures are made once per tile and kept while they are drawn (and a
 // few more, for tiles that scroll back in); nodes are kept per place, so a still or panning map
 // changes only rectangles.
@@ -22,28 +23,8 @@ class QSGTexture;
 // Lives on the render thread; sync() runs while the GUI thread waits.
 class MapNode : public QSGTransformNode {
 public:
-    // Where a piece is drawn: the wanted tile (with its unwrapped column) and which part of it.
-    struct Slot {
-        int layer = 0;
-        int level = 0;
-        int column = 0;
-        int row = 0;
-        int part = -1; // -1 the whole tile, 0..3 one quadrant
-
-        friend bool operator==(const Slot &, const Slot &) = default;
-        friend size_t qHash(const Slot &s, size_t seed = 0)
-        {
-            return qHashMulti(seed, s.layer, s.level, s.column, s.row, s.part);
-        }
-    };
-
-    struct Piece {
-        Slot slot;
-        TileKey source;
-        QImage image;
-        QRectF target;     // pixels from the view's centre, before the turn
-        QRectF sourceRect; // pixels of the image
-    };
+    using Slot = TilePlan::Slot;
+    using Piece = TilePlan::Piece;
 
     // Textures beyond those drawn now that are kept for tiles scrolling back in.
     static constexpr int SpareTextures = 48;

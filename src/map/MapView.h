@@ -1,17 +1,16 @@
 #pragma once
 
-#include "MapNode.h"
+#include "MapAnimator.h"
+#include "MapGestures.h"
+#include "MapMotionTarget.h"
 #include "MapViewport.h"
 #include "MoveEndTracker.h"
 #include "TileFetcher.h"
-#include "VelocityTracker.h"
+#include "TilePlan.h"
 
-#include <QPointer>
 #include <QQmlListProperty>
 #include <QQuickItem>
 #include <QSet>
-#include <QTimer>
-#include <QVariantAnimation>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,13 +23,15 @@ class TileLayer;
 // children kept at their positions, the standard gestures, and a controller interface.
 //
 // Zoom is fractional; tiles are drawn from the nearest level up to maximumTileLevel and
-// enlarged beyond it. While wanted tiles load, their cached parent (or, zooming out, their
-// children) stands in. A movement (drag with its fling, wheel burst, pinch, double-click,
+// enlarged beyond it. A movement (drag with its fling, wheel burst, pinch, double-click,
 // keys, moveTo) reports moveEnded once when it is over.
 //
+// The view holds what it shows and wires its parts: a TilePlan says, on each polish, which
+// tiles and stand-ins to draw and which to load; the TileFetcher loads them into the shared
+// TileCache; MapGestures turn input into movements and MapAnimator animates them; MapNode draws.
 // Tiles are fetched through the QML engine's network access manager, so the program's
 // network factory (its shared disk cache) applies, or through one set from C++.
-class MapView : public QQuickItem {
+class MapView : public QQuickItem, private MapMotionTarget {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double latitude READ latitude WRITE setLatitude NOTIFY viewChanged)
@@ -48,8 +49,7 @@ class MapView : public QQuickItem {
     Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
     Q_PROPERTY(QQmlListProperty<TileLayer> layers READ layers NOTIFY layersChanged)
 public:
-    static constexpr int WheelIdleMs = 250;
-    static constexpr double FlingMinSpeed = 250.0; // pixels per second
+    static constexpr int WheelIdleMs = MapGestures::WheelIdleMs;
 
     explicit MapView(QQuickItem *parent = nullptr);
     ~MapView() override;
@@ -88,7 +88,7 @@ public:
     Q_INVOKABLE QPointF fromCoordinate(double latitude, double longitude) const;
     Q_INVOKABLE QVariantMap toCoordinate(QPointF point) const;
 
-    const MapViewport &viewport() const { return m_view; }
+    const MapViewport &viewport() const override { return m_view; }
     // Replaces the QML engine's manager; the view does not take ownership.
     void setNetworkAccessManager(QNetworkAccessManager *manager);
     int pendingRequestCount() const { return m_fetcher.inFlightCount(); }
@@ -126,39 +126,17 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    struct Plan {
-        MoveEndTracker::Activity activity = MoveEndTracker::GestureAnimation;
-        // Zooming about a point keeps `anchor` under `anchorScreen` at every step; otherwise
-        // the centre moves straight from one end to the other.
-        bool aboutAnchor = false;
-        QPointF fromCentre, toCentre;
-        double fromZoom = 0, toZoom = 0;
-        double fromBearing = 0, toBearing = 0;
-        QPointF anchor, anchorScreen;
-    };
-
-    void applyView(QPointF centre, double zoom, double bearing);
+    double clampZoom(double zoom) const override;
+    void setView(QPointF centre, double zoom, double bearing) override;
+    void beginActivity(MoveEndTracker::Activity activity) override;
+    void endActivity(MoveEndTracker::Activity activity) override;
     void viewMoved();
-    void beginActivity(MoveEndTracker::Activity activity);
-    void endActivity(MoveEndTracker::Activity activity);
-    void animate(const Plan &plan, int durationMs, QEasingCurve::Type easing);
-    void stopAnimation();
-    void onAnimationStep(double progress);
-    void onAnimationFinished();
-    void zoomAbout(QPointF screen, double toZoom, MoveEndTracker::Activity activity,
-                   int durationMs);
-    void panBy(QPointF screenOffset);
-    void startFling(QPointF velocity);
-
-    void pressAt(QPointF position, qint64 timestamp);
-    void dragTo(QPointF position, qint64 timestamp);
-    void releaseAt(qint64 timestamp);
 
     void addLayer(TileLayer *layer);
     void clearLayers();
     void ensureNetwork();
+    void keep(const QSet<TileKey> &tiles);
     void placeMarkers();
-    QRectF pieceRect(int column, int row, int level) const;
 
     static void layerAppend(QQmlListProperty<TileLayer> *list, TileLayer *layer);
     static qsizetype layerCount(QQmlListProperty<TileLayer> *list);
@@ -175,28 +153,10 @@ private:
     TileFetcher m_fetcher;
     bool m_hasManager = false;
     QSet<TileKey> m_pinned;
-    QList<MapNode::Piece> m_pieces;
+    TilePlan m_plan;
     QList<qreal> m_layerOpacity;
 
     MoveEndTracker m_tracker;
-    QVariantAnimation m_animation;
-    Plan m_plan;
-    QTimer m_wheelIdle;
-
-    bool m_childPressed = false;
-    QPointF m_childPressPosition;
-    qint64 m_childPressTime = 0;
-    bool m_pressed = false;
-    bool m_dragging = false;
-    QPointF m_pressPosition;
-    QPointF m_dragAnchor;
-    VelocityTracker m_velocity;
-
-    bool m_pinching = false;
-    double m_pinchDistance = 0;
-    double m_pinchAngle = 0;
-    double m_pinchZoom = 0;
-    double m_pinchBearing = 0;
-    QPointF m_pinchAnchor;
-    int m_touchCount = 0;
+    MapAnimator m_animator;
+    MapGestures m_gestures;
 };

@@ -22,6 +22,14 @@ QPointF worldToScreen(QPointF offset, double bearing)
 
 } // namespace
 
+double MapViewport::wrapBearing(double bearing)
+{
+    double wrapped = std::fmod(bearing, 360.0);
+    if (wrapped < 0)
+        wrapped += 360.0;
+    return wrapped >= 360.0 ? 0.0 : wrapped;
+}
+
 double MapViewport::worldSize() const
 {
     return TileMath::worldSize(zoom);

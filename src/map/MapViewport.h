@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <cmath>
+
 // What a map view shows: the centre in normalised Web Mercator coordinates, a fractional
 // zoom, the size in logical pixels and the bearing, the compass direction that points up
 // (90 puts east at the top, so the map is drawn turned by -bearing).
@@ -35,6 +37,11 @@ public:
     double zoom = 0;
     QSizeF size;
     double bearing = 0;
+
+    // A bearing brought into 0..360.
+    static double wrapBearing(double bearing);
+    // A length in logical pixels rounded to whole pixels of a screen with the ratio `dpr`.
+    static double snap(double value, double dpr) { return std::round(value * dpr) / dpr; }
 
     double worldSize() const;
 

@@ -1,6 +1,7 @@
 #include "TileFetcher.h"
 
 #include "TileCache.h"
+#include "app/DebugLog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 #include <QThreadPool>
 
 // Tile addresses carry the service key, so only tile numbers are ever logged.
-Q_LOGGING_CATEGORY(lcMapTiles, "zeroziz.map", QtInfoMsg)
+ZZ_LOGGING_CATEGORY(lcMapTiles, "zeroziz.map")
 
 namespace {
 
@@ -64,12 +65,12 @@ QString TileFetcher::hostOf(const QUrl &url)
     return url.host() + u':' + QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
-void TileFetcher::setWanted(const QList<Request> &wanted, int level)
+void TileFetcher::setWanted(const QList<TileRequest> &wanted, int level)
 {
     QSet<TileKey> keys;
     QSet<QString> sources;
     keys.reserve(wanted.size());
-    for (const Request &request : wanted) {
+    for (const TileRequest &request : wanted) {
         keys.insert(request.key);
         sources.insert(request.key.source);
     }
@@ -102,7 +103,7 @@ void TileFetcher::setWanted(const QList<Request> &wanted, int level)
     QSet<TileKey> inFlight;
     for (const TileKey &key : std::as_const(m_inFlight))
         inFlight.insert(key);
-    for (const Request &request : wanted) {
+    for (const TileRequest &request : wanted) {
         if (request.url.isValid() && !inFlight.contains(request.key) &&
             !m_decoding.contains(request.key) && !m_failed.contains(request.key) &&
             !m_cache.contains(request.key))
@@ -121,13 +122,13 @@ void TileFetcher::pump()
             ++it;
             continue;
         }
-        const Request request = *it;
+        const TileRequest request = *it;
         it = m_queue.erase(it);
         start(request);
     }
 }
 
-void TileFetcher::start(const Request &request)
+void TileFetcher::start(const TileRequest &request)
 {
     QNetworkRequest networkRequest(request.url);
     if (!request.userAgent.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TileKey.h"
+#include "TileRequest.h"
 
 #include <QHash>
 #include <QList>
@@ -27,12 +28,6 @@ public:
     static constexpr int MaxPerHost = 6;
     static constexpr int DefaultTimeoutMs = 15000;
 
-    struct Request {
-        TileKey key;
-        QUrl url;
-        QByteArray userAgent;
-    };
-
     explicit TileFetcher(TileCache &cache, QObject *parent = nullptr);
     ~TileFetcher() override;
 
@@ -44,7 +39,7 @@ public:
 
     // `level` is the level the view now draws: requests in flight for other levels, or for
     // sources no longer wanted, are aborted.
-    void setWanted(const QList<Request> &wanted, int level);
+    void setWanted(const QList<TileRequest> &wanted, int level);
     void forgetFailures() { m_failed.clear(); }
 
     int inFlightCount() const { return static_cast<int>(m_inFlight.size()); }
@@ -55,7 +50,7 @@ Q_SIGNALS:
 
 private:
     void pump();
-    void start(const Request &request);
+    void start(const TileRequest &request);
     void onFinished(QNetworkReply *reply);
     void onDecoded(const TileKey &key, const QImage &image);
     static QString hostOf(const QUrl &url);
@@ -63,7 +58,7 @@ private:
     TileCache &m_cache;
     QPointer<QNetworkAccessManager> m_manager;
     int m_timeoutMs = DefaultTimeoutMs;
-    QList<Request> m_queue;
+    QList<TileRequest> m_queue;
     QHash<QNetworkReply *, TileKey> m_inFlight;
     QHash<QString, int> m_perHost;
     QSet<TileKey> m_wanted;

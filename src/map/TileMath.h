@@ -13,6 +13,8 @@ public:
     static constexpr int TileSize = 256;
     // The latitude at which the Mercator square ends.
     static constexpr double MaxLatitude = 85.051128779806592;
+    // The deepest level: its 2^30 columns still fit an int.
+    static constexpr int MaxLevel = 30;
 
     static double worldSize(double zoom);
 

@@ -1,5 +1,6 @@
 #include "platform/CredentialStore.h"
 
+#include "app/DebugLog.h"
 #include "app/ProgramLog.h"
 
 #include <QLoggingCategory>
@@ -9,7 +10,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcCredentials, "zeroziz.credentials")
+ZZ_LOGGING_CATEGORY(lcCredentials, "zeroziz.credentials")
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/SystemAppearance.h"
 
 #include "app/AppConfig.h"
+#include "app/DebugLog.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -13,7 +14,7 @@
 #include <QSettings>
 #endif
 
-Q_LOGGING_CATEGORY(lcAppearance, "zeroziz.appearance")
+ZZ_LOGGING_CATEGORY(lcAppearance, "zeroziz.appearance")
 
 namespace {
 

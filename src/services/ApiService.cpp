@@ -3,6 +3,7 @@
 #include "ApiLogFormatter.h"
 #include "OrderedJson.h"
 #include "app/AppConfig.h"
+#include "app/DebugLog.h"
 #include "platform/CredentialStore.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcApi, "zeroziz.api", QtInfoMsg)
+ZZ_LOGGING_CATEGORY(lcApi, "zeroziz.api")
 
 namespace {
 

@@ -3,11 +3,91 @@
 #include "DynamicColor.h"
 #include "MaterialDynamicColors.h"
 #include "SchemeTonalSpot.h"
+#include "cameras/StatusLevel.h"
 
 #include <array>
 
 // The port of the published colour rules.
 using namespace MaterialColor;
+
+namespace {
+
+// The brand's colours, which the Material scheme of the seed does not produce itself.
+constexpr QRgb BrandIndigo = 0xff1a237e;
+constexpr QRgb BrandIndigoLight = 0xff3949ab;
+constexpr QRgb BrandTeal = 0xff00bfa5;
+constexpr QRgb BrandTealLight = 0xff64ffda;
+constexpr QRgb DarkSurface = 0xff121212;
+constexpr QRgb White = 0xffffffff;
+constexpr QRgb Black = 0xff000000;
+
+} // namespace
+
+// The program's own roles, each with its light and its dark value (AARRGGBB).
+struct AppColorSchemeOwnRoles {
+    struct Entry {
+        QStringView name;
+        QColor AppColorScheme::*member;
+        QRgb light;
+        QRgb dark;
+    };
+
+    static const std::array<Entry, 46> &table()
+    {
+        static const std::array<Entry, 46> entries{{
+            {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
+            {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
+            {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
+            {u"formTitle", &AppColorScheme::m_formTitle, BrandIndigo, White},
+            {u"formSubtitle", &AppColorScheme::m_formSubtitle, 0xff5f6368, 0xb3ffffff},
+            {u"formField", &AppColorScheme::m_formField, 0xfff5f6fa, 0xff2a2a2a},
+            {u"formFieldBorder", &AppColorScheme::m_formFieldBorder, 0xffd5d7e0, 0xff3a3a3a},
+            {u"formText", &AppColorScheme::m_formText, 0xff1b1b1f, White},
+            {u"formHint", &AppColorScheme::m_formHint, 0xff757575, 0x99ffffff},
+            {u"formAccent", &AppColorScheme::m_formAccent, BrandIndigo, BrandTealLight},
+            {u"formButton", &AppColorScheme::m_formButton, BrandIndigo, BrandIndigoLight},
+            {u"formSendButton", &AppColorScheme::m_formSendButton, BrandTeal, BrandIndigoLight},
+            {u"formFocusRing", &AppColorScheme::m_formFocusRing, BrandTeal, White},
+            {u"disabledButton", &AppColorScheme::m_disabledButton, 0xff9e9e9e, 0xff9e9e9e},
+            {u"onButton", &AppColorScheme::m_onButton, White, White},
+            {u"photoBackdrop", &AppColorScheme::m_photoBackdrop, Black, Black},
+            {u"photoScrim", &AppColorScheme::m_photoScrim, 0x66000000, 0x66000000},
+            {u"onPhoto", &AppColorScheme::m_onPhoto, White, White},
+            {u"onPhotoMuted", &AppColorScheme::m_onPhotoMuted, 0xe6ffffff, 0xe6ffffff},
+            {u"photoTextShadow", &AppColorScheme::m_photoTextShadow, 0x99000000, 0x99000000},
+            {u"frostedFill", &AppColorScheme::m_frostedFill, 0x29ffffff, 0x29ffffff},
+            {u"frostedBorder", &AppColorScheme::m_frostedBorder, 0x52ffffff, 0x52ffffff},
+            {u"signInButton", &AppColorScheme::m_signInButton, 0xff4caf50, 0xff4caf50},
+            {u"signInButtonHovered", &AppColorScheme::m_signInButtonHovered, 0xff43a047,
+             0xff43a047},
+            {u"signInButtonPressed", &AppColorScheme::m_signInButtonPressed, 0xff388e3c,
+             0xff388e3c},
+            {u"fieldFill", &AppColorScheme::m_fieldFill, White, White},
+            {u"fieldBorder", &AppColorScheme::m_fieldBorder, 0xffc5c6d0, 0xffc5c6d0},
+            {u"fieldFocus", &AppColorScheme::m_fieldFocus, BrandIndigo, BrandIndigo},
+            {u"fieldIcon", &AppColorScheme::m_fieldIcon, 0xff5f6368, 0xff5f6368},
+            {u"fieldText", &AppColorScheme::m_fieldText, 0xff1b1b1f, 0xff1b1b1f},
+            {u"fieldLabel", &AppColorScheme::m_fieldLabel, 0xff80868b, 0xff80868b},
+            {u"fieldSelection", &AppColorScheme::m_fieldSelection, BrandIndigoLight,
+             BrandIndigoLight},
+            {u"onFieldSelection", &AppColorScheme::m_onFieldSelection, White, White},
+            {u"statusGood", &AppColorScheme::m_statusGood, 0xff4caf50, 0xff4caf50},
+            {u"statusAttention", &AppColorScheme::m_statusAttention, 0xfff44336, 0xfff44336},
+            {u"statusOffline", &AppColorScheme::m_statusOffline, 0xff9e9e9e, 0xffbdbdbd},
+            {u"snackDefault", &AppColorScheme::m_snackDefault, 0xff323232, 0xff323232},
+            {u"snackSuccess", &AppColorScheme::m_snackSuccess, 0xff4caf50, 0xff4caf50},
+            {u"snackError", &AppColorScheme::m_snackError, 0xffff5252, 0xffff5252},
+            {u"onSnack", &AppColorScheme::m_onSnack, White, White},
+            {u"markerPin", &AppColorScheme::m_markerPin, 0xfff44336, 0xfff44336},
+            {u"onMarkerPin", &AppColorScheme::m_onMarkerPin, White, White},
+            {u"markerPlate", &AppColorScheme::m_markerPlate, 0xd9ffffff, 0xd9ffffff},
+            {u"markerPlateBorder", &AppColorScheme::m_markerPlateBorder, 0xffe0e0e0, 0xffe0e0e0},
+            {u"markerPlateShadow", &AppColorScheme::m_markerPlateShadow, 0x14000000, 0x14000000},
+            {u"markerLabel", &AppColorScheme::m_markerLabel, 0xde000000, 0xde000000},
+        }};
+        return entries;
+    }
+};
 
 // Which dynamic colour fills which property; roles() and role() read the same table.
 struct AppColorSchemeRoles {
@@ -115,18 +195,32 @@ AppColorScheme::AppColorScheme(bool isDark) : m_dark(isDark)
     const SchemeTonalSpot scheme = seedScheme(isDark);
     for (const auto &entry : AppColorSchemeRoles::table())
         this->*entry.member = QColor::fromRgba(scheme.argb(entry.color()));
+    for (const auto &entry : AppColorSchemeOwnRoles::table())
+        this->*entry.member = QColor::fromRgba(isDark ? entry.dark : entry.light);
 
     if (isDark) {
-        m_primary = QColor(0x39, 0x49, 0xab);
-        m_secondary = QColor(0x64, 0xff, 0xda);
-        m_surface = QColor(0x12, 0x12, 0x12);
-        m_background = QColor(0x12, 0x12, 0x12);
-        m_windowBackground = QColor(0x12, 0x12, 0x12);
+        m_primary = QColor::fromRgba(BrandIndigoLight);
+        m_secondary = QColor::fromRgba(BrandTealLight);
+        m_surface = QColor::fromRgba(DarkSurface);
+        m_background = QColor::fromRgba(DarkSurface);
+        m_windowBackground = QColor::fromRgba(DarkSurface);
     } else {
-        m_primary = QColor(0x1a, 0x23, 0x7e);
-        m_secondary = QColor(0x00, 0xbf, 0xa5);
-        m_windowBackground = QColor(Qt::white);
+        m_primary = QColor::fromRgba(BrandIndigo);
+        m_secondary = QColor::fromRgba(BrandTeal);
+        m_windowBackground = QColor::fromRgba(White);
     }
+}
+
+AppColorScheme AppColorScheme::light()
+{
+    static const AppColorScheme scheme(false);
+    return scheme;
+}
+
+AppColorScheme AppColorScheme::dark()
+{
+    static const AppColorScheme scheme(true);
+    return scheme;
 }
 
 SchemeTonalSpot AppColorScheme::seedScheme(bool isDark)
@@ -140,7 +234,17 @@ QMap<QString, QColor> AppColorScheme::roles() const
     for (const auto &entry : AppColorSchemeRoles::table())
         result.insert(entry.name.toString(), this->*entry.member);
     result.insert(QStringLiteral("windowBackground"), m_windowBackground);
+    for (const auto &entry : AppColorSchemeOwnRoles::table())
+        result.insert(entry.name.toString(), this->*entry.member);
     return result;
+}
+
+QStringList AppColorScheme::ownRoleNames()
+{
+    QStringList names;
+    for (const auto &entry : AppColorSchemeOwnRoles::table())
+        names.append(entry.name.toString());
+    return names;
 }
 
 QColor AppColorScheme::role(const QString &name) const
@@ -151,5 +255,21 @@ QColor AppColorScheme::role(const QString &name) const
         if (entry.name == name)
             return this->*entry.member;
     }
+    for (const auto &entry : AppColorSchemeOwnRoles::table()) {
+        if (entry.name == name)
+            return this->*entry.member;
+    }
     return QColor();
+}
+
+QColor AppColorScheme::statusColor(int level) const
+{
+    switch (level) {
+    case StatusLevel::Good:
+        return m_statusGood;
+    case StatusLevel::Offline:
+        return m_statusOffline;
+    default:
+        return m_statusAttention;
+    }
 }

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace MaterialColor {
@@ -12,7 +13,14 @@ class SchemeTonalSpot;
 
 // The application's light or dark colours: the Material 3 tonal-spot scheme of the brand
 // seed, with the brand's own primary and secondary (and, in the dark theme, its neutral
-// #121212 surfaces) laid over it. A value type: QML reads `scheme.primary` and so on.
+// #121212 surfaces) laid over it, and the program's own roles for what Material has no
+// role for (the brand form pages, the sign-in screen over its photograph, state words,
+// snack messages, map markers). A value type: QML reads `scheme.primary` and so on;
+// screens take the scheme the window shows from AppPalette.
+//
+// This is the one place that writes a colour value; screens and widgets only name roles.
+// A new screen that needs a colour no role fits adds a role here, with its light and
+// dark values in AppColorScheme.cpp and a line below saying what it paints.
 class AppColorScheme {
     Q_GADGET
     QML_VALUE_TYPE(appColorScheme)
@@ -68,14 +76,106 @@ class AppColorScheme {
     Q_PROPERTY(QColor onTertiaryFixed MEMBER m_onTertiaryFixed CONSTANT)
     Q_PROPERTY(QColor onTertiaryFixedVariant MEMBER m_onTertiaryFixedVariant CONSTANT)
 
+    // The program's own roles. Where a role is the same in both themes it says so; the
+    // screens that keep one look in both themes (the sign-in screen, the registration
+    // page) read these roles, or the light scheme, whatever the theme.
+
+    // Registration and password-reset pages: a card on a page of its own colour. The
+    // registration page takes them from the light scheme in both themes.
+    // The page behind the card: brand indigo; the neutral #121212 in the dark theme.
+    Q_PROPERTY(QColor formPage MEMBER m_formPage CONSTANT)
+    // Text and icons straight on the page (the back arrow); white in both themes.
+    Q_PROPERTY(QColor onFormPage MEMBER m_onFormPage CONSTANT)
+    // The card that holds the form.
+    Q_PROPERTY(QColor formCard MEMBER m_formCard CONSTANT)
+    // The card's title, and the text under it.
+    Q_PROPERTY(QColor formTitle MEMBER m_formTitle CONSTANT)
+    Q_PROPERTY(QColor formSubtitle MEMBER m_formSubtitle CONSTANT)
+    // A field's fill and its border while it has no focus.
+    Q_PROPERTY(QColor formField MEMBER m_formField CONSTANT)
+    Q_PROPERTY(QColor formFieldBorder MEMBER m_formFieldBorder CONSTANT)
+    // What the user types, and a field's label and icon.
+    Q_PROPERTY(QColor formText MEMBER m_formText CONSTANT)
+    Q_PROPERTY(QColor formHint MEMBER m_formHint CONSTANT)
+    // The focused field's border, the card's other controls, and the link back.
+    Q_PROPERTY(QColor formAccent MEMBER m_formAccent CONSTANT)
+    // The main button (register, reset), and the send-code button beside the code field.
+    Q_PROPERTY(QColor formButton MEMBER m_formButton CONSTANT)
+    Q_PROPERTY(QColor formSendButton MEMBER m_formSendButton CONSTANT)
+    // The ring around a button that has the keyboard focus.
+    Q_PROPERTY(QColor formFocusRing MEMBER m_formFocusRing CONSTANT)
+
+    // Filled buttons of every screen.
+    // A button that cannot be pressed now (the send-code button while it counts down);
+    // grey in both themes.
+    Q_PROPERTY(QColor disabledButton MEMBER m_disabledButton CONSTANT)
+    // Label and progress indicator on a filled button; white in both themes.
+    Q_PROPERTY(QColor onButton MEMBER m_onButton CONSTANT)
+
+    // The sign-in screen: everything sits on a darkened photograph, the same in both themes.
+    // Behind the photograph, before it is drawn.
+    Q_PROPERTY(QColor photoBackdrop MEMBER m_photoBackdrop CONSTANT)
+    // The black layer at 40% that darkens the photograph.
+    Q_PROPERTY(QColor photoScrim MEMBER m_photoScrim CONSTANT)
+    // Text and links on the photograph: white, the secondary lines slightly less so.
+    Q_PROPERTY(QColor onPhoto MEMBER m_onPhoto CONSTANT)
+    Q_PROPERTY(QColor onPhotoMuted MEMBER m_onPhotoMuted CONSTANT)
+    // The soft shadow under the app name.
+    Q_PROPERTY(QColor photoTextShadow MEMBER m_photoTextShadow CONSTANT)
+    // The frosted card: a faint white over the blurred photograph, and its edge.
+    Q_PROPERTY(QColor frostedFill MEMBER m_frostedFill CONSTANT)
+    Q_PROPERTY(QColor frostedBorder MEMBER m_frostedBorder CONSTANT)
+    // The sign-in button: green, darker while hovered and pressed.
+    Q_PROPERTY(QColor signInButton MEMBER m_signInButton CONSTANT)
+    Q_PROPERTY(QColor signInButtonHovered MEMBER m_signInButtonHovered CONSTANT)
+    Q_PROPERTY(QColor signInButtonPressed MEMBER m_signInButtonPressed CONSTANT)
+
+    // A text field on a white fill (IconTextField's own look, the sign-in card's fields and
+    // their drop-down), the same in both themes.
+    Q_PROPERTY(QColor fieldFill MEMBER m_fieldFill CONSTANT)
+    Q_PROPERTY(QColor fieldBorder MEMBER m_fieldBorder CONSTANT)
+    // The focused field's border.
+    Q_PROPERTY(QColor fieldFocus MEMBER m_fieldFocus CONSTANT)
+    Q_PROPERTY(QColor fieldIcon MEMBER m_fieldIcon CONSTANT)
+    Q_PROPERTY(QColor fieldText MEMBER m_fieldText CONSTANT)
+    // The field's label, in its place or floated above the text.
+    Q_PROPERTY(QColor fieldLabel MEMBER m_fieldLabel CONSTANT)
+    // Selected text: its highlight and the text on it.
+    Q_PROPERTY(QColor fieldSelection MEMBER m_fieldSelection CONSTANT)
+    Q_PROPERTY(QColor onFieldSelection MEMBER m_onFieldSelection CONSTANT)
+
+    // State words (online, signal, battery, memory card), by their StatusLevel; read them
+    // through statusColor(). Good is green and attention red in both themes; offline is
+    // grey, a lighter grey in the dark theme.
+    Q_PROPERTY(QColor statusGood MEMBER m_statusGood CONSTANT)
+    Q_PROPERTY(QColor statusAttention MEMBER m_statusAttention CONSTANT)
+    Q_PROPERTY(QColor statusOffline MEMBER m_statusOffline CONSTANT)
+
+    // Snack messages by their kind: dark grey, green for a success, red accent for a
+    // failure, with white text; the same in both themes.
+    Q_PROPERTY(QColor snackDefault MEMBER m_snackDefault CONSTANT)
+    Q_PROPERTY(QColor snackSuccess MEMBER m_snackSuccess CONSTANT)
+    Q_PROPERTY(QColor snackError MEMBER m_snackError CONSTANT)
+    Q_PROPERTY(QColor onSnack MEMBER m_onSnack CONSTANT)
+
+    // A camera on the map, the same in both themes: the red pin and the camera symbol on
+    // it, and the name plate above it (its fill, edge, shadow and text).
+    Q_PROPERTY(QColor markerPin MEMBER m_markerPin CONSTANT)
+    Q_PROPERTY(QColor onMarkerPin MEMBER m_onMarkerPin CONSTANT)
+    Q_PROPERTY(QColor markerPlate MEMBER m_markerPlate CONSTANT)
+    Q_PROPERTY(QColor markerPlateBorder MEMBER m_markerPlateBorder CONSTANT)
+    Q_PROPERTY(QColor markerPlateShadow MEMBER m_markerPlateShadow CONSTANT)
+    Q_PROPERTY(QColor markerLabel MEMBER m_markerLabel CONSTANT)
+
 public:
     static constexpr QRgb seedColor = 0xff1a237e;
 
     // The light scheme; QML and QVariant need a default.
     AppColorScheme();
     explicit AppColorScheme(bool isDark);
-    static AppColorScheme light() { return AppColorScheme(false); }
-    static AppColorScheme dark() { return AppColorScheme(true); }
+    // Made once each; a scheme is a few hundred bytes to copy.
+    static AppColorScheme light();
+    static AppColorScheme dark();
 
     // The tonal-spot scheme of the seed at standard contrast, before the brand colours.
     static MaterialColor::SchemeTonalSpot seedScheme(bool isDark);
@@ -83,16 +183,21 @@ public:
     bool isDark() const { return m_dark; }
     QColor windowBackground() const { return m_windowBackground; }
 
-    // Every Material colour role by its property name ("primary", "onSurfaceVariant" ...),
-    // and "windowBackground".
+    // Every colour role by its property name: the Material roles ("primary",
+    // "onSurfaceVariant" ...), "windowBackground" and the program's own roles.
     QMap<QString, QColor> roles() const;
+    // The names of the program's own roles, which the Material scheme does not have.
+    static QStringList ownRoleNames();
     // One of roles(); an invalid colour for a name that is not a role.
     Q_INVOKABLE QColor role(const QString &name) const;
+    // The colour of a StatusLevel::Level; attention's red for a number that is no level.
+    Q_INVOKABLE QColor statusColor(int level) const;
 
     friend bool operator==(const AppColorScheme &, const AppColorScheme &) = default;
 
 private:
     friend struct AppColorSchemeRoles;
+    friend struct AppColorSchemeOwnRoles;
 
     bool m_dark = false;
     QColor m_windowBackground;
@@ -145,6 +250,53 @@ private:
     QColor m_tertiaryFixedDim;
     QColor m_onTertiaryFixed;
     QColor m_onTertiaryFixedVariant;
+
+    QColor m_formPage;
+    QColor m_onFormPage;
+    QColor m_formCard;
+    QColor m_formTitle;
+    QColor m_formSubtitle;
+    QColor m_formField;
+    QColor m_formFieldBorder;
+    QColor m_formText;
+    QColor m_formHint;
+    QColor m_formAccent;
+    QColor m_formButton;
+    QColor m_formSendButton;
+    QColor m_formFocusRing;
+    QColor m_disabledButton;
+    QColor m_onButton;
+    QColor m_photoBackdrop;
+    QColor m_photoScrim;
+    QColor m_onPhoto;
+    QColor m_onPhotoMuted;
+    QColor m_photoTextShadow;
+    QColor m_frostedFill;
+    QColor m_frostedBorder;
+    QColor m_signInButton;
+    QColor m_signInButtonHovered;
+    QColor m_signInButtonPressed;
+    QColor m_fieldFill;
+    QColor m_fieldBorder;
+    QColor m_fieldFocus;
+    QColor m_fieldIcon;
+    QColor m_fieldText;
+    QColor m_fieldLabel;
+    QColor m_fieldSelection;
+    QColor m_onFieldSelection;
+    QColor m_statusGood;
+    QColor m_statusAttention;
+    QColor m_statusOffline;
+    QColor m_snackDefault;
+    QColor m_snackSuccess;
+    QColor m_snackError;
+    QColor m_onSnack;
+    QColor m_markerPin;
+    QColor m_onMarkerPin;
+    QColor m_markerPlate;
+    QColor m_markerPlateBorder;
+    QColor m_markerPlateShadow;
+    QColor m_markerLabel;
 };
 
 Q_DECLARE_METATYPE(AppColorScheme)

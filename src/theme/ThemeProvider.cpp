@@ -1,5 +1,6 @@
 #include "ThemeProvider.h"
 
+#include "app/DebugLog.h"
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
 #include "ui/FontLoader.h"
@@ -8,7 +9,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcTheme, "zeroziz.theme")
+ZZ_LOGGING_CATEGORY(lcTheme, "zeroziz.theme")
 
 namespace {
 const QString ThemeModeKey = QStringLiteral("theme_mode");
@@ -56,14 +57,12 @@ AppColorScheme ThemeProvider::colors() const
 
 AppColorScheme ThemeProvider::lightColors() const
 {
-    static const AppColorScheme scheme = AppColorScheme::light();
-    return scheme;
+    return AppColorScheme::light();
 }
 
 AppColorScheme ThemeProvider::darkColors() const
 {
-    static const AppColorScheme scheme = AppColorScheme::dark();
-    return scheme;
+    return AppColorScheme::dark();
 }
 
 QString ThemeProvider::fontFamily() const

@@ -1,9 +1,11 @@
 #include "ui/FontLoader.h"
 
+#include "app/DebugLog.h"
+
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcFonts, "zeroziz.fonts")
+ZZ_LOGGING_CATEGORY(lcFonts, "zeroziz.fonts")
 
 namespace {
 

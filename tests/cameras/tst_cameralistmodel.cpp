@@ -2,6 +2,7 @@
 // moves, inserts and removals rather than a reset, checked by Qt's model
 // tester; every role of a record with odd field types is readable.
 #include "cameras/CameraListModel.h"
+#include "cameras/StatusLevel.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -52,7 +53,6 @@ private Q_SLOTS:
     void mergesInPlace();
     void unchangedReloadSignalsNothing();
     void changedRecordSignalsOneRow();
-    void darkThemeRecoloursOfflineBadges();
     void rolesOfOddRecord_data();
     void rolesOfOddRecord();
     void rolesOfDemoRecord();
@@ -155,8 +155,8 @@ void TestCameraListModel::changedRecordSignalsOneRow()
     CameraListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setCameras(cameras("A B C"));
-    QCOMPARE(model.data(model.index(1), CameraListModel::SignalColorRole).value<QColor>(),
-             QColor(0x4C, 0xAF, 0x50));
+    QCOMPARE(model.data(model.index(1), CameraListModel::SignalLevelRole).toInt(),
+             int(StatusLevel::Good));
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     model.setCameras(cameras("A B* C"));
     QCOMPARE(changes.count(), 1);
@@ -164,26 +164,8 @@ void TestCameraListModel::changedRecordSignalsOneRow()
     QCOMPARE(changes.first().at(1).toModelIndex().row(), 1);
     QCOMPARE(model.data(model.index(1), CameraListModel::SignalTextRole).toString(),
              QStringLiteral("20%"));
-    QCOMPARE(model.data(model.index(1), CameraListModel::SignalColorRole).value<QColor>(),
-             QColor(0xF4, 0x43, 0x36));
-}
-
-void TestCameraListModel::darkThemeRecoloursOfflineBadges()
-{
-    CameraListModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setCameras(cameras("A B"));
-    QCOMPARE(model.data(model.index(0), CameraListModel::OnlineColorRole).value<QColor>(),
-             QColor(0x9E, 0x9E, 0x9E));
-    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    model.setDarkTheme(true);
-    QCOMPARE(changes.count(), 1);
-    QCOMPARE(changes.first().at(2).value<QList<int>>(),
-             QList<int>{CameraListModel::OnlineColorRole});
-    QCOMPARE(model.data(model.index(1), CameraListModel::OnlineColorRole).value<QColor>(),
-             QColor(0xBD, 0xBD, 0xBD));
-    model.setDarkTheme(true);
-    QCOMPARE(changes.count(), 1);
+    QCOMPARE(model.data(model.index(1), CameraListModel::SignalLevelRole).toInt(),
+             int(StatusLevel::Attention));
 }
 
 void TestCameraListModel::rolesOfOddRecord_data()
@@ -221,12 +203,15 @@ void TestCameraListModel::rolesOfOddRecord()
     QCOMPARE(index.data(CameraListModel::RecordRole).toMap(), record);
     QCOMPARE(index.data(CameraListModel::IsOnlineRole).toBool(), false);
     QCOMPARE(index.data(CameraListModel::OnlineKeyRole).toString(), QStringLiteral("offline"));
+    QCOMPARE(index.data(CameraListModel::OnlineLevelRole).toInt(), int(StatusLevel::Offline));
     QCOMPARE(index.data(CameraListModel::BatteryTextRole).toString(), QStringLiteral("0%"));
+    QCOMPARE(index.data(CameraListModel::BatteryLevelRole).toInt(), int(StatusLevel::Attention));
     QCOMPARE(index.data(CameraListModel::SignalTextRole).toString(), QStringLiteral("0%"));
     QCOMPARE(index.data(CameraListModel::HasPositionRole).toBool(), false);
     QVERIFY(!index.data(CameraListModel::LatitudeRole).isValid());
     QCOMPARE(index.data(CameraListModel::ShowsOnlineBadgeRole).toBool(), true);
     QCOMPARE(index.data(CameraListModel::MemoryCardKeyRole).toString(), QStringLiteral("unknown"));
+    QCOMPARE(index.data(CameraListModel::MemoryCardLevelRole).toInt(), int(StatusLevel::Attention));
 }
 
 void TestCameraListModel::rolesOfDemoRecord()
@@ -249,12 +234,18 @@ void TestCameraListModel::rolesOfDemoRecord()
     QCOMPARE(index.data(CameraListModel::BatteryTextRole).toString(), QStringLiteral("61%"));
     QCOMPARE(index.data(CameraListModel::MemoryCardKeyRole).toString(), QString());
     QCOMPARE(index.data(CameraListModel::MemoryCardTextRole).toString(), QStringLiteral("full"));
+    QCOMPARE(index.data(CameraListModel::MemoryCardLevelRole).toInt(), int(StatusLevel::Attention));
+    QCOMPARE(index.data(CameraListModel::SignalLevelRole).toInt(), int(StatusLevel::Attention));
+    QCOMPARE(index.data(CameraListModel::BatteryLevelRole).toInt(), int(StatusLevel::Good));
     QCOMPARE(index.data(CameraListModel::HasPositionRole).toBool(), true);
     QCOMPARE(index.data(CameraListModel::LatitudeRole).toDouble(), 30.5121);
     QCOMPARE(index.data(CameraListModel::AvatarSourceRole).toString(),
              QStringLiteral("qrc:/Zeroziz/assets/images/default_camera_avatar.png"));
-    QCOMPARE(model.roleNames().value(CameraListModel::MemoryCardColorRole),
-             QByteArray("memoryCardColor"));
+    QCOMPARE(model.roleNames().value(CameraListModel::MemoryCardLevelRole),
+             QByteArray("memoryCardLevel"));
+    // A row carries levels, never colours: the theme is the view's business.
+    for (const QByteArray &name : model.roleNames())
+        QVERIFY2(!name.contains("olor"), name.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCameraListModel)

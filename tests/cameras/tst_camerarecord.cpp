@@ -1,10 +1,9 @@
-// The camera record's readers: status words and colours at their thresholds,
+// The camera record's readers: status words and levels at their thresholds,
 // the position parse, the name fallback of every place, and what a field of
 // an unexpected JSON type shows.
 #include "cameras/CameraRecord.h"
 #include "l10n/StringCatalogue.h"
 
-#include <QColor>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -30,10 +29,10 @@ QVariantMap withField(const QString &key, const QString &value)
     return record(QStringLiteral("{\"%1\":%2}").arg(key, value));
 }
 
-const QColor Green(0x4C, 0xAF, 0x50);
-const QColor Red(0xF4, 0x43, 0x36);
-const QColor Grey(0x9E, 0x9E, 0x9E);
-const QColor LightGrey(0xBD, 0xBD, 0xBD);
+// The levels as the screens colour them: green, red and grey.
+constexpr StatusLevel::Level Green = StatusLevel::Good;
+constexpr StatusLevel::Level Red = StatusLevel::Attention;
+constexpr StatusLevel::Level Grey = StatusLevel::Offline;
 
 } // namespace
 
@@ -80,35 +79,31 @@ void TestCameraRecord::wordKeysAreInTheTable()
 void TestCameraRecord::onlineStatus_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("online");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<StatusLevel::Level>("level");
 
-    QTest::newRow("true") << "true" << false << true << "online" << Green;
-    QTest::newRow("true, dark theme") << "true" << true << true << "online" << Green;
-    QTest::newRow("false") << "false" << false << false << "offline" << Grey;
-    QTest::newRow("false, dark theme") << "false" << true << false << "offline" << LightGrey;
-    QTest::newRow("absent") << "" << false << false << "offline" << Grey;
-    QTest::newRow("null") << "null" << false << false << "offline" << Grey;
-    QTest::newRow("text true") << "\"true\"" << false << false << "offline" << Grey;
-    QTest::newRow("number 1") << "1" << false << false << "offline" << Grey;
-    QTest::newRow("object") << "{\"a\":true}" << false << false << "offline" << Grey;
+    QTest::newRow("true") << "true" << true << "online" << Green;
+    QTest::newRow("false") << "false" << false << "offline" << Grey;
+    QTest::newRow("absent") << "" << false << "offline" << Grey;
+    QTest::newRow("null") << "null" << false << "offline" << Grey;
+    QTest::newRow("text true") << "\"true\"" << false << "offline" << Grey;
+    QTest::newRow("number 1") << "1" << false << "offline" << Grey;
+    QTest::newRow("object") << "{\"a\":true}" << false << "offline" << Grey;
 }
 
 void TestCameraRecord::onlineStatus()
 {
     QFETCH(QString, value);
-    QFETCH(bool, dark);
     QFETCH(bool, online);
     QFETCH(QString, key);
-    QFETCH(QColor, colour);
+    QFETCH(StatusLevel::Level, level);
 
     const QVariantMap camera = withField("isOnline", value);
     QCOMPARE(CameraRecord::isOnline(camera), online);
-    const CameraRecord::Status status = CameraRecord::onlineStatus(camera, dark);
+    const CameraRecord::Status status = CameraRecord::onlineStatus(camera);
     QCOMPARE(status.key, key);
-    QCOMPARE(QColor(status.colour), colour);
+    QCOMPARE(status.level, level);
 }
 
 void TestCameraRecord::onlineBadgeAndLiveView_data()
@@ -136,7 +131,7 @@ void TestCameraRecord::signal_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<StatusLevel::Level>("level");
 
     QTest::newRow("49 red") << "49"
                             << "49%" << Red;
@@ -174,11 +169,11 @@ void TestCameraRecord::signal()
 {
     QFETCH(QString, value);
     QFETCH(QString, text);
-    QFETCH(QColor, colour);
+    QFETCH(StatusLevel::Level, level);
     const CameraRecord::Status status =
         CameraRecord::signalStatus(withField("signalPercent", value));
     QCOMPARE(status.text, text);
-    QCOMPARE(QColor(status.colour), colour);
+    QCOMPARE(status.level, level);
     QVERIFY(status.key.isEmpty());
 }
 
@@ -186,7 +181,7 @@ void TestCameraRecord::battery_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<StatusLevel::Level>("level");
 
     QTest::newRow("19 red") << "19"
                             << "19%" << Red;
@@ -210,11 +205,11 @@ void TestCameraRecord::battery()
 {
     QFETCH(QString, value);
     QFETCH(QString, text);
-    QFETCH(QColor, colour);
+    QFETCH(StatusLevel::Level, level);
     const CameraRecord::Status status =
         CameraRecord::batteryStatus(withField("mainBatPercent", value));
     QCOMPARE(status.text, text);
-    QCOMPARE(QColor(status.colour), colour);
+    QCOMPARE(status.level, level);
 }
 
 void TestCameraRecord::memoryCard_data()
@@ -222,7 +217,7 @@ void TestCameraRecord::memoryCard_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<StatusLevel::Level>("level");
 
     QTest::newRow("normal") << "\"normal\""
                             << "simNormal"
@@ -279,12 +274,12 @@ void TestCameraRecord::memoryCard()
     QFETCH(QString, value);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    QFETCH(QColor, colour);
+    QFETCH(StatusLevel::Level, level);
     const CameraRecord::Status status =
         CameraRecord::memoryCardStatus(withField("memoryCardStatus", value));
     QCOMPARE(status.key, key);
     QCOMPARE(status.text, text);
-    QCOMPARE(QColor(status.colour), colour);
+    QCOMPARE(status.level, level);
     if (!key.isEmpty())
         QVERIFY(StringCatalogue::contains(key));
 }

@@ -43,6 +43,8 @@ Run TestCli::cli(const QStringList &arguments, bool withServer)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ZEROZIZ_KEYCHAIN_SERVICE", QString::fromUtf8(m_service));
+    // What a user sees: a debug build would add its debug log to standard error.
+    environment.insert("QT_LOGGING_RULES", "zeroziz.*.debug=false");
     if (withServer) {
         environment.insert("ZEROZIZ_API_BASE_URL", m_emulator.baseUrl());
         environment.insert("ZEROZIZ_CA_FILE", m_emulator.caFile());

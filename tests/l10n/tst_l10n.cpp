@@ -1,4 +1,5 @@
 #include "l10n/AppLocalizations.h"
+#include "l10n/FixedTexts.h"
 #include "l10n/QtControlsTranslator.h"
 #include "l10n/StringCatalogue.h"
 
@@ -6,10 +7,12 @@
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSet>
 #include <QtTest>
+#include <cstdio>
 #include <memory>
 
 using Language = StringCatalogue::Language;
@@ -90,6 +93,8 @@ private Q_SLOTS:
     void preferredLocales();
     void instanceFollowsSystemLocale_data();
     void instanceFollowsSystemLocale();
+    void programTakesLanguageFromEnvironment_data();
+    void programTakesLanguageFromEnvironment();
 
     void catalogueHasEveryEntryInBothLanguages();
     void entriesWithValueAreTheListedOnes();
@@ -100,9 +105,13 @@ private Q_SLOTS:
     void exactTexts_data();
     void exactTexts();
     void textFallsBackToTheKey();
+    void fixedTextsOutsideTheTable_data();
+    void fixedTextsOutsideTheTable();
+    void everyFixedTextIsAProperty();
 
     void qmlReadsFixedEntriesAsProperties();
     void qmlFollowsLanguageChange();
+    void qmlReadsFixedTexts();
     void qmlCannotOverwriteTexts();
     void qmlDoesNotOwnTheInstance();
     void everyFixedEntryIsAPropertyAndEveryOtherAFunction();
@@ -200,22 +209,26 @@ void TestL10n::languageOfQLocale()
 void TestL10n::preferredLocales_data()
 {
     QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<QString>("chosen");
     QTest::addColumn<Language>("language");
 
-    QTest::newRow("none") << QStringList() << Language::English;
-    QTest::newRow("Chinese only") << QStringList{"zh-TW", "zh-Hant-TW"} << Language::Chinese;
-    QTest::newRow("French only falls back to English")
-        << QStringList{"fr-FR", "fr"} << Language::English;
-    QTest::newRow("French, then Chinese") << QStringList{"fr", "zh-CN"} << Language::Chinese;
-    QTest::newRow("English before Chinese") << QStringList{"en-US", "zh"} << Language::English;
-    QTest::newRow("Chinese before English") << QStringList{"zh-CN", "en"} << Language::Chinese;
-    QTest::newRow("C") << QStringList{"C"} << Language::English;
+    // clang-format off
+    QTest::newRow("none") << QStringList() << "" << Language::English;
+    QTest::newRow("Chinese only") << QStringList{"zh-TW", "zh-Hant-TW"} << "zh-TW" << Language::Chinese;
+    QTest::newRow("French only falls back to English") << QStringList{"fr-FR", "fr"} << "fr-FR" << Language::English;
+    QTest::newRow("French, then Chinese: the first decides") << QStringList{"fr", "fr-FR", "zh-CN", "zh"} << "fr" << Language::English;
+    QTest::newRow("English before Chinese") << QStringList{"en-US", "zh"} << "en-US" << Language::English;
+    QTest::newRow("Chinese before English") << QStringList{"zh-CN", "en"} << "zh-CN" << Language::Chinese;
+    QTest::newRow("C") << QStringList{"C"} << "C" << Language::English;
+    // clang-format on
 }
 
 void TestL10n::preferredLocales()
 {
     QFETCH(QStringList, preferred);
+    QFETCH(QString, chosen);
     QFETCH(Language, language);
+    QCOMPARE(AppLocalizations::preferredLocaleName(preferred), chosen);
     QCOMPARE(AppLocalizations::languageFor(preferred), language);
 }
 
@@ -246,6 +259,46 @@ void TestL10n::instanceFollowsSystemLocale()
 
     QCOMPARE(localizations->languageCode(), language);
     QCOMPARE(localizations->property("cancel").toString(), cancel);
+}
+
+void TestL10n::programTakesLanguageFromEnvironment_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("language");
+
+    // clang-format off
+    QTest::newRow("French, then Chinese: English") << QStringList{"LANGUAGE=fr:zh_CN", "LANG=fr_FR.UTF-8"} << "en";
+    QTest::newRow("French only: English") << QStringList{"LANG=fr_FR.UTF-8"} << "en";
+    QTest::newRow("Chinese, Taiwan") << QStringList{"LANG=zh_TW.UTF-8"} << "zh";
+    QTest::newRow("Chinese, then English") << QStringList{"LANGUAGE=zh_CN:en", "LANG=en_US.UTF-8"} << "zh";
+    QTest::newRow("English, then Chinese") << QStringList{"LANGUAGE=en_GB:zh", "LANG=zh_CN.UTF-8"} << "en";
+    QTest::newRow("LC_ALL over LANG") << QStringList{"LC_ALL=zh_CN.UTF-8", "LANG=en_US.UTF-8"} << "zh";
+    QTest::newRow("C") << QStringList{"LANG=C"} << "en";
+    // clang-format on
+}
+
+// The way a running program reaches its language, from the system's preferred
+// languages as Qt reads them from the environment, in a process of its own.
+void TestL10n::programTakesLanguageFromEnvironment()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, language);
+
+    QProcessEnvironment childEnvironment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"})
+        childEnvironment.remove(QString::fromLatin1(name));
+    for (const QString &setting : environment)
+        childEnvironment.insert(setting.section(QLatin1Char('='), 0, 0),
+                                setting.section(QLatin1Char('='), 1));
+    childEnvironment.insert(QStringLiteral("ZZ_L10N_REPORT"), QStringLiteral("1"));
+
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY2(child.waitForFinished(60000), "the child did not finish");
+    QCOMPARE(child.exitCode(), 0);
+    const QString report = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    QVERIFY2(report.startsWith(language + QLatin1Char(' ')), qPrintable(report));
 }
 
 void TestL10n::catalogueHasEveryEntryInBothLanguages()
@@ -407,6 +460,59 @@ void TestL10n::textFallsBackToTheKey()
     QCOMPARE(localizations->text(QStringLiteral("minutesAgo")), QStringLiteral("minutesAgo"));
 }
 
+void TestL10n::fixedTextsOutsideTheTable_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+
+    // clang-format off
+    QTest::newRow("forgot-password link, full-width question mark") << "forgotPasswordLink" << "Forgot password?" << "忘记密码？";
+    QTest::newRow("question before the register link keeps its space") << "noAccountQuestion" << "Don't have an account? " << "还没有账户？";
+    QTest::newRow("register link, not the table's register") << "registerLink" << "Register" << "立即注册";
+    QTest::newRow("layer button's name") << "satelliteLayers" << "Satellite layers" << "卫星图层";
+    // clang-format on
+}
+
+// Texts outside the table are picked by the same language rule, and are no
+// entries: the table's count, lookups and text() do not see them.
+void TestL10n::fixedTextsOutsideTheTable()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+
+    QVERIFY(StringCatalogue::fixedTextKeys().contains(key));
+    QCOMPARE(StringCatalogue::fixedText(Language::English, key), english);
+    QCOMPARE(StringCatalogue::fixedText(Language::Chinese, key), chinese);
+    QVERIFY(!StringCatalogue::contains(key));
+    QVERIFY(!StringCatalogue::keys().contains(key));
+
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_GB"));
+    QCOMPARE(localizations->fixed()->property(qPrintable(key)).toString(), english);
+    localizations->setLocaleName(QStringLiteral("zh_HK"));
+    QCOMPARE(localizations->fixed()->property(qPrintable(key)).toString(), chinese);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(key));
+    QCOMPARE(localizations->text(key), key);
+    QVERIFY(!localizations->contains(key));
+}
+
+void TestL10n::everyFixedTextIsAProperty()
+{
+    const QStringList keys = StringCatalogue::fixedTextKeys();
+    QVERIFY(!keys.isEmpty());
+    const QMetaObject &meta = FixedTexts::staticMetaObject;
+    QCOMPARE(meta.propertyCount() - meta.propertyOffset(), keys.size());
+    for (const QString &key : keys) {
+        QVERIFY2(meta.indexOfProperty(qPrintable(key)) >= meta.propertyOffset(), qPrintable(key));
+        for (const Language language : {Language::English, Language::Chinese})
+            QVERIFY2(!StringCatalogue::fixedText(language, key).trimmed().isEmpty(),
+                     qPrintable(key));
+    }
+    QVERIFY(StringCatalogue::fixedText(Language::English, u"cancel").isNull());
+}
+
 void TestL10n::qmlReadsFixedEntriesAsProperties()
 {
     AppLocalizations::instance()->setLocaleName(QStringLiteral("zh_CN"));
@@ -471,6 +577,27 @@ void TestL10n::qmlFollowsLanguageChange()
     QCOMPARE(languageSpy.count(), 2);
     QCOMPARE(object->property("title").toString(), QStringLiteral("Format SD Card"));
     QCOMPARE(object->property("language").toString(), QStringLiteral("en"));
+}
+
+void TestL10n::qmlReadsFixedTexts()
+{
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_US"));
+    QQmlEngine engine;
+    auto object = createQml(engine, R"(
+        import QtQml
+        import Zeroziz.Core
+        QtObject {
+            property string link: AppLocalizations.fixed.registerLink
+            property string entry: AppLocalizations.register
+        })");
+    QVERIFY(object);
+    QCOMPARE(object->property("link").toString(), QStringLiteral("Register"));
+    localizations->setLocaleName(QStringLiteral("zh_CN"));
+    QCOMPARE(object->property("link").toString(), QStringLiteral("立即注册"));
+    QCOMPARE(object->property("entry").toString(), QStringLiteral("注册"));
+    localizations->setLocaleName(QStringLiteral("fr_FR"));
+    QCOMPARE(object->property("link").toString(), QStringLiteral("Register"));
 }
 
 void TestL10n::qmlCannotOverwriteTexts()
@@ -581,5 +708,22 @@ void TestL10n::instanceKeepsQtTranslationInStep()
     QCOMPARE(QCoreApplication::translate(context, "Cancel"), QStringLiteral("Cancel"));
 }
 
-QTEST_GUILESS_MAIN(TestL10n)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The child of programTakesLanguageFromEnvironment: the language the
+    // string table takes at start, and the locale it took it from.
+    if (qEnvironmentVariableIsSet("ZZ_L10N_REPORT")) {
+        const AppLocalizations *localizations = AppLocalizations::instance();
+        const QByteArray report =
+            (localizations->languageCode() + QLatin1Char(' ') + localizations->localeName())
+                .toUtf8() +
+            '\n';
+        std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
+        return 0;
+    }
+    TestL10n test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_l10n.moc"

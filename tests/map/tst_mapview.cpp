@@ -5,6 +5,7 @@
 #include "map/TileLayer.h"
 #include "map/TileMath.h"
 
+#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -60,6 +61,42 @@ namespace {
 
 constexpr char BaseAgent[] = "ZzMapTest/1.0 (com.zeroziz.app)";
 constexpr char LabelAgent[] = "ZzMapTest/1.0 (com.zeroziz.native)";
+
+// How long the tile traffic of one view may take on loopback, how long the window may take to
+// show tiles that are in, and how long a gesture's movement may take to end.
+constexpr int TrafficMs = 10000;
+constexpr int PictureMs = 4000;
+constexpr int MovementMs = 4000;
+
+// Waits by the clock. QTRY_'s timeout counts polling steps rather than time, and a failing one
+// polls for twice its timeout again; with a slow condition (each picture check grabs the window)
+// a map showing the wrong tiles used to keep this test waiting until CTest's limit.
+template <typename Done> bool waitUntil(Done done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// Like QVERIFY2 and QCOMPARE, after waiting up to `ms` for the condition to hold.
+#define WAIT_VERIFY2(expr, message, ms)                                                            \
+    do {                                                                                           \
+        if (!waitUntil([&] { return bool(expr); }, ms))                                            \
+            QFAIL(qPrintable(QStringLiteral("%1 not within %2 ms %3")                              \
+                                 .arg(QStringLiteral(#expr))                                       \
+                                 .arg(ms)                                                          \
+                                 .arg(QString(message))));                                         \
+    } while (false)
+#define WAIT_VERIFY(expr, ms) WAIT_VERIFY2(expr, QString(), ms)
+#define WAIT_COMPARE(actual, expected, ms)                                                         \
+    do {                                                                                           \
+        waitUntil([&] { return (actual) == (expected); }, ms);                                     \
+        QCOMPARE(actual, expected);                                                                \
+    } while (false)
 
 bool nearColour(QColor a, QColor b)
 {
@@ -203,8 +240,9 @@ void TestMapView::requestsEachVisibleTileOnce()
 {
     // Zoom 3 at (0, 0) in 512 pixels: tiles 3..4 in view, 2..5 with the ring, two layers.
     QVERIFY(makeMap({512, 512}, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->answered(), 32, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(showsLevel(3), 10000);
+    QString why;
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
     QTest::qWait(500); // room for any request that should not come
     QCOMPARE(m_server->requests().size(), 32);
     for (int x = 2; x <= 5; ++x) {
@@ -235,8 +273,9 @@ void TestMapView::smallCacheDoesNotFetchAgain()
     // A bound smaller than one screen of tiles: what the view shows stays anyway.
     TileCache::shared().setMaxBytes(512 * 1024);
     QVERIFY(makeMap({512, 512}, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->answered(), 32, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(showsLevel(3), 10000);
+    QString why;
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
     QTest::qWait(500);
     QCOMPARE(m_server->requests().size(), 32);
 }
@@ -246,7 +285,7 @@ void TestMapView::failedTileIsNotRetriedInALoop()
     m_server->failWithStatus(QStringLiteral("base"), 3, 3, 3);
     m_server->failWithGarbage(QStringLiteral("base"), 3, 4, 4);
     QVERIFY(makeMap({512, 512}, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->answered(), 32, 20000);
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
     QTest::qWait(1000);
     QCOMPARE(m_server->countOf(QStringLiteral("base"), 3, 3, 3), 1);
     QCOMPARE(m_server->countOf(QStringLiteral("base"), 3, 4, 4), 1);
@@ -265,9 +304,9 @@ void TestMapView::failedTileIsNotRetriedInALoop()
     QTest::mouseMove(m_window.get(), from + QPoint(20, 0), 20);
     QTest::mouseMove(m_window.get(), from + QPoint(30, 0), 20);
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, from + QPoint(30, 0), 300);
-    QTRY_COMPARE(ended.count(), 1);
-    QTRY_COMPARE(m_server->countOf(QStringLiteral("base"), 3, 3, 3), 2);
-    QTRY_COMPARE(m_server->countOf(QStringLiteral("base"), 3, 4, 4), 2);
+    WAIT_COMPARE(ended.count(), 1, MovementMs);
+    WAIT_COMPARE(m_server->countOf(QStringLiteral("base"), 3, 3, 3), 2, TrafficMs);
+    WAIT_COMPARE(m_server->countOf(QStringLiteral("base"), 3, 4, 4), 2, TrafficMs);
     QTest::qWait(1000);
     QCOMPARE(m_server->countOf(QStringLiteral("base"), 3, 3, 3), 2);
     QCOMPARE(m_server->countOf(QStringLiteral("base"), 3, 4, 4), 2);
@@ -280,26 +319,31 @@ void TestMapView::zoomChangeAbortsTheOldLevel()
     m_tileTimeoutMs = 10 * 60 * 1000;
     QVERIFY(makeMap({512, 512}, 5));
     // One host: as many level-5 requests as run at once wait unanswered.
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->heldCount(), TileFetcher::MaxPerHost, 20000);
+    WAIT_COMPARE(m_server->heldCount(), TileFetcher::MaxPerHost, TrafficMs);
     QCOMPARE(m_map->pendingRequestCount(), TileFetcher::MaxPerHost);
     m_map->setZoom(7);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->abandonedOfLevel(5), TileFetcher::MaxPerHost, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->countOfLevel(7), 32, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(showsLevel(7), 10000);
+    WAIT_COMPARE(m_server->abandonedOfLevel(5), TileFetcher::MaxPerHost, TrafficMs);
+    WAIT_COMPARE(m_server->countOfLevel(7), 32, TrafficMs);
+    WAIT_COMPARE(m_map->pendingRequestCount(), 0, TrafficMs);
+    QString why;
+    WAIT_VERIFY2(showsLevel(7, &why), why, PictureMs);
     // Nothing of the level that was left is asked again.
     QCOMPARE(m_server->countOfLevel(5), TileFetcher::MaxPerHost);
     QCOMPARE(m_server->requests().size(), TileFetcher::MaxPerHost + 32);
 }
 
+// The stand-in rules are rows of tst_tileplan; these two follow one case each all the way to the
+// screen, through the fetcher, the plan and the scene graph.
 void TestMapView::parentStandsInWhileZoomingIn()
 {
     QVERIFY(makeMap({512, 512}, 3));
-    QTRY_VERIFY_WITH_TIMEOUT(showsLevel(3), 20000);
+    QString why;
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
     m_server->holdLevel(4);
     m_map->setZoom(4);
-    QTRY_VERIFY(m_server->heldCount() > 0);
+    WAIT_VERIFY(m_server->heldCount() > 0, TrafficMs);
     // While level 4 waits, each of its tiles shows the part of its level-3 parent.
-    QString why;
     const MapViewport &view = m_map->viewport();
     for (const MapViewport::Tile &tile : view.tiles(4, 0)) {
         const QPointF point((tile.column + 0.5) / 16, (tile.row() + 0.5) / 16);
@@ -310,25 +354,31 @@ void TestMapView::parentStandsInWhileZoomingIn()
         // The parent's number is drawn in its upper part; sample its lower half.
         if (tile.row() % 2 == 0)
             continue;
-        QTRY_VERIFY2(showsColourAt(point, TileTestServer::colourOf(3, parent.x, parent.y), &why),
-                     qPrintable(why));
+        WAIT_VERIFY2(showsColourAt(point, TileTestServer::colourOf(3, parent.x, parent.y), &why),
+                     why, PictureMs);
     }
     m_server->releaseLevel(4);
-    QTRY_VERIFY_WITH_TIMEOUT(showsLevel(4), 20000);
+    WAIT_COMPARE(m_map->pendingRequestCount(), 0, TrafficMs);
+    WAIT_VERIFY2(showsLevel(4, &why), why, PictureMs);
 }
 
 void TestMapView::childrenStandInWhileZoomingOut()
 {
     QVERIFY(makeMap({512, 512}, 4));
-    QTRY_VERIFY_WITH_TIMEOUT(showsLevel(4), 20000);
+    QString why;
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
+    WAIT_VERIFY2(showsLevel(4, &why), why, PictureMs);
     m_server->holdLevel(3);
     m_map->setZoom(3);
-    QTRY_VERIFY(m_server->heldCount() > 0);
+    WAIT_VERIFY(m_server->heldCount() > 0, TrafficMs);
     // Level-4 tiles, at half size, fill the level-3 tiles that have not come.
-    QTRY_VERIFY(showsColourAt({7.5 / 16, 7.7 / 16}, TileTestServer::colourOf(4, 7, 7)));
-    QTRY_VERIFY(showsColourAt({8.5 / 16, 8.7 / 16}, TileTestServer::colourOf(4, 8, 8)));
+    WAIT_VERIFY2(showsColourAt({7.5 / 16, 7.7 / 16}, TileTestServer::colourOf(4, 7, 7), &why), why,
+                 PictureMs);
+    WAIT_VERIFY2(showsColourAt({8.5 / 16, 8.7 / 16}, TileTestServer::colourOf(4, 8, 8), &why), why,
+                 PictureMs);
     m_server->releaseLevel(3);
-    QTRY_VERIFY_WITH_TIMEOUT(showsLevel(3), 20000);
+    WAIT_COMPARE(m_map->pendingRequestCount(), 0, TrafficMs);
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
 }
 
 void TestMapView::moveEnd_data()
@@ -387,7 +437,7 @@ void TestMapView::moveEnd()
                 QTest::mouseRelease(w, Qt::LeftButton, {}, c, 300);
                 QVERIFY(!m_map->isMoving());
             } else {
-                QTRY_VERIFY(!m_map->isMoving());
+                WAIT_VERIFY(!m_map->isMoving(), MovementMs);
                 // The map went on after the release.
                 QVERIFY(m_map->fromCoordinate(10, 20).x() > start.x() + 200);
             }
@@ -396,7 +446,7 @@ void TestMapView::moveEnd()
         } else if (step == u"near") {
             m_map->moveTo(12, 25, 5);
             QVERIFY(m_map->isMoving());
-            QTRY_VERIFY(!m_map->isMoving());
+            WAIT_VERIFY(!m_map->isMoving(), MovementMs);
             QVERIFY(std::abs(m_map->latitude() - 12) < 1e-9);
             QVERIFY(std::abs(m_map->longitude() - 25) < 1e-9);
             QCOMPARE(m_map->zoom(), 5.0);
@@ -409,17 +459,17 @@ void TestMapView::moveEnd()
             for (int i = 0; i < 3; ++i)
                 sendWheel(w, {100, 100}, 120);
             QVERIFY(m_map->isMoving());
-            QTRY_VERIFY(!m_map->isMoving());
+            WAIT_VERIFY(!m_map->isMoving(), MovementMs);
             QCOMPARE(m_map->zoom(), 7.0);
         } else if (step == u"double") {
             QTest::mouseDClick(w, Qt::LeftButton, {}, {100, 100});
-            QTRY_VERIFY(!m_map->isMoving());
+            WAIT_VERIFY(!m_map->isMoving(), MovementMs);
             QCOMPARE(m_map->zoom(), 5.0);
         } else if (step == u"keys") {
             m_map->forceActiveFocus();
             for (int i = 0; i < 3; ++i)
                 QTest::keyClick(w, Qt::Key_Right);
-            QTRY_VERIFY(!m_map->isMoving());
+            WAIT_VERIFY(!m_map->isMoving(), MovementMs);
             const QPointF now = m_map->fromCoordinate(10, 20);
             QVERIFY(std::abs(now.x() - (start.x() - 3 * 128)) < 0.5);
         } else if (step == u"pinch") {
@@ -432,11 +482,11 @@ void TestMapView::moveEnd()
             QTest::touchEvent(w, touch)
                 .release(0, c - QPoint(100, 0))
                 .release(1, c + QPoint(100, 0));
-            QTRY_VERIFY(!m_map->isMoving());
+            WAIT_VERIFY(!m_map->isMoving(), MovementMs);
             QVERIFY(std::abs(m_map->zoom() - 5.0) < 1e-6);
         }
     }
-    QTRY_COMPARE(ended.count(), ends);
+    WAIT_COMPARE(ended.count(), ends, MovementMs);
     QTest::qWait(MapView::WheelIdleMs * 2);
     QCOMPARE(ended.count(), ends);
     if (ends > 0)
@@ -453,7 +503,7 @@ void TestMapView::wheelAndDoubleClickKeepThePointUnderTheCursor()
     const QVariantMap before = m_map->toCoordinate(cursor);
     sendWheel(m_window.get(), cursor.toPoint(), 120);
     sendWheel(m_window.get(), cursor.toPoint(), 60);
-    QTRY_VERIFY(!m_map->isMoving());
+    WAIT_VERIFY(!m_map->isMoving(), MovementMs);
     QCOMPARE(m_map->zoom(), 6.5);
     QVariantMap after = m_map->toCoordinate(cursor);
     QVERIFY(std::abs(after.value("latitude").toDouble() - before.value("latitude").toDouble()) <
@@ -462,7 +512,7 @@ void TestMapView::wheelAndDoubleClickKeepThePointUnderTheCursor()
             1e-9);
 
     QTest::mouseDClick(m_window.get(), Qt::LeftButton, {}, cursor.toPoint());
-    QTRY_VERIFY(!m_map->isMoving());
+    WAIT_VERIFY(!m_map->isMoving(), MovementMs);
     QCOMPARE(m_map->zoom(), 8.0); // the next whole level up from 6.5 ... rounded, plus one
     after = m_map->toCoordinate(cursor);
     QVERIFY(std::abs(after.value("latitude").toDouble() - before.value("latitude").toDouble()) <
@@ -491,7 +541,7 @@ void TestMapView::pinchZoomsAndTurns()
             .move(1, at(1, 10.0 * i, 50 + 50.0 * i / 9));
     }
     QTest::touchEvent(w, touch).release(0, at(0, 90, 100)).release(1, at(1, 90, 100));
-    QTRY_COMPARE(ended.count(), 1);
+    WAIT_COMPARE(ended.count(), 1, MovementMs);
     QVERIFY2(std::abs(m_map->zoom() - 6.0) < 0.03, qPrintable(QString::number(m_map->zoom())));
     QVERIFY2(std::abs(m_map->bearing() - 270.0) < 1.0,
              qPrintable(QString::number(m_map->bearing())));
@@ -598,7 +648,7 @@ void TestMapView::dragFromAMarkerPansTheMap()
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, c + QPoint(60, 40), 300);
     const QPointF now = m_map->fromCoordinate(39.9, 116.4);
     QVERIFY(std::abs(now.x() - was.x() - 60) < 0.5 && std::abs(now.y() - was.y() - 40) < 0.5);
-    QTRY_COMPARE(ended.count(), 1);
+    WAIT_COMPARE(ended.count(), 1, MovementMs);
     QCOMPARE(marker->property("taps").toInt(), 1);
     QVERIFY(std::abs(marker->x() + 60 - now.x()) <= 0.5);
 }
@@ -609,15 +659,16 @@ void TestMapView::layerTemplateChangeSwitchesTiles()
     QVERIFY(makeMap({512, 512}, 3));
     // Every answer is in: a reply still on its way would be aborted by the switch (its source
     // is no longer wanted) and asked again on the way back.
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->answered(), 32, 20000);
-    QTRY_COMPARE(m_map->pendingRequestCount(), 0);
-    QTRY_VERIFY(showsLevel(3));
+    QString why;
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
+    WAIT_COMPARE(m_map->pendingRequestCount(), 0, TrafficMs);
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
     TileLayer *base = m_map->layerList().first();
     const QString first = base->urlTemplate();
     base->setUrlTemplate(m_server->urlTemplate(QStringLiteral("base2"), QString::number(m_run)));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->answered(), 48, 20000);
-    QTRY_COMPARE(m_map->pendingRequestCount(), 0);
-    QTRY_VERIFY(showsLevel(3));
+    WAIT_COMPARE(m_server->answered(), 48, TrafficMs);
+    WAIT_COMPARE(m_map->pendingRequestCount(), 0, TrafficMs);
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
     for (int x = 2; x <= 5; ++x) {
         for (int y = 2; y <= 5; ++y)
             QCOMPARE(m_server->countOf(QStringLiteral("base2"), 3, x, y), 1);
@@ -648,7 +699,7 @@ void TestMapView::boundsAndCentre()
     m_map->setMinimumZoom(3);
     QCOMPARE(m_map->zoom(), 18.0);
     m_map->moveTo(0, 0, 1);
-    QTRY_COMPARE(m_map->zoom(), 3.0);
+    WAIT_COMPARE(m_map->zoom(), 3.0, MovementMs);
     // Longitudes wrap; latitudes stop at the edge of the square.
     m_map->setLongitude(190);
     QVERIFY(std::abs(m_map->longitude() + 170) < 1e-9);
@@ -679,10 +730,10 @@ void TestMapView::tilesLineUp()
     QVERIFY(makeMap({768, 512}, zoom, {}, 39.907334, 116.391231));
     m_map->setBearing(bearing);
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(m_map->pendingRequestCount() == 0 &&
-                                 m_server->answered() == m_server->requests().size(),
-                             20000);
-    QTRY_VERIFY2_WITH_TIMEOUT(showsLevel(level, &why), qPrintable(why), 20000);
+    WAIT_VERIFY(m_server->answered() > 0 && m_map->pendingRequestCount() == 0 &&
+                    m_server->answered() == m_server->requests().size(),
+                TrafficMs);
+    WAIT_VERIFY2(showsLevel(level, &why), why, PictureMs);
     QCOMPARE(m_server->countOfLevel(level), m_server->requests().size());
     const QString path = QStringLiteral("/tmp/") + file;
     QVERIFY(grab().save(path));

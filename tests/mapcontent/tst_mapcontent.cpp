@@ -9,12 +9,12 @@
 #include "cameras/CameraTask.h"
 #include "map/MapMarker.h"
 #include "map/MapView.h"
-#include "map/PinPainter.h"
 #include "map/TileCache.h"
 #include "map/TileLayer.h"
 #include "platform/CredentialStore.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
+#include "ui/PinPainter.h"
 
 #include <QMutex>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 // The Tianditu tile addresses: every layer code, key and subdomain as the map view expands
 // them, the layer pair of each style, and the User-Agent of each map.
-#include "map/TiandituLayers.h"
 #include "map/TileUrlTemplate.h"
+#include "mapcontent/TiandituLayers.h"
 
 #include <QCoreApplication>
 #include <QUrlQuery>

@@ -155,7 +155,7 @@ void TestAccountScreens::looks()
     QCOMPARE(item("formCard")->property("color").value<QColor>(), QColor(cardColor));
     QCOMPARE(textOf(item("pageTitle")), title);
     QCOMPARE(textOf(item("submitButton")), submit);
-    QCOMPARE(textOf(item("passwordField"), "placeholderText"), password);
+    QCOMPARE(textOf(item("passwordField"), "label"), password);
     QCOMPARE(textOf(item("sendButton")), QStringLiteral("Send"));
     // Registration is at most 600 wide on a wide window; reset takes the width.
     const qreal cardWidth = item("formCard")->width();

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void failedSignIn();
     void linksFollowTheLanguage();
     void keyboardAndAccessibleNames();
+    void labelsStayWhileFieldsHoldText();
 
 private:
     bool openLogin();
@@ -264,6 +265,55 @@ void TestLoginScreen::keyboardAndAccessibleNames()
     const qsizetype password = order.indexOf(QStringLiteral("passwordField"));
     const qsizetype button = order.indexOf(QStringLiteral("signInButton"));
     QVERIFY2(password >= 0 && button > password, qPrintable(order.join(',')));
+}
+
+namespace {
+// Whether the field's label sits above its text (floated), in field coordinates.
+bool labelAboveText(QQuickItem *field, QQuickItem *label)
+{
+    const qreal labelBottom = label->y() + label->height() * label->scale();
+    return label->isVisible() && labelBottom <= field->property("topPadding").toReal() + 0.5;
+}
+// Whether the label sits where the text would be, centred in the field.
+bool labelInPlace(QQuickItem *field, QQuickItem *label)
+{
+    const qreal centre = label->y() + label->height() * label->scale() / 2;
+    return label->isVisible() && label->scale() == 1.0 && qAbs(centre - field->height() / 2) < 1;
+}
+} // namespace
+
+// A field that holds text still shows what it is for, as a label above the text.
+void TestLoginScreen::labelsStayWhileFieldsHoldText()
+{
+    storeHistory({Demo});
+    QVERIFY(openLogin());
+    QQuickItem *email = item("emailField");
+    QQuickItem *password = item("passwordField");
+    QQuickItem *emailLabel = m_driver.find(QStringLiteral("fieldLabel"), email);
+    QQuickItem *passwordLabel = m_driver.find(QStringLiteral("fieldLabel"), password);
+    QVERIFY(emailLabel && passwordLabel);
+    QCOMPARE(textOf(emailLabel), QStringLiteral("Email"));
+    QCOMPARE(textOf(passwordLabel), QStringLiteral("Password"));
+    QCOMPARE(textOf(email), Demo);
+    QTRY_VERIFY(labelAboveText(email, emailLabel));
+    QTRY_VERIFY(labelInPlace(password, passwordLabel));
+
+    QVERIFY(m_driver.click(password));
+    m_driver.type(QStringLiteral("Demo1234"));
+    QTRY_VERIFY(labelAboveText(password, passwordLabel));
+    // Focus elsewhere: the label stays up while the field holds text.
+    QVERIFY(m_driver.click(email));
+    QTRY_VERIFY(email->hasActiveFocus());
+    QTRY_VERIFY(labelAboveText(password, passwordLabel));
+    QCOMPARE(textOf(passwordLabel), QStringLiteral("Password"));
+
+    // Emptied and left, the label returns to the text's place.
+    QVERIFY(m_driver.fill(email, QString()));
+    QVERIFY(m_driver.click(password));
+    QTRY_VERIFY(labelInPlace(email, emailLabel));
+
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("zh_CN"));
+    QTRY_COMPARE(textOf(passwordLabel), QStringLiteral("密码"));
 }
 
 QTEST_MAIN(TestLoginScreen)

@@ -194,6 +194,44 @@ EmulatorProcess::Reply EmulatorProcess::call(const QByteArray &method, const QSt
                                              const QByteArray &body, const QByteArray &contentType,
                                              int timeoutMs)
 {
+    return request(method, path, body, contentType, {}, timeoutMs);
+}
+
+EmulatorProcess::Reply EmulatorProcess::api(const QByteArray &method, const QString &path,
+                                            const QJsonObject &body, const QString &token)
+{
+    const QByteArray json =
+        method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return request(method, path, json, "application/json", token, 15000);
+}
+
+EmulatorProcess::Reply EmulatorProcess::upload(const QString &path, const QByteArray &partName,
+                                               const QByteArray &fileName,
+                                               const QByteArray &partType, const QByteArray &data,
+                                               const QString &token)
+{
+    const QByteArray boundary = "zeroziz-test-boundary-7f3a";
+    const QByteArray body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" +
+                            partName + "\"; filename=\"" + fileName +
+                            "\"\r\nContent-Type: " + partType + "\r\n\r\n" + data + "\r\n--" +
+                            boundary + "--\r\n";
+    return request("POST", path, body, "multipart/form-data; boundary=" + boundary, token, 15000);
+}
+
+QString EmulatorProcess::signIn(const QString &email, const QString &password)
+{
+    return api("POST", QStringLiteral("/apiAppUser/login"),
+               {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}})
+        .json()
+        .value(QStringLiteral("token"))
+        .toString();
+}
+
+EmulatorProcess::Reply EmulatorProcess::request(const QByteArray &method, const QString &path,
+                                                const QByteArray &body,
+                                                const QByteArray &contentType, const QString &token,
+                                                int timeoutMs)
+{
     Reply result;
     if (!m_network) {
         result.error = QStringLiteral("the emulator is not running");
@@ -204,6 +242,8 @@ EmulatorProcess::Reply EmulatorProcess::call(const QByteArray &method, const QSt
     request.setSslConfiguration(sslConfiguration());
     if (!body.isEmpty() || method == "POST")
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    if (!token.isEmpty())
+        request.setRawHeader("token", token.toUtf8());
     return send(request, method, body, timeoutMs);
 }
 
@@ -274,17 +314,22 @@ void EmulatorProcess::clearRequests()
         fail(QStringLiteral("clearRequests: %1 %2").arg(reply.status).arg(reply.error));
 }
 
-bool EmulatorProcess::setFault(const QJsonObject &fault)
+bool EmulatorProcess::postControl(const QString &what, const QString &path, const QJsonObject &body)
 {
-    const Reply reply = call("POST", QStringLiteral("/__emulator/faults"),
-                             QJsonDocument(fault).toJson(QJsonDocument::Compact));
+    const Reply reply = call("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact));
     if (reply.status != 200) {
-        fail(QStringLiteral("setFault: %1 %2 %3")
+        fail(QStringLiteral("%1: %2 %3 %4")
+                 .arg(what)
                  .arg(reply.status)
                  .arg(QString::fromUtf8(reply.body), reply.error));
         return false;
     }
     return true;
+}
+
+bool EmulatorProcess::setFault(const QJsonObject &fault)
+{
+    return postControl(QStringLiteral("setFault"), QStringLiteral("/__emulator/faults"), fault);
 }
 
 void EmulatorProcess::clearFaults()
@@ -313,6 +358,33 @@ bool EmulatorProcess::reset()
         return false;
     }
     return true;
+}
+
+bool EmulatorProcess::setOptions(const QJsonObject &options)
+{
+    return postControl(QStringLiteral("setOptions"), QStringLiteral("/__emulator/options"),
+                       options);
+}
+
+QJsonObject EmulatorProcess::device(const QString &imei)
+{
+    const Reply reply = call("GET", QStringLiteral("/__emulator/devices/") + imei);
+    if (reply.status != 200) {
+        fail(QStringLiteral("device(%1): %2 %3").arg(imei).arg(reply.status).arg(reply.error));
+        return {};
+    }
+    return reply.json();
+}
+
+bool EmulatorProcess::updateDevice(const QString &imei, const QJsonObject &patch)
+{
+    return postControl(QStringLiteral("updateDevice(%1)").arg(imei),
+                       QStringLiteral("/__emulator/devices/") + imei, patch);
+}
+
+QString EmulatorProcess::tiandituHost() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_tilePort);
 }
 
 QString EmulatorProcess::tileHostPattern() const

@@ -57,12 +57,23 @@ public:
     void clearFaults();
     QString lastCode(const QString &email);
     bool reset();
+    // The delays of the simulated cameras and the reply forms, merged into
+    // the current ones (see the emulator's README); false when refused.
+    bool setOptions(const QJsonObject &options);
+    // A device's records and the state of its simulated camera.
+    QJsonObject device(const QString &imei);
+    // Merges `patch` ({"camera":{...},"settings":{...},"status":{...},
+    // "refusals":{"takePhoto":"msg"}}, a null member removing a key).
+    bool updateDevice(const QString &imei, const QJsonObject &patch);
 
     // The map tile service: plain HTTP on its own port, on 127.0.0.1 and on
     // the addresses the tile host pattern's {s} (0 to 7) turns into.
     static constexpr const char *DefaultTileKey = "3b0d5a91c7f24e68a0b19d2c5f7e6a34";
     quint16 tilePort() const { return m_tilePort; }
     QString tileHostPattern() const; // "127.0.0.1{s}:PORT"
+    // The Tianditu service host the client is given: the geocoder and the
+    // place search answer in plain HTTP on the tile port.
+    QString tiandituHost() const; // "127.0.0.1:PORT"
     // The address the client builds for one tile, through subdomain `subdomain`.
     QUrl tileUrl(const QString &layer, int z, int x, int y, int subdomain = 0,
                  const QString &key = QString::fromLatin1(DefaultTileKey)) const;
@@ -93,6 +104,15 @@ public:
                const QByteArray &contentType = "application/json", int timeoutMs = 15000);
     // A GET of any address (a tile, say), waited for like call().
     Reply get(const QUrl &url, int timeoutMs = 15000);
+    // A cloud operation as the client sends it: a JSON body (none for a
+    // GET) and, when given, the session token in the `token` header.
+    Reply api(const QByteArray &method, const QString &path, const QJsonObject &body = {},
+              const QString &token = {});
+    // A multipart/form-data POST with one file part, as the avatar upload.
+    Reply upload(const QString &path, const QByteArray &partName, const QByteArray &fileName,
+                 const QByteArray &partType, const QByteArray &data, const QString &token);
+    // Signs in; the session token, or empty when refused.
+    QString signIn(const QString &email, const QString &password);
 
 private:
     bool launch(int timeoutMs);
@@ -100,6 +120,10 @@ private:
     void fail(const QString &why);
     Reply send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body,
                int timeoutMs);
+    // POSTs `body` to a control endpoint; false, with the reason, unless HTTP 200.
+    bool postControl(const QString &what, const QString &path, const QJsonObject &body);
+    Reply request(const QByteArray &method, const QString &path, const QByteArray &body,
+                  const QByteArray &contentType, const QString &token, int timeoutMs);
 
     QStringList m_extraArguments;
     QTemporaryDir m_dir;

@@ -1,4 +1,6 @@
+#include "cameras/StatusLevel.h"
 #include "theme/AppColorScheme.h"
+#include "theme/AppPalette.h"
 #include "theme/Cam16.h"
 #include "theme/Contrast.h"
 #include "theme/DynamicColor.h"
@@ -8,6 +10,7 @@
 #include "theme/TonalPalette.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,12 +19,16 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
 #include <map>
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
 
 using namespace MaterialColor;
 using Argb = ColorUtils::Argb;
@@ -133,6 +140,12 @@ private Q_SLOTS:
     void appSchemeRolesAreTheProperties();
     void appSchemeReadFromQml_data();
     void appSchemeReadFromQml();
+    void ownRoles_data();
+    void ownRoles();
+    void statusColours_data();
+    void statusColours();
+    void paletteFollowsTheShownTheme();
+    void screensNameRolesOnly();
 
     void referenceScheme_data();
     void referenceScheme();
@@ -471,8 +484,14 @@ void TestColorScheme::appSchemeColours()
     QVERIFY(!reference.isEmpty());
 
     const QMap<QString, QColor> roles = scheme.roles();
+    const QStringList ownRoles = AppColorScheme::ownRoleNames();
     QStringList differences;
     for (auto it = roles.begin(); it != roles.end(); ++it) {
+        if (ownRoles.contains(it.key())) {
+            if (scheme.role(it.key()) != it.value())
+                differences << it.key() + QStringLiteral(": role() differs from roles()");
+            continue;
+        }
         const QString want = overrides.contains(it.key())
                                  ? overrides.value(it.key())
                                  : reference.value(referenceName(it.key())).toString();
@@ -486,6 +505,10 @@ void TestColorScheme::appSchemeColours()
     for (auto it = reference.begin(); it != reference.end(); ++it) {
         if (it.key().endsWith(u"_palette_key_color"))
             continue;
+        for (const QString &own : ownRoles) {
+            if (referenceName(own) == it.key())
+                differences << own + QStringLiteral(": the program's role hides a Material one");
+        }
         bool offered = false;
         for (const QString &name : roles.keys())
             offered = offered || referenceName(name) == it.key();
@@ -561,6 +584,128 @@ void TestColorScheme::appSchemeReadFromQml()
     QCOMPARE(hex(object->property("windowBackground").value<QColor>().rgba()), windowBackground);
     QCOMPARE(object->property("outline").value<QColor>(), scheme.role(QStringLiteral("outline")));
     QCOMPARE(object->property("dark").toBool(), isDark);
+}
+
+void TestColorScheme::ownRoles_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("light");
+    QTest::addColumn<QString>("dark");
+
+    // clang-format off
+    // Registration: white card on brand indigo; reset in the dark theme: #1E1E1E on #121212.
+    QTest::newRow("formPage") << "formPage" << "ff1a237e" << "ff121212";
+    QTest::newRow("formCard") << "formCard" << "ffffffff" << "ff1e1e1e";
+    QTest::newRow("formButton is the theme's primary") << "formButton" << "ff1a237e" << "ff3949ab";
+    QTest::newRow("disabledButton is grey in both") << "disabledButton" << "ff9e9e9e" << "ff9e9e9e";
+    // The sign-in screen looks the same in both themes; its button is #4CAF50.
+    QTest::newRow("signInButton") << "signInButton" << "ff4caf50" << "ff4caf50";
+    QTest::newRow("photoScrim, black at 40%") << "photoScrim" << "66000000" << "66000000";
+    QTest::newRow("fieldFill") << "fieldFill" << "ffffffff" << "ffffffff";
+    // Snack messages: green successes, red-accent failures.
+    QTest::newRow("snackSuccess") << "snackSuccess" << "ff4caf50" << "ff4caf50";
+    QTest::newRow("snackError") << "snackError" << "ffff5252" << "ffff5252";
+    QTest::newRow("snackDefault") << "snackDefault" << "ff323232" << "ff323232";
+    QTest::newRow("markerPin, Material red") << "markerPin" << "fff44336" << "fff44336";
+    // clang-format on
+}
+
+// Colours that the screens' looks depend on, in both themes.
+void TestColorScheme::ownRoles()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, light);
+    QFETCH(QString, dark);
+    QVERIFY(AppColorScheme::ownRoleNames().contains(role));
+    QCOMPARE(hex(AppColorScheme::light().role(role).rgba()), light);
+    QCOMPARE(hex(AppColorScheme::dark().role(role).rgba()), dark);
+}
+
+void TestColorScheme::statusColours_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("light");
+    QTest::addColumn<QString>("dark");
+
+    // Green good, red attention, grey offline (a lighter grey on the dark theme).
+    QTest::newRow("good") << int(StatusLevel::Good) << "ff4caf50"
+                          << "ff4caf50";
+    QTest::newRow("attention") << int(StatusLevel::Attention) << "fff44336"
+                               << "fff44336";
+    QTest::newRow("offline") << int(StatusLevel::Offline) << "ff9e9e9e"
+                             << "ffbdbdbd";
+    QTest::newRow("no such level reads as attention") << 17 << "fff44336"
+                                                      << "fff44336";
+}
+
+void TestColorScheme::statusColours()
+{
+    QFETCH(int, level);
+    QFETCH(QString, light);
+    QFETCH(QString, dark);
+    QCOMPARE(hex(AppColorScheme::light().statusColor(level).rgba()), light);
+    QCOMPARE(hex(AppColorScheme::dark().statusColor(level).rgba()), dark);
+
+    AppPalette palette;
+    QCOMPARE(hex(palette.colors().statusColor(level).rgba()), light);
+    palette.setDark(true);
+    QCOMPARE(hex(palette.colors().statusColor(level).rgba()), dark);
+}
+
+// What a screen reads: the palette's scheme and a level's colour change together when
+// the window switches the palette, and the registration page's light scheme stays.
+void TestColorScheme::paletteFollowsTheShownTheme()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\n"
+                      "import Zeroziz\n"
+                      "QtObject {\n"
+                      "    readonly property var offline: "
+                      "AppPalette.colors.statusColor(StatusLevel.Offline)\n"
+                      "    readonly property var card: AppPalette.colors.formCard\n"
+                      "    readonly property var lightCard: AppPalette.light.formCard\n"
+                      "    function show(dark) { AppPalette.dark = dark }\n"
+                      "}\n",
+                      QUrl(QStringLiteral("qrc:/tst_colorscheme/Probe.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(hex(object->property("offline").value<QColor>().rgba()), QStringLiteral("ff9e9e9e"));
+    QCOMPARE(hex(object->property("card").value<QColor>().rgba()), QStringLiteral("ffffffff"));
+
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "show", Q_ARG(QVariant, true)));
+    QCOMPARE(hex(object->property("offline").value<QColor>().rgba()), QStringLiteral("ffbdbdbd"));
+    QCOMPARE(hex(object->property("card").value<QColor>().rgba()), QStringLiteral("ff1e1e1e"));
+    QCOMPARE(hex(object->property("lightCard").value<QColor>().rgba()), QStringLiteral("ffffffff"));
+}
+
+// Screens and widgets take every colour from the palette: a colour value written in QML
+// would not follow the theme, and the next screen would copy it.
+void TestColorScheme::screensNameRolesOnly()
+{
+    const QRegularExpression colourValue(QStringLiteral(
+        R"re(("#[0-9A-Fa-f]{3,8}"|Qt\.(rgba|hsla|hsva|color|tint)\s*\()re"
+        R"re(|"(white|black|red|green|blue|gray|grey|yellow|orange|purple|pink)"))re"));
+    QStringList found;
+    QDirIterator files(QStringLiteral(ZZ_SOURCE_DIR "/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int count = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        ++count;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (colourValue.match(lines.at(i)).hasMatch())
+                found << QStringLiteral("%1:%2: %3")
+                             .arg(QDir(QStringLiteral(ZZ_SOURCE_DIR))
+                                      .relativeFilePath(file.fileName()))
+                             .arg(i + 1)
+                             .arg(lines.at(i).trimmed());
+        }
+    }
+    QVERIFY(count > 5);
+    QCOMPARE(found, QStringList());
 }
 
 void TestColorScheme::referenceScheme_data()

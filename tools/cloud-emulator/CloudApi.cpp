@@ -1,5 +1,7 @@
 #include "CloudApi.h"
 
+#include "CameraSimulator.h"
+
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
@@ -294,6 +296,12 @@ CloudModel::Device &CloudApi::ownedCamera(const Call &call, const QString &imei)
     // cannot be probed for their owners.
     if (!device || device->owner != call.account)
         refuse(QStringLiteral("No camera with IMEI %1 is bound to this account").arg(imei));
+    CameraSimulator::settle(*device, QDateTime::currentDateTime());
+    // A refusal a test switched on for this camera and operation.
+    const auto refusal =
+        device->refusals.constFind(call.request.path.section(QLatin1Char('/'), -1));
+    if (refusal != device->refusals.cend())
+        refuse(refusal.value());
     return *device;
 }
 
@@ -443,8 +451,15 @@ QJsonObject CloudApi::updateAvatar(const Call &call)
     const QString url = m_model.storeFile(QStringLiteral("avatars"), extension,
                                           {part->data, pictureMimeType(extension)});
     account.user.insert(QStringLiteral("avatar"), url);
-    return ok(QStringLiteral("Avatar updated"),
-              {{QStringLiteral("data"), QJsonObject{{QStringLiteral("avatar"), url}}}});
+    QString form = m_model.options().avatarReply;
+    if (form == QLatin1String("account"))
+        form = account.avatarReply;
+    QJsonValue data = QJsonObject{{QStringLiteral("avatar"), url}};
+    if (form == QLatin1String("text"))
+        data = url;
+    else if (form == QLatin1String("null"))
+        data = QJsonValue::Null;
+    return ok(QStringLiteral("Avatar updated"), {{QStringLiteral("data"), data}});
 }
 
 // ---- cameras --------------------------------------------------------------
@@ -454,6 +469,9 @@ QJsonObject CloudApi::listCamera(const Call &call)
     const int pageNum = positiveQueryNumber(call.request, "pageNum", 1, 100000);
     const int pageSize = positiveQueryNumber(call.request, "pageSize", 10, 1000);
     const QList<CloudModel::Device *> cameras = m_model.camerasOf(call.account);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (CloudModel::Device *device : cameras)
+        CameraSimulator::settle(*device, now);
     QJsonArray rows;
     const qsizetype first = qsizetype(pageNum - 1) * pageSize;
     for (qsizetype i = first; i < cameras.size() && i < first + pageSize; ++i)
@@ -581,10 +599,10 @@ QJsonObject CloudApi::updateSettingsCamera(const Call &call)
         settings.insert(q(key), value);
     }
     settings.insert(QStringLiteral("imei"), device.imei);
-    // Stored on the cloud now, taken over by the camera at its next report.
-    settings.insert(QStringLiteral("waitSynced"), 1);
     device.settings = settings;
-    return ok(QStringLiteral("Settings saved; the camera takes them over at its next report"));
+    // Stored on the cloud now, taken over by the camera a while later.
+    CameraSimulator::settingsSaved(device, m_model.options(), QDateTime::currentDateTime());
+    return ok(QStringLiteral("Settings saved; the camera takes them over when it next connects"));
 }
 
 QJsonObject CloudApi::statusCamera(const Call &call)
@@ -749,8 +767,11 @@ QJsonObject CloudApi::reqHdFile(const Call &call)
 
 QJsonObject CloudApi::takePhoto(const Call &call)
 {
-    const CloudModel::Device &device = ownedCamera(call, call.body);
+    CloudModel::Device &device = ownedCamera(call, call.body);
     requireOnline(device);
+    if (CameraSimulator::photoPending(device))
+        refuse(QStringLiteral("A photo request is already waiting for the camera"));
+    CameraSimulator::requestPhoto(device, m_model.options(), QDateTime::currentDateTime());
     return ok(QStringLiteral("Photo request sent to the camera"));
 }
 
@@ -761,10 +782,9 @@ QJsonObject CloudApi::reportStatus(const Call &call)
         return ok(QStringLiteral("The camera will report when it next connects"));
     // An online camera answers at once: it reports and takes over the
     // settings stored for it.
-    const QString now = CloudModel::timestamp();
-    device.camera.insert(QStringLiteral("reportTime"), now);
-    device.status.insert(QStringLiteral("reportTime"), now);
-    device.settings.insert(QStringLiteral("waitSynced"), 0);
+    const QDateTime now = QDateTime::currentDateTime();
+    CameraSimulator::report(device, now);
+    CameraSimulator::record(device, QStringLiteral("reportStatus"), now);
     return ok(QStringLiteral("Status report requested"));
 }
 
@@ -778,8 +798,8 @@ QJsonObject CloudApi::formatSdcard(const Call &call)
             .toLower();
     if (card == QLatin1String("none") || card == QLatin1String("undetected"))
         refuse(QStringLiteral("The camera has no memory card"));
-    device.camera.insert(QStringLiteral("memoryCardStatus"), QStringLiteral("normal"));
-    device.status.insert(QStringLiteral("memoryCardStatus"), QStringLiteral("normal"));
+    CameraSimulator::format(device);
+    CameraSimulator::record(device, QStringLiteral("formatSdcard"), QDateTime::currentDateTime());
     return ok(QStringLiteral("Format request sent"));
 }
 
@@ -788,6 +808,18 @@ QJsonObject CloudApi::fwDownload(const Call &call)
     CloudModel::Device &device = ownedCamera(call, call.body);
     const QString version = text(call.body, "fwVerName", true);
     requireOnline(device);
-    device.status.insert(QStringLiteral("upgradeRequested"), version);
+    if (CameraSimulator::upgradePending(device))
+        refuse(QStringLiteral("The camera is already installing new firmware"));
+    const QJsonObject latest =
+        m_model.latestFirmware(device.camera.value(QStringLiteral("modelName")).toString());
+    if (latest.isEmpty())
+        refuse(QStringLiteral("No firmware is published for this camera model"));
+    if (CameraSimulator::runs(device, latest))
+        refuse(QStringLiteral("The camera already runs the latest firmware"));
+    const QDateTime now = QDateTime::currentDateTime();
+    CameraSimulator::record(device, QStringLiteral("fwDownload"), now,
+                            {{QStringLiteral("fwVerName"), version},
+                             {QStringLiteral("target"), latest.value(QStringLiteral("fwVer"))}});
+    CameraSimulator::requestUpgrade(device, latest, m_model.options(), now);
     return ok(QStringLiteral("Firmware download requested"));
 }

@@ -1,5 +1,7 @@
 #include "CloudModel.h"
 
+#include "PicturePainter.h"
+
 #include <QJsonArray>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -96,6 +98,7 @@ bool CloudModel::load(const QJsonObject &rawSeed, const QString &origin, QString
         }
         Account account;
         account.user = user;
+        account.avatarReply = object.value(QStringLiteral("avatarReply")).toString();
         accounts.insert(accountKey(email), account);
         setPassword(accounts[accountKey(email)], password);
         lastUserId = qMax(lastUserId, qint64(user.value(QStringLiteral("userId")).toDouble()));
@@ -143,6 +146,16 @@ bool CloudModel::load(const QJsonObject &rawSeed, const QString &origin, QString
     m_files.clear();
     m_lastUserId = lastUserId;
     m_lastMediaId = lastMediaId;
+    m_firmware = seed.value(QStringLiteral("firmware")).toObject();
+    m_options = Options();
+    // The seed's avatars are pictures the service holds, so they are served too.
+    const QString filesPrefix = origin + QStringLiteral("/files/");
+    for (const Account &account : std::as_const(m_accounts)) {
+        const QString avatar = account.user.value(QStringLiteral("avatar")).toString();
+        if (avatar.startsWith(filesPrefix + QStringLiteral("avatars/")))
+            putFile(avatar.mid(filesPrefix.size()),
+                    {PicturePainter::avatarPng(avatar), QByteArrayLiteral("image/png")});
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -19,6 +20,9 @@ public:
         QJsonObject user; // the user record as the sign-in reply carries it
         QByteArray salt;
         QByteArray passwordHash;
+        // The form of the avatar upload's `data`: "object" (the default),
+        // "text" or "null"; the two forms the service has been seen to send.
+        QString avatarReply;
     };
     struct Device {
         QString imei;
@@ -27,6 +31,21 @@ public:
         QJsonObject status;
         QList<QJsonObject> media;
         QString owner; // account key, empty while unbound
+        // What the camera has been asked to do and not done yet (CameraSimulator).
+        QDateTime syncDue;  // the saved settings are taken over; invalid: not scheduled
+        QDateTime photoDue; // the requested photo is taken
+        QDateTime upgradeDue;
+        QJsonObject upgradeTarget; // the firmware fields the camera installs
+        int reports = 0;
+        QJsonArray commands;              // commands the camera accepted, oldest first
+        QHash<QString, QString> refusals; // operation name -> msg, switched on by tests
+    };
+    // How long the simulated cameras take, and reply forms; tests change them.
+    struct Options {
+        int syncDelayMs = 20000;
+        int photoDelayMs = 8000;
+        int upgradeDelayMs = 60000;
+        QString avatarReply = QStringLiteral("account"); // or "object", "text", "null"
     };
     struct Code {
         QString email;
@@ -44,6 +63,12 @@ public:
     // reports stay fresh and old whenever the emulator starts.
     bool load(const QJsonObject &seed, const QString &origin, QString &error);
     QString origin() const { return m_origin; }
+    Options &options() { return m_options; }
+    // The newest firmware published for a camera model, or an empty object.
+    QJsonObject latestFirmware(const QString &modelName) const
+    {
+        return m_firmware.value(modelName).toObject();
+    }
     static QString timestamp(const QDateTime &when = QDateTime::currentDateTime());
 
     static QString accountKey(const QString &email) { return email.trimmed().toLower(); }
@@ -69,12 +94,16 @@ public:
 
     QString storeFile(const QString &folder, const QString &extension, const StoredFile &file);
     const StoredFile *file(const QString &path) const;
+    // Keeps `file` at `path` below /files/ (the seed's own pictures).
+    void putFile(const QString &path, const StoredFile &file) { m_files.insert(path, file); }
 
 private:
     QString m_origin;
     QHash<QString, Account> m_accounts;
     QHash<QString, QString> m_sessions; // token -> account key
     QMap<QString, Device> m_devices;
+    QJsonObject m_firmware; // model name -> firmware fields
+    Options m_options;
     QHash<QString, Code> m_codes;          // key + purpose -> code
     QHash<QString, QString> m_lastCodeKey; // account key -> m_codes key
     QHash<QString, StoredFile> m_files;    // path below /files/ -> file

@@ -1,5 +1,7 @@
 #include "EmulatorServer.h"
 
+#include "ScenarioControl.h"
+
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QSslSocket>
@@ -51,7 +53,9 @@ HttpReply controlError(int status, const QString &msg)
 EmulatorServer::EmulatorServer(QObject *parent)
     : QAbstractHttpServer(parent), m_api(m_model, [this](const QString &line) { printLine(line); }),
       m_out(stdout)
-{}
+{
+    m_geo.setKey(QString::fromLatin1(TileService::DefaultKey));
+}
 
 bool EmulatorServer::start(quint16 port, const QSslConfiguration &tls, const QJsonObject &seed,
                            QString &error)
@@ -124,17 +128,19 @@ bool EmulatorServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSo
     const ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
     const bool tileRequest = isTileSocket(socket);
     if (tileRequest) {
-        // The tile hosts serve tiles and nothing else.
-        if (request.path != TilePath) {
+        // The plain-HTTP hosts serve the map's services and nothing else.
+        if (request.path != TilePath && !GeoService::isPath(request.path)) {
             write(socket, request, controlError(404, QStringLiteral("Not found")));
             return true;
         }
-        m_tiles.record(request);
+        if (request.path == TilePath)
+            m_tiles.record(request);
     } else if (request.path.startsWith(ControlPrefix)) {
         write(socket, request, control(request));
         return true;
     }
-    if (CloudApi::isOperationPath(request.path))
+    if (CloudApi::isOperationPath(request.path) ||
+        (tileRequest && GeoService::isPath(request.path)))
         m_log.append(request);
     const std::optional<FaultTable::Fault> fault = m_faults.take(request.path);
     const QPointer<QTcpSocket> guarded(socket);
@@ -160,7 +166,8 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
 {
     if (!socket)
         return;
-    const bool tileRequest = isTileSocket(socket);
+    const bool geoRequest = isTileSocket(socket) && GeoService::isPath(request.path);
+    const bool tileRequest = isTileSocket(socket) && !geoRequest;
     if (fault && fault->drop) {
         if (tileRequest)
             m_tiles.recordOutcome(0);
@@ -172,6 +179,8 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
     HttpReply reply;
     if (fault && fault->reply) {
         reply = *fault->reply;
+    } else if (geoRequest) {
+        reply = m_geo.handle(request);
     } else if (tileRequest) {
         reply = m_tiles.handle(request);
     } else if (CloudApi::isOperationPath(request.path)) {
@@ -257,6 +266,8 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
                                            {QStringLiteral("code"), code->code},
                                            {QStringLiteral("purpose"), code->purpose}});
     }
+    if (std::optional<HttpReply> reply = ScenarioControl::handle(m_model, path, request))
+        return *reply;
     if (path == QLatin1String("reset") && post) {
         QString error;
         if (!m_model.load(m_seed, origin(), error))

@@ -4,6 +4,7 @@
 #include "CloudApi.h"
 #include "CloudModel.h"
 #include "FaultTable.h"
+#include "GeoService.h"
 #include "HttpReply.h"
 #include "RequestLog.h"
 #include "TileService.h"
@@ -42,7 +43,15 @@ public:
     quint16 tilePort() const { return m_tilePort; }
     // The tile host pattern whose {s} (0 to 7) names the listening addresses.
     QString tileHostPattern() const;
-    void setTileKey(const QString &key) { m_tiles.setKey(key); }
+    // The host:port the client's Tianditu service host setting names: the
+    // geocoder and the place search answer on the tile port.
+    QString tiandituHost() const { return QStringLiteral("127.0.0.1:%1").arg(m_tilePort); }
+    // Tiles, geocoder and place search all take the one map key.
+    void setTileKey(const QString &key)
+    {
+        m_tiles.setKey(key);
+        m_geo.setKey(key);
+    }
     void setQuiet(bool quiet) { m_quiet = quiet; }
     void setRtspOrigin(const QString &origin) { m_api.setRtspOrigin(origin); }
     // A line on the console, flushed at once so that a watching test sees it.
@@ -65,6 +74,7 @@ private:
     FaultTable m_faults;
     RequestLog m_log;
     TileService m_tiles;
+    GeoService m_geo;
     QJsonObject m_seed;
     quint16 m_port = 0;
     quint16 m_tilePort = 0;

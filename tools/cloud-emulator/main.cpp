@@ -175,6 +175,9 @@ int main(int argc, char **argv)
                                     "(tile host pattern %2)")
                          .arg(server.tilePort())
                          .arg(server.tileHostPattern()));
+    server.printLine(QStringLiteral("Zeroziz Tianditu geocoder and place search on http://%1 "
+                                    "(Tianditu host %1)")
+                         .arg(server.tiandituHost()));
     if (parser.isSet(portFileOption) &&
         !writeFile(parser.value(portFileOption), QByteArray::number(server.port()) + '\n', error))
         return fail(error);
