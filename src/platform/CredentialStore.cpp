@@ -228,8 +228,8 @@ void CredentialStore::remove(const QString &origin, bool everyOrigin, DoneCallba
     operation->done = std::move(done);
     if (m_memoryOnly) {
         settleFromMemory(*operation);
-        // Only a token this run wrote is known to be the one stored; a blind
-        // removal could take another origin's.
+        // Sent only when the run knows whose token the keyring holds: the
+        // keyring removes blindly, and could take another origin's.
         if (m_keyringLate && ours) {
             operation->answered = true;
             start(std::move(operation), false);

@@ -270,24 +270,24 @@ QJsonArray EmulatorProcess::requests()
     return reply.json().value(QStringLiteral("requests")).toArray();
 }
 
-QJsonArray EmulatorProcess::requestsTo(const QString &path)
+QJsonArray EmulatorProcess::requestsWhere(const QString &field, const QString &value)
 {
     QJsonArray matching;
     for (const QJsonValue &entry : requests()) {
-        if (entry.toObject().value(QStringLiteral("path")).toString() == path)
+        if (entry.toObject().value(field).toString() == value)
             matching.append(entry);
     }
     return matching;
 }
 
+QJsonArray EmulatorProcess::requestsTo(const QString &path)
+{
+    return requestsWhere(QStringLiteral("path"), path);
+}
+
 QJsonArray EmulatorProcess::requestsAt(const QString &origin)
 {
-    QJsonArray matching;
-    for (const QJsonValue &entry : requests()) {
-        if (entry.toObject().value(QStringLiteral("origin")).toString() == origin)
-            matching.append(entry);
-    }
-    return matching;
+    return requestsWhere(QStringLiteral("origin"), origin);
 }
 
 void EmulatorProcess::clearRequests()

@@ -103,6 +103,7 @@ private:
     bool launch(int timeoutMs);
     void readConsole();
     void fail(const QString &why);
+    QJsonArray requestsWhere(const QString &field, const QString &value);
     Reply send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body,
                int timeoutMs);
 
