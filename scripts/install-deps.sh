@@ -19,6 +19,8 @@ PACKAGES=(
     # tests: a display, a session bus with a keyring, certificates
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates
     curl procps
+    # benchmarks: peak memory of a process
+    time
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "LoginReply.h"
 
+#include "SessionToken.h"
+
 namespace {
 
 bool isPresent(const QVariantMap &map, const QString &key)
@@ -17,9 +19,22 @@ LoginReply fromValue(const QVariant &value, const QString &where)
         return result;
     }
     // An empty token authorises nothing; treat it as no token at all.
-    result.token = value.toString();
-    result.outcome =
-        result.token.isEmpty() ? LoginReply::Outcome::Missing : LoginReply::Outcome::Found;
+    const QString token = value.toString();
+    if (token.isEmpty())
+        return result;
+    // A token is sent back as a header value: one that could break the header
+    // or every later request is a reply of the wrong shape, and is never
+    // stored. The error names the field only, never what it held.
+    if (!SessionToken::isValid(token)) {
+        result.outcome = LoginReply::Outcome::Malformed;
+        result.error = QStringLiteral("the %1 in the sign-in reply is not a valid token (1 to %2 "
+                                      "visible ASCII characters)")
+                           .arg(where)
+                           .arg(SessionToken::MaxLength);
+        return result;
+    }
+    result.token = token;
+    result.outcome = LoginReply::Outcome::Found;
     return result;
 }
 

@@ -8,7 +8,8 @@
 //   1. a top-level `token`;
 //   2. `data`.`token`, or `data`.`Token` when that is absent or null;
 //   3. `data` itself when it is text.
-// A token found in 1 or 2 that is not text spoils the whole sign-in.
+// A token found in 1 or 2 that is not text, or any token that fails
+// SessionToken::isValid, spoils the whole sign-in.
 struct LoginReply {
     enum class Outcome { Found, Missing, Malformed };
 

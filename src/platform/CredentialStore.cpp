@@ -1,8 +1,13 @@
 #include "platform/CredentialStore.h"
 
+#include "account/SessionToken.h"
+#include "app/AppConfig.h"
 #include "app/DebugLog.h"
 #include "app/ProgramLog.h"
+#include "platform/Preferences.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
@@ -15,6 +20,8 @@ ZZ_LOGGING_CATEGORY(lcCredentials, "zeroziz.credentials")
 namespace {
 
 const QString tokenKey = QStringLiteral("token");
+// A sign-out marker that matches whatever origin the stored token has.
+const QString anyOrigin = QStringLiteral("*");
 
 // The errors by which QtKeychain says that no usable store is there: no
 // backend, no session bus or Secret Service (both come as OtherError), a store
@@ -48,16 +55,41 @@ std::function<void(Args...)> guarded(QObject *context, std::function<void(Args..
     };
 }
 
+// The keyring holds the token and its origin together, so that the two can
+// never come apart (a crash between two writes cannot bind a token to the
+// wrong server).
+QString encode(const CredentialStore::Entry &entry)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("origin"), entry.origin},
+                                                       {QStringLiteral("token"), entry.token}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+CredentialStore::Entry decode(const QString &data)
+{
+    const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
+    const QJsonValue token = object.value(QStringLiteral("token"));
+    const QJsonValue origin = object.value(QStringLiteral("origin"));
+    if (token.isString() && origin.isString())
+        return {origin.toString(), token.toString()};
+    // Anything else (a bare token, say) belongs to no origin and is never sent.
+    return {QString(), data};
+}
+
 } // namespace
 
 struct CredentialStore::Pending {
     Kind kind = Kind::Read;
-    QString token; // what a write stores
+    Entry entry; // what a write stores
     QKeychain::Job *job = nullptr;
     QTimer timer;
     quint64 generation = 0;
-    std::vector<ReadCallback> readers; // a read shared by every caller that asked meanwhile
+    quint64 sequence = 0;               // writes and removals: the order they were asked in
+    std::vector<EntryCallback> readers; // a read shared by every caller that asked meanwhile
     DoneCallback done;
+    // The caller has had its answer from memory; the job still runs, and what
+    // it carries out is only booked.
+    bool answered = false;
 };
 
 CredentialStore &CredentialStore::instance()
@@ -83,12 +115,17 @@ QString CredentialStore::defaultServiceName()
     return named.isEmpty() ? QStringLiteral("Zeroziz Native") : named;
 }
 
-void CredentialStore::readToken(QObject *context, ReadCallback callback)
+QString CredentialStore::configuredOrigin()
 {
-    ReadCallback reader = guarded(context, std::move(callback));
+    return SessionToken::originOf(AppConfig::current().apiBaseUrl);
+}
+
+void CredentialStore::readEntry(QObject *context, EntryCallback callback)
+{
+    EntryCallback reader = guarded(context, std::move(callback));
     if (m_memoryOnly || m_mirror) {
-        const QString token = m_mirror.value_or(QString());
-        post([reader, token] { reader(token, !token.isEmpty()); });
+        const Entry entry = m_mirror.value_or(Entry{});
+        post([reader, entry] { reader(entry); });
         return;
     }
     if (m_pendingRead) {
@@ -99,39 +136,123 @@ void CredentialStore::readToken(QObject *context, ReadCallback callback)
     operation->kind = Kind::Read;
     operation->readers.push_back(std::move(reader));
     m_pendingRead = operation.get();
-    start(std::move(operation));
+    start(std::move(operation), true);
+}
+
+void CredentialStore::readToken(const QString &origin, QObject *context, ReadCallback callback)
+{
+    ReadCallback reader = guarded(context, std::move(callback));
+    readEntry(nullptr, [reader, origin](const Entry &entry) {
+        const bool ours = !origin.isEmpty() && !entry.isEmpty() && entry.origin == origin;
+        reader(ours ? entry.token : QString(), ours);
+    });
+}
+
+void CredentialStore::readToken(QObject *context, ReadCallback callback)
+{
+    readToken(configuredOrigin(), context, std::move(callback));
+}
+
+void CredentialStore::writeToken(const QString &origin, const QString &token, QObject *context,
+                                 DoneCallback callback)
+{
+    DoneCallback done = guarded(context, std::move(callback));
+    if (origin.isEmpty()) {
+        post([done] { done(false, QStringLiteral("no cloud service address to keep it for")); });
+        return;
+    }
+    auto operation = std::make_unique<Pending>();
+    operation->kind = Kind::Write;
+    operation->entry = {origin, token};
+    operation->sequence = ++m_lastSequence;
+    operation->done = std::move(done);
+    if (m_memoryOnly) {
+        settleFromMemory(*operation);
+        // A slow keyring still gets it, after whatever it is busy with.
+        if (m_keyringLate) {
+            operation->answered = true;
+            start(std::move(operation), false);
+        }
+        return;
+    }
+    start(std::move(operation), true);
 }
 
 void CredentialStore::writeToken(const QString &token, QObject *context, DoneCallback callback)
 {
-    auto operation = std::make_unique<Pending>();
-    operation->kind = Kind::Write;
-    operation->token = token;
-    operation->done = guarded(context, std::move(callback));
-    if (m_memoryOnly) {
-        settleFromMemory(*operation);
-        return;
-    }
-    start(std::move(operation));
+    writeToken(configuredOrigin(), token, context, std::move(callback));
+}
+
+void CredentialStore::removeToken(const QString &origin, QObject *context, DoneCallback callback)
+{
+    remove(origin, false, guarded(context, std::move(callback)));
 }
 
 void CredentialStore::removeToken(QObject *context, DoneCallback callback)
 {
-    auto operation = std::make_unique<Pending>();
-    operation->kind = Kind::Remove;
-    operation->done = guarded(context, std::move(callback));
-    if (m_memoryOnly) {
-        settleFromMemory(*operation);
+    removeToken(configuredOrigin(), context, std::move(callback));
+}
+
+void CredentialStore::forgetToken(QObject *context, DoneCallback callback)
+{
+    remove(QString(), true, guarded(context, std::move(callback)));
+}
+
+void CredentialStore::remove(const QString &origin, bool everyOrigin, DoneCallback done)
+{
+    if (!m_memoryOnly && !m_mirror) {
+        // Whose token is stored decides whether there is anything to remove.
+        readEntry(nullptr, [this, origin, everyOrigin, done](const Entry &) {
+            if (m_mirror || m_memoryOnly) {
+                remove(origin, everyOrigin, done);
+                return;
+            }
+            // The keyring answered with an error: the token cannot be removed,
+            // but the marker keeps the next start from restoring it.
+            setSignedOutMarker(everyOrigin ? anyOrigin : origin);
+            done(false, QStringLiteral("the credential store could not be read"));
+        });
         return;
     }
-    start(std::move(operation));
+    const bool ours = m_mirror && !m_mirror->isEmpty() &&
+                      (everyOrigin || (!origin.isEmpty() && m_mirror->origin == origin));
+    if (!ours && !m_mirrorGuessed) {
+        post([done] { done(true, QString()); });
+        return;
+    }
+    // Set before the keyring is asked and cleared once it has done it, so a
+    // removal that never gets there still keeps the token from coming back.
+    setSignedOutMarker(ours ? m_mirror->origin : (everyOrigin ? anyOrigin : origin));
+    auto operation = std::make_unique<Pending>();
+    operation->kind = Kind::Remove;
+    operation->sequence = ++m_lastSequence;
+    operation->done = std::move(done);
+    if (m_memoryOnly) {
+        settleFromMemory(*operation);
+        // Sent only when the run knows whose token the keyring holds: the
+        // keyring removes blindly, and could take another origin's.
+        if (m_keyringLate && ours) {
+            operation->answered = true;
+            start(std::move(operation), false);
+        }
+        return;
+    }
+    start(std::move(operation), true);
+}
+
+bool CredentialStore::hasPendingChanges() const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(),
+                       [](const auto &operation) { return operation->kind != Kind::Read; });
 }
 
 void CredentialStore::dropMirror()
 {
     // On the fallback the mirror is the store itself.
-    if (!m_memoryOnly)
+    if (!m_memoryOnly) {
         m_mirror.reset();
+        m_mirrorGuessed = false;
+    }
 }
 
 void CredentialStore::resetForTests(const QString &serviceName)
@@ -144,11 +265,14 @@ void CredentialStore::resetForTests(const QString &serviceName)
     ++m_generation;
     m_service = serviceName.isEmpty() ? defaultServiceName() : serviceName;
     m_mirror.reset();
+    m_mirrorGuessed = false;
     m_memoryOnly = false;
+    m_keyringLate = false;
     m_fallbackLogged = false;
+    m_jobTimeoutMs = JobTimeoutMs;
 }
 
-void CredentialStore::start(std::unique_ptr<Pending> operation)
+void CredentialStore::start(std::unique_ptr<Pending> operation, bool watched)
 {
     QKeychain::Job *job = nullptr;
     switch (operation->kind) {
@@ -157,7 +281,7 @@ void CredentialStore::start(std::unique_ptr<Pending> operation)
         break;
     case Kind::Write: {
         auto *write = new QKeychain::WritePasswordJob(m_service);
-        write->setTextData(operation->token);
+        write->setTextData(encode(operation->entry));
         job = write;
         break;
     }
@@ -174,9 +298,11 @@ void CredentialStore::start(std::unique_ptr<Pending> operation)
     raw->job = job;
     raw->generation = m_generation;
     connect(job, &QKeychain::Job::finished, this, [this, raw] { jobFinished(raw); });
-    raw->timer.setSingleShot(true);
-    connect(&raw->timer, &QTimer::timeout, this, [this, raw] { jobTimedOut(raw); });
-    raw->timer.start(JobTimeoutMs);
+    if (watched) {
+        raw->timer.setSingleShot(true);
+        connect(&raw->timer, &QTimer::timeout, this, [this] { jobTimedOut(); });
+        raw->timer.start(m_jobTimeoutMs);
+    }
     m_pending.push_back(std::move(operation));
     job->start();
 }
@@ -200,11 +326,25 @@ void CredentialStore::jobFinished(Pending *operation)
 {
     const QKeychain::Error error = operation->job->error();
     const QString errorString = operation->job->errorString();
+
+    if (operation->answered) {
+        // A job the run stopped waiting for: book what it carried out.
+        const std::unique_ptr<Pending> owned = detach(operation);
+        const bool ok = error == QKeychain::NoError ||
+                        (owned->kind == Kind::Remove && error == QKeychain::EntryNotFound);
+        if (owned->kind != Kind::Read) {
+            if (ok)
+                confirmed(owned->sequence);
+            announceIfSettled();
+        }
+        return;
+    }
+
     if (meansUnavailable(error)) {
 #ifdef ZEROZIZ_DEBUG_LOG
         qCDebug(lcCredentials) << "keyring job failed:" << int(error) << errorString;
 #endif
-        switchToMemory();
+        switchToMemory(false);
         return;
     }
 
@@ -217,12 +357,34 @@ void CredentialStore::jobFinished(Pending *operation)
     case Kind::Read: {
         // EntryNotFound is the ordinary answer when nobody is signed in.
         const bool answered = error == QKeychain::NoError || error == QKeychain::EntryNotFound;
-        if (answered && owned->generation == m_generation)
-            m_mirror = data;
+        Entry entry = error == QKeychain::NoError ? decode(data) : Entry{};
+        const bool current = owned->generation == m_generation;
+        bool stale = false;
+        if (answered && current && !hasPendingChanges()) {
+            // A sign-out the keyring never confirmed: what it still holds for
+            // that origin is the token the user signed out of.
+            const QString marker = signedOutMarker();
+            if (!marker.isEmpty()) {
+                stale = !entry.isEmpty() && (marker == anyOrigin || entry.origin == marker);
+                if (stale)
+                    entry = {};
+                else
+                    setSignedOutMarker(QString());
+            }
+        }
+        if (answered && current)
+            m_mirror = entry;
         // A write or removal settled while this read ran: it is the newer truth.
-        const QString token = answered ? m_mirror.value_or(data) : QString();
-        for (const ReadCallback &reader : owned->readers)
-            post([reader, token] { reader(token, !token.isEmpty()); });
+        const Entry result = answered ? m_mirror.value_or(entry) : Entry{};
+        for (const EntryCallback &reader : owned->readers)
+            post([reader, result] { reader(result); });
+        if (stale) {
+            auto removal = std::make_unique<Pending>();
+            removal->kind = Kind::Remove;
+            removal->sequence = ++m_lastSequence;
+            removal->done = [](bool, const QString &) {};
+            start(std::move(removal), true);
+        }
         break;
     }
     case Kind::Write:
@@ -230,43 +392,61 @@ void CredentialStore::jobFinished(Pending *operation)
         const bool ok = error == QKeychain::NoError ||
                         (owned->kind == Kind::Remove && error == QKeychain::EntryNotFound);
         if (ok) {
-            m_mirror = owned->kind == Kind::Write ? owned->token : QString();
+            m_mirror = owned->kind == Kind::Write ? owned->entry : Entry{};
+            m_mirrorGuessed = false;
             ++m_generation;
+            confirmed(owned->sequence);
         }
         const QString message = ok ? QString() : errorString;
         post([done = owned->done, ok, message] { done(ok, message); });
+        announceIfSettled();
         break;
     }
     }
 }
 
-void CredentialStore::jobTimedOut(Pending *operation)
+void CredentialStore::jobTimedOut()
 {
-    Q_UNUSED(operation);
-    // The job is abandoned: QtKeychain runs its jobs one after another, so
-    // every later one would wait behind it as well.
-    switchToMemory();
+    // Every waiting caller is answered from memory. The jobs are left to run:
+    // QtKeychain runs its jobs one after another, so the ones asked for later
+    // reach the keyring once it gets round to them.
+    switchToMemory(true);
 }
 
-void CredentialStore::switchToMemory()
+void CredentialStore::switchToMemory(bool late)
 {
     m_memoryOnly = true;
+    m_keyringLate = m_keyringLate || late;
     if (!m_fallbackLogged) {
         m_fallbackLogged = true;
-        ProgramLog::write(QStringLiteral("No credential store is available: the session is kept "
-                                         "in memory for this run only and will not be "
-                                         "remembered."));
+        ProgramLog::write(
+            late ? QStringLiteral("No credential store is available: it did not answer in time, "
+                                  "so the session is kept in memory for this run and reaches "
+                                  "the store only if it answers later.")
+                 : QStringLiteral("No credential store is available: the session is kept in "
+                                  "memory for this run only and will not be remembered."));
     }
-    if (!m_mirror)
-        m_mirror = QString();
-    // Settle everything still waiting, in the order it was asked.
-    std::vector<std::unique_ptr<Pending>> waiting = std::move(m_pending);
-    m_pending.clear();
+    if (!m_mirror) {
+        m_mirror = Entry{};
+        m_mirrorGuessed = true;
+    }
     m_pendingRead = nullptr;
-    for (const std::unique_ptr<Pending> &operation : waiting) {
+    // Settle everything still waiting, in the order it was asked.
+    for (const std::unique_ptr<Pending> &operation : m_pending) {
+        if (operation->answered)
+            continue;
         operation->timer.stop();
-        QObject::disconnect(operation->job, nullptr, this, nullptr);
+        operation->answered = true;
         settleFromMemory(*operation);
+    }
+    if (!late) {
+        // No store at all: its jobs can only fail, so nothing is left to wait for.
+        const bool hadChanges = hasPendingChanges();
+        for (const std::unique_ptr<Pending> &operation : m_pending)
+            QObject::disconnect(operation->job, nullptr, this, nullptr);
+        m_pending.clear();
+        if (hadChanges)
+            announceIfSettled();
     }
 }
 
@@ -274,18 +454,57 @@ void CredentialStore::settleFromMemory(Pending &operation)
 {
     switch (operation.kind) {
     case Kind::Read: {
-        const QString token = m_mirror.value_or(QString());
-        for (const ReadCallback &reader : operation.readers)
-            post([reader, token] { reader(token, !token.isEmpty()); });
+        const Entry entry = m_mirror.value_or(Entry{});
+        for (const EntryCallback &reader : operation.readers)
+            post([reader, entry] { reader(entry); });
         break;
     }
     case Kind::Write:
+        m_mirror = operation.entry;
+        m_mirrorGuessed = false;
+        ++m_generation;
+        post([done = operation.done] { done(true, QString()); });
+        break;
     case Kind::Remove:
-        m_mirror = operation.kind == Kind::Write ? operation.token : QString();
+        m_mirror = Entry{};
         ++m_generation;
         post([done = operation.done] { done(true, QString()); });
         break;
     }
+}
+
+void CredentialStore::confirmed(quint64 sequence)
+{
+    // Only the last change asked for tells what the keyring now holds.
+    if (sequence == m_lastSequence)
+        setSignedOutMarker(QString());
+}
+
+void CredentialStore::announceIfSettled()
+{
+    if (!hasPendingChanges())
+        Q_EMIT pendingChangesFinished();
+}
+
+QString CredentialStore::signedOutMarker()
+{
+    Preferences preferences;
+    // Another process (the command line tool, say) may have written it.
+    preferences.sync();
+    return preferences.getString(QLatin1String(SignedOutMarkerKey));
+}
+
+void CredentialStore::setSignedOutMarker(const QString &origin)
+{
+    Preferences preferences;
+    if (origin.isEmpty()) {
+        if (!preferences.contains(QLatin1String(SignedOutMarkerKey)))
+            return;
+        preferences.remove(QLatin1String(SignedOutMarkerKey));
+    } else {
+        preferences.setString(QLatin1String(SignedOutMarkerKey), origin);
+    }
+    preferences.sync();
 }
 
 void CredentialStore::post(std::function<void()> function)

@@ -16,6 +16,10 @@ NetworkCacheFactory::NetworkCacheFactory(const QString &directory, qint64 maximu
 QNetworkAccessManager *NetworkCacheFactory::create(QObject *parent)
 {
     auto *manager = new QNetworkAccessManager(parent);
+    // Pictures and map tiles carry no secret, so they may follow a redirect,
+    // but never from https to plain http, where anyone on the way could
+    // change what is shown.
+    manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     auto *cache = new QNetworkDiskCache(manager);
     QDir().mkpath(m_directory);
     cache->setCacheDirectory(m_directory);

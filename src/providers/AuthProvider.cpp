@@ -1,6 +1,7 @@
 #include "AuthProvider.h"
 
 #include "account/LoginReply.h"
+#include "account/SessionToken.h"
 #include "app/ProgramLog.h"
 #include "platform/CredentialStore.h"
 #include "platform/Preferences.h"
@@ -16,6 +17,22 @@ namespace {
 const QString UserInfoKey = QStringLiteral("user_info");
 const QString SavedEmailKey = QStringLiteral("saved_email");
 QPointer<AuthProvider> sharedInstance;
+
+// The record as it may go into the preferences file. The sign-in reply often
+// carries the token inside the user record too; that is the credential, and
+// the preferences file is readable by every other program of the user, so it
+// stays in the credential store alone.
+QVariantMap withoutToken(QVariantMap record)
+{
+    record.remove(QStringLiteral("token"));
+    record.remove(QStringLiteral("Token"));
+    return record;
+}
+
+bool holdsToken(const QVariantMap &record)
+{
+    return record.contains(QStringLiteral("token")) || record.contains(QStringLiteral("Token"));
+}
 } // namespace
 
 AuthProvider::AuthProvider(QObject *parent)
@@ -65,7 +82,8 @@ void AuthProvider::login(const QString &email, const QString &password)
         // The token is stored before the signed-in flag changes, so the first
         // request of the home layout already carries it.
         CredentialStore::instance().writeToken(
-            token, this, [this, email, token, hasRecord, record](bool ok, const QString &error) {
+            m_api->origin(), token, this,
+            [this, email, token, hasRecord, record](bool ok, const QString &error) {
                 if (!ok) {
                     failLogin(QStringLiteral("the session could not be stored: ") + error);
                     return;
@@ -96,8 +114,14 @@ void AuthProvider::failLogin(const QString &error)
 
 void AuthProvider::checkLoginStatus()
 {
-    CredentialStore::instance().readToken(this, [this](const QString &token, bool found) {
-        m_token = found ? token : QString();
+    // Only a token issued by the configured service counts: one from another
+    // server is left where it is, and the user is signed out here.
+    const QString origin = m_api->origin();
+    CredentialStore::instance().readToken(origin, this, [this](const QString &token, bool found) {
+        // A token that could not have been stored (an older or damaged entry)
+        // is never sent, so it cannot sign anyone in either.
+        const bool usable = found && SessionToken::isValid(token);
+        m_token = usable ? token : QString();
         const QString stored = m_preferences->getString(UserInfoKey);
         if (m_preferences->contains(UserInfoKey)) {
             QJsonParseError error{};
@@ -109,11 +133,14 @@ void AuthProvider::checkLoginStatus()
                 ProgramLog::write(
                     QStringLiteral("Error parsing saved user info: not a JSON object"));
             } else {
-                m_userInfo = document.object().toVariantMap();
+                const QVariantMap record = document.object().toVariantMap();
+                m_userInfo = withoutToken(record);
                 m_hasUserInfo = true;
+                if (holdsToken(record))
+                    writeUserInfo(m_userInfo);
             }
         }
-        m_isLoggedIn = found && !token.isEmpty();
+        m_isLoggedIn = usable;
         m_isChecking = false;
         Q_EMIT changed();
         Q_EMIT checkFinished();
@@ -122,7 +149,9 @@ void AuthProvider::checkLoginStatus()
 
 void AuthProvider::logout()
 {
-    CredentialStore::instance().removeToken(this, [this](bool ok, const QString &error) {
+    // Another origin's stored session is left alone.
+    const QString origin = m_api->origin();
+    CredentialStore::instance().removeToken(origin, this, [this](bool ok, const QString &error) {
         if (!ok)
             ProgramLog::write(QStringLiteral("Logout: the stored session could not be removed: ") +
                               error);
@@ -149,12 +178,18 @@ void AuthProvider::updateUserInfoLocal(const QVariantMap &changes)
 
 void AuthProvider::saveUserInfo(const QVariantMap &record)
 {
+    // Kept whole in memory, as the profile pages and updateUserProfile expect.
     m_userInfo = record;
     m_hasUserInfo = true;
+    writeUserInfo(record);
+    Q_EMIT changed();
+}
+
+void AuthProvider::writeUserInfo(const QVariantMap &record)
+{
     m_preferences->setString(
         UserInfoKey,
-        QString::fromUtf8(
-            QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact)));
+        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(withoutToken(record)))
+                              .toJson(QJsonDocument::Compact)));
     m_preferences->sync();
-    Q_EMIT changed();
 }

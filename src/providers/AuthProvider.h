@@ -53,6 +53,7 @@ Q_SIGNALS:
 
 private:
     void saveUserInfo(const QVariantMap &record);
+    void writeUserInfo(const QVariantMap &record);
     void finishLogin(bool success);
     void failLogin(const QString &error);
 

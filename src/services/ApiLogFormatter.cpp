@@ -3,18 +3,29 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
-
 namespace ApiLogFormatter {
-namespace {
+
+bool isSecretHeader(const QByteArray &name)
+{
+    for (const char *secret : {"token", "authorization", "cookie", "set-cookie"}) {
+        if (name.compare(secret, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool isSecretKey(const QString &key)
 {
-    static const QSet<QString> secrets = {QStringLiteral("token"), QStringLiteral("Token"),
-                                          QStringLiteral("password"), QStringLiteral("oldPassword"),
-                                          QStringLiteral("newPassword")};
-    return secrets.contains(key);
+    // By part of the name, so that accessToken, oldPassword, newPwd or
+    // clientSecret are caught as well as the fields the service has today.
+    for (const char *secret : {"token", "password", "pwd", "secret"}) {
+        if (key.contains(QLatin1String(secret), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
+
+namespace {
 
 QJsonValue masked(const QJsonValue &value)
 {
@@ -41,7 +52,7 @@ QString describeHeaders(const Headers &headers)
 {
     QStringList lines;
     for (const auto &[name, value] : headers) {
-        const bool secret = name.compare("token", Qt::CaseInsensitive) == 0;
+        const bool secret = isSecretHeader(name);
         lines << QStringLiteral("  %1: %2")
                      .arg(QString::fromLatin1(name),
                           secret ? QString::fromLatin1(Mask) : QString::fromUtf8(value));
@@ -79,12 +90,14 @@ QString describeRequest(const QString &method, const QString &url, const Headers
     return text;
 }
 
-QString describeReply(int status, const Headers &headers, const QByteArray &body)
+QString describeReply(int status, const Headers &headers, const QByteArray &body, Body policy)
 {
     QString text = QStringLiteral("<-- %1").arg(status);
     if (!headers.isEmpty())
         text += QLatin1Char('\n') + describeHeaders(headers);
-    const QString described = maskedBody(body);
+    const QString described = policy == Body::SizeOnly
+                                  ? QStringLiteral("<%1 bytes, not logged>").arg(body.size())
+                                  : maskedBody(body);
     if (!described.isEmpty())
         text += QStringLiteral("\n  body: ") + described;
     return text;

@@ -2,6 +2,7 @@
 
 #include "ApiLogFormatter.h"
 #include "OrderedJson.h"
+#include "account/SessionToken.h"
 #include "app/AppConfig.h"
 #include "app/DebugLog.h"
 #include "platform/CredentialStore.h"
@@ -17,6 +18,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+
+#include <memory>
 
 ZZ_LOGGING_CATEGORY(lcApi, "zeroziz.api")
 
@@ -36,6 +39,24 @@ QByteArray quotedFileName(const QString &name)
     return '"' + utf8 + '"';
 }
 
+// Keeps at most `limit` entries of the object's `rows`; true when it cut some.
+bool capRows(QJsonObject &object, int limit)
+{
+    const QJsonValue rows = object.value(QStringLiteral("rows"));
+    if (!rows.isArray() || rows.toArray().size() <= limit)
+        return false;
+    const QJsonArray all = rows.toArray();
+    QJsonArray kept;
+    for (int i = 0; i < limit; ++i)
+        kept.append(all.at(i));
+    object.insert(QStringLiteral("rows"), kept);
+    return true;
+}
+
+// What Qt keeps buffered per reply before it stops reading from the socket;
+// the client moves the data into its own bounded buffer as it arrives.
+constexpr qint64 ReadBufferBytes = 256 * 1024;
+
 } // namespace
 
 struct ApiService::Request {
@@ -47,23 +68,49 @@ struct ApiService::Request {
     bool jsonBody = false;               // body is a JSON object or array
     QHttpMultiPart *multipart = nullptr; // owned by the call once sent
     bool neverFails = false;
+    // A paged list: no more rows than one page are kept from a reply.
+    int maxRows = 0;
+    // The sign-in reply holds the session token in any of several shapes:
+    // the debug log gets its status and size only.
+    bool secretReply = false;
 };
 
 ApiService::ApiService(QObject *parent)
     : QObject(parent), m_network(new QNetworkAccessManager(this)),
-      m_baseUrl(AppConfig::current().apiBaseUrl)
+      m_baseUrl(AppConfig::current().apiBaseUrl), m_origin(SessionToken::originOf(m_baseUrl))
 {
     m_network->setTransferTimeout(TimeoutMs);
+    // A redirect would carry the token header, and on sign-in or a password
+    // change the e-mail and passwords, to whatever host the server names. Any
+    // 3xx is therefore an answer like any other status outside 200 to 299.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 ApiService::~ApiService() = default;
 
 // --- operations, in the order of the cloud's catalogue ---
 
+QString ApiService::timeoutMessage()
+{
+    return QStringLiteral("The cloud service did not answer within %1 seconds")
+        .arg(TimeoutMs / 1000);
+}
+
+QString ApiService::tooLargeMessage()
+{
+    return QStringLiteral("The cloud service sent a reply that is too large");
+}
+
 ApiCall *ApiService::login(const QString &email, const QString &password)
 {
-    return postObject(QStringLiteral("/apiAppUser/login"),
-                      {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
+    Request request;
+    request.method = "POST";
+    request.path = QStringLiteral("/apiAppUser/login");
+    request.body = OrderedJson::encodeObject(
+        {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
+    request.jsonBody = true;
+    request.secretReply = true;
+    return send(std::move(request));
 }
 
 ApiCall *ApiService::registerAccount(const QString &email, const QString &password,
@@ -147,7 +194,7 @@ ApiCall *ApiService::getCameraList()
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("pageNum"), QStringLiteral("1"));
     query.addQueryItem(QStringLiteral("pageSize"), QStringLiteral("100"));
-    return get(QStringLiteral("/apiAppCamera/listCamera"), query);
+    return get(QStringLiteral("/apiAppCamera/listCamera"), query, 100);
 }
 
 ApiCall *ApiService::addCamera(const QString &imei)
@@ -244,7 +291,7 @@ ApiCall *ApiService::getListSDMedias(const QString &imei, int pageNum)
     query.addQueryItem(QStringLiteral("pageSize"), QStringLiteral("60"));
     query.addQueryItem(QStringLiteral("orderByColumn"), QStringLiteral("capture_time"));
     query.addQueryItem(QStringLiteral("isAsc"), QStringLiteral("desc"));
-    return get(QStringLiteral("/apiAppMedia/listSDMedias"), query);
+    return get(QStringLiteral("/apiAppMedia/listSDMedias"), query, 60);
 }
 
 ApiCall *ApiService::deleteSDMedias(const QString &imei, bool deleteAll, const QStringList &ids)
@@ -299,12 +346,13 @@ ApiCall *ApiService::fwDownload(const QString &imei, const QString &fwVerName)
 
 // --- the request pipeline ---
 
-ApiCall *ApiService::get(const QString &path, const QUrlQuery &query)
+ApiCall *ApiService::get(const QString &path, const QUrlQuery &query, int maxRows)
 {
     Request request;
     request.method = "GET";
     request.path = path;
     request.query = query;
+    request.maxRows = maxRows;
     return send(std::move(request));
 }
 
@@ -343,7 +391,8 @@ ApiCall *ApiService::send(Request request)
 
     // Asked afresh for every request, so a sign-in or sign-out through any
     // instance applies to the very next request of all of them.
-    CredentialStore::instance().readToken(call,
+    // Only the token this service issued is sent to it.
+    CredentialStore::instance().readToken(m_origin, call,
                                           [this, call, request](const QString &token, bool found) {
                                               dispatch(call, request, found ? token : QString());
                                           });
@@ -358,6 +407,8 @@ void ApiService::dispatch(ApiCall *call, const Request &request, const QString &
 
     QNetworkRequest networkRequest(url);
     networkRequest.setTransferTimeout(TimeoutMs);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
     // 1. Content type: JSON bodies get one unless they carry their own; the
     //    multipart body sets its own with the boundary.
     if (request.jsonBody) {
@@ -365,12 +416,16 @@ void ApiService::dispatch(ApiCall *call, const Request &request, const QString &
                                  request.contentType.isEmpty() ? QByteArray("application/json")
                                                                : request.contentType);
     }
-    // 2. Token, exactly as stored; no header at all without one.
-    if (!token.isEmpty())
-        networkRequest.setRawHeader("token", token.toUtf8());
+    // 2. Token, exactly as stored; no header at all without one. A stored
+    //    token that could break the header is never sent.
+    const bool sendToken = !token.isEmpty() && SessionToken::isValid(token);
+    if (sendToken)
+        networkRequest.setRawHeader("token", token.toLatin1());
 
         // 3. Debug log.
 #ifdef ZEROZIZ_DEBUG_LOG
+    if (!token.isEmpty() && !sendToken)
+        qCDebug(lcApi) << "the stored token is not a valid token and is not sent";
     qCDebug(lcApi).noquote() << ApiLogFormatter::describeRequest(
         QString::fromLatin1(request.method), url.toString(),
         ApiLogFormatter::requestHeaders(networkRequest),
@@ -387,50 +442,109 @@ void ApiService::dispatch(ApiCall *call, const Request &request, const QString &
         reply = m_network->post(networkRequest, request.body);
     reply->setParent(call);
 
-    const QString method = QString::fromLatin1(request.method);
-    const bool neverFails = request.neverFails;
-    connect(reply, &QNetworkReply::finished, call, [this, call, reply, method, neverFails] {
-        if (neverFails) {
+    // The reply is moved into a buffer of our own as it arrives, so Qt holds
+    // little of it and the size is known at every step.
+    struct Transfer {
+        Abort abort = Abort::None;
+        QByteArray body;
+    };
+    auto transfer = std::make_shared<Transfer>();
+    reply->setReadBufferSize(ReadBufferBytes);
+    const auto stop = [reply, transfer](Abort why) {
+        if (transfer->abort != Abort::None || reply->isFinished())
+            return;
+        transfer->abort = why;
+        transfer->body.clear();
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > MaxReplyBytes)
+            stop(Abort::TooLarge);
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, stop] {
+        if (transfer->abort != Abort::None)
+            return;
+        if (transfer->body.size() + reply->bytesAvailable() > MaxReplyBytes) {
+            stop(Abort::TooLarge);
+            return;
+        }
+        transfer->body += reply->readAll();
+    });
+
+    // One deadline for the whole exchange: a server that drips a byte now and
+    // then keeps a transfer time-out from ever firing.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [stop] { stop(Abort::Deadline); });
+    if (request.multipart) {
+        // There is no send time-out: a picture may take long to go up a slow
+        // line. The deadline runs from when the body has gone out.
+        connect(reply, &QNetworkReply::uploadProgress, deadline,
+                [deadline](qint64 sent, qint64 total) {
+                    if (total > 0 && sent >= total && !deadline->isActive())
+                        deadline->start(TimeoutMs);
+                });
+    } else {
+        deadline->start(TimeoutMs);
+    }
+
+    connect(reply, &QNetworkReply::finished, call, [this, call, reply, request, transfer] {
+        if (transfer->abort == Abort::None)
+            transfer->body += reply->readAll();
+        if (request.neverFails) {
             // Leaving a live view must never report a failure, whatever happened.
             reply->deleteLater();
             call->succeed({});
             return;
         }
-        handleReply(call, reply, method);
+        const QByteArray body = std::exchange(transfer->body, QByteArray());
+        handleReply(call, reply, request, transfer->abort, body);
     });
 }
 
-void ApiService::handleReply(ApiCall *call, QNetworkReply *reply, const QString &method)
+void ApiService::handleReply(ApiCall *call, QNetworkReply *reply, const Request &request,
+                             Abort abort, const QByteArray &body)
 {
     reply->deleteLater();
-    const QString url = reply->url().toString();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = reply->readAll();
-
-    if (!statusAttribute.isValid()) {
-        // No HTTP answer at all: the connection failed, was dropped or timed out.
-        QString error;
-        if (reply->error() == QNetworkReply::OperationCanceledError ||
-            reply->error() == QNetworkReply::TimeoutError) {
-            error = QStringLiteral("The cloud service did not answer within %1 seconds")
-                        .arg(TimeoutMs / 1000);
-        } else {
-            error = QStringLiteral("Cannot reach the cloud service: %1").arg(reply->errorString());
-        }
+    const auto failWith = [&](const QString &error) {
 #ifdef ZEROZIZ_DEBUG_LOG
-        qCDebug(lcApi).noquote() << ApiLogFormatter::describeError(method, url, error);
+        qCDebug(lcApi).noquote() << ApiLogFormatter::describeError(
+            QString::fromLatin1(request.method), reply->url().toString(), error);
 #endif
         raise(call, error);
+    };
+
+    // The client's own limits come first: what Qt reports for them is only
+    // "Operation canceled".
+    if (abort == Abort::Deadline) {
+        failWith(timeoutMessage());
+        return;
+    }
+    if (abort == Abort::TooLarge) {
+        failWith(tooLargeMessage());
+        return;
+    }
+    if (reply->error() == QNetworkReply::OperationCanceledError ||
+        reply->error() == QNetworkReply::TimeoutError) {
+        // The transfer time-out: nothing arrived for that long.
+        failWith(timeoutMessage());
+        return;
+    }
+    if (!statusAttribute.isValid()) {
+        // No HTTP answer at all: the connection failed or was dropped.
+        failWith(QStringLiteral("Cannot reach the cloud service: %1").arg(reply->errorString()));
         return;
     }
 
     const int status = statusAttribute.toInt();
 #ifdef ZEROZIZ_DEBUG_LOG
     qCDebug(lcApi).noquote() << ApiLogFormatter::describeReply(
-        status, ApiLogFormatter::replyHeaders(reply), body);
-#else
-    Q_UNUSED(method)
+        status, ApiLogFormatter::replyHeaders(reply), body,
+        request.secretReply ? ApiLogFormatter::Body::SizeOnly : ApiLogFormatter::Body::Masked);
 #endif
+    // A 3xx lands here too: redirects are never followed.
     if (status < 200 || status > 299) {
         raise(call, QStringLiteral("The cloud service answered with HTTP status %1").arg(status));
         return;
@@ -450,7 +564,15 @@ void ApiService::handleReply(ApiCall *call, QNetworkReply *reply, const QString 
         raise(call, QStringLiteral("The cloud service sent a reply that is not a JSON object"));
         return;
     }
-    call->succeed(document.object().toVariantMap());
+    QJsonObject object = document.object();
+    if (request.maxRows > 0) {
+        // The rows sit at the top or, in some replies, inside `data`.
+        capRows(object, request.maxRows);
+        QJsonObject data = object.value(QStringLiteral("data")).toObject();
+        if (capRows(data, request.maxRows))
+            object.insert(QStringLiteral("data"), data);
+    }
+    call->succeed(object.toVariantMap());
 }
 
 void ApiService::raise(ApiCall *call, const QString &error)

@@ -24,10 +24,25 @@ class ApiService : public QObject {
     Q_OBJECT
     QML_ELEMENT
 public:
+    // Every request ends this long after it was sent, whatever trickles in
+    // meanwhile (a transfer time-out alone only measures silence).
     static constexpr int TimeoutMs = 10000;
+    // The largest reply read. The largest real replies (a page of 100 cameras
+    // or 60 media records) are a few hundred kilobytes, so this is far above
+    // any of them, and small enough that a hostile or broken server cannot
+    // make the client hold more than a few times it in memory.
+    static constexpr qint64 MaxReplyBytes = 8 * 1024 * 1024;
 
     explicit ApiService(QObject *parent = nullptr);
     ~ApiService() override;
+
+    // The origin of the configured base URL; the stored token is sent only
+    // when it was issued there. Empty when no base URL is configured.
+    QString origin() const { return m_origin; }
+
+    // The error texts of the failures this client itself decides on.
+    static QString timeoutMessage();
+    static QString tooLargeMessage();
 
     // Account
     Q_INVOKABLE ApiCall *login(const QString &email, const QString &password);
@@ -76,14 +91,17 @@ public:
 private:
     struct Request;
 
-    ApiCall *get(const QString &path, const QUrlQuery &query);
+    ApiCall *get(const QString &path, const QUrlQuery &query, int maxRows = 0);
     ApiCall *postObject(const QString &path, const OrderedBody &body);
     ApiCall *postJson(const QString &path, const QByteArray &json);
     ApiCall *send(Request request);
+    enum class Abort { None, Deadline, TooLarge };
     void dispatch(ApiCall *call, const Request &request, const QString &token);
-    void handleReply(ApiCall *call, QNetworkReply *reply, const QString &method);
+    void handleReply(ApiCall *call, QNetworkReply *reply, const Request &request, Abort abort,
+                     const QByteArray &body);
     void raise(ApiCall *call, const QString &error);
 
     QNetworkAccessManager *m_network;
     QString m_baseUrl;
+    QString m_origin;
 };

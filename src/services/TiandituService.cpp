@@ -1,6 +1,7 @@
 #include "TiandituService.h"
 
 #include "app/AppConfig.h"
+#include "app/DebugLog.h"
 #include "geo/TiandituQuery.h"
 #include "geo/TiandituReply.h"
 #include "mapcontent/TiandituLayers.h"
@@ -13,7 +14,7 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcTianditu, "zeroziz.tianditu", QtInfoMsg)
+ZZ_LOGGING_CATEGORY(lcTianditu, "zeroziz.tianditu")
 
 namespace {
 

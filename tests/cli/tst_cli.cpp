@@ -14,7 +14,24 @@ struct Run {
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray rawOut;
+    QByteArray rawErr;
 };
+
+// True when `bytes` holds a control character other than the line ends the
+// tool writes itself: C0, DEL, or C1 in UTF-8 (C2 80 to C2 9F).
+bool holdsControlCharacter(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = uchar(bytes.at(i));
+        if ((c < 0x20 && c != '\n') || c == 0x7F)
+            return true;
+        if (c == 0xC2 && i + 1 < bytes.size() && uchar(bytes.at(i + 1)) >= 0x80 &&
+            uchar(bytes.at(i + 1)) <= 0x9F)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -31,6 +48,13 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void listing();
+    void signInNeedsTheNumber200_data();
+    void signInNeedsTheNumber200();
+    void serverTextIsEscaped();
+    void integerArguments_data();
+    void integerArguments();
+    void shortHelp();
+    void tokenStaysWithItsOrigin();
 
 private:
     Run cli(const QStringList &arguments, bool withServer = true);
@@ -58,8 +82,10 @@ Run TestCli::cli(const QStringList &arguments, bool withServer)
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.rawOut = process.readAllStandardOutput();
+    run.rawErr = process.readAllStandardError();
+    run.out = QString::fromUtf8(run.rawOut);
+    run.err = QString::fromUtf8(run.rawErr);
     return run;
 }
 
@@ -190,6 +216,153 @@ void TestCli::listing()
     QCOMPARE(lines.size(), 27);
     QVERIFY(
         run.out.contains("setLocationCamera imei locationName latitude:number longitude:number"));
+}
+
+void TestCli::signInNeedsTheNumber200_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("text 200") << R"("200")" << 1;
+    QTest::newRow("text with spaces") << R"(" 200 ")" << 1;
+    QTest::newRow("200.4") << "200.4" << 1;
+    QTest::newRow("true") << "true" << 1;
+    QTest::newRow("the number 200") << "200" << 0;
+    QTest::newRow("200 written with an exponent") << "2e2" << 0;
+}
+
+void TestCli::signInNeedsTheNumber200()
+{
+    QFETCH(QString, code);
+    QFETCH(int, exitCode);
+    cli({"logout"});
+    m_emulator.setFault(
+        {{"path", "/apiAppUser/login"},
+         {"body",
+          QStringLiteral(R"({"code":%1,"token":"T-cli","data":{"username":"Ann"}})").arg(code)},
+         {"count", 1}});
+    const Run login = cli({"login", "ann@example.com", "pw"});
+    QCOMPARE(login.exitCode, exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(login.out.trimmed(), QStringLiteral("Ann"));
+        return;
+    }
+    QVERIFY2(login.err.contains("refused"), qPrintable(login.err));
+    // Nothing was stored: a call goes out without a token.
+    m_emulator.clearRequests();
+    QCOMPARE(cli({"call", "getCameraList"}).exitCode, 0);
+    QVERIFY(!m_emulator.requests().last().toObject().value("headers").toObject().contains("token"));
+}
+
+void TestCli::serverTextIsEscaped()
+{
+    // Clear the screen, set the window title, ring the bell, and the C1 form
+    // of the control sequence introducer.
+    const QString hostile =
+        QStringLiteral("A\\u001b[2J\\u001b]0;owned\\u0007B\\u009b31m\\u007fC\\nD");
+    m_emulator.setFault({{"path", "/apiAppUser/login"},
+                         {"body", QStringLiteral(R"({"code":500,"msg":"%1"})").arg(hostile)},
+                         {"count", 1}});
+    const Run refused = cli({"login", "demo@zeroziz.com", "Demo1234"});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(!holdsControlCharacter(refused.rawErr), refused.rawErr.toHex(' ').constData());
+    QVERIFY2(refused.err.contains(R"(A\e[2J\e]0;owned\x07B\u009b31m\x7fC\nD)"),
+             qPrintable(refused.err));
+
+    m_emulator.setFault(
+        {{"path", "/apiAppUser/login"},
+         {"body",
+          QStringLiteral(R"({"code":200,"token":"T-cli","data":{"username":"%1"}})").arg(hostile)},
+         {"count", 1}});
+    const Run named = cli({"login", "demo@zeroziz.com", "Demo1234"});
+    QCOMPARE(named.exitCode, 0);
+    QVERIFY2(!holdsControlCharacter(named.rawOut), named.rawOut.toHex(' ').constData());
+
+    // The JSON line of a call stays valid JSON with the same text in it.
+    m_emulator.setFault(
+        {{"path", "/apiAppCamera/listCamera"},
+         {"body", QStringLiteral(R"({"code":200,"msg":"%1","rows":[]})").arg(hostile)},
+         {"count", 1}});
+    const Run listed = cli({"call", "getCameraList"});
+    QCOMPARE(listed.exitCode, 0);
+    QVERIFY2(!holdsControlCharacter(listed.rawOut), listed.rawOut.toHex(' ').constData());
+    const QString msg = QJsonDocument::fromJson(listed.rawOut).object().value("msg").toString();
+    QCOMPARE(msg, QJsonDocument::fromJson(QStringLiteral(R"({"m":"%1"})").arg(hostile).toUtf8())
+                      .object()
+                      .value("m")
+                      .toString());
+    cli({"logout"});
+}
+
+void TestCli::integerArguments_data()
+{
+    QTest::addColumn<QString>("pageNum");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("3.7") << "3.7" << 2;
+    QTest::newRow("1e10") << "1e10" << 2;
+    QTest::newRow("1e0") << "1e0" << 2;
+    QTest::newRow("-1") << "-1" << 2;
+    QTest::newRow("0") << "0" << 2;
+    QTest::newRow("+1") << "+1" << 2;
+    QTest::newRow("beyond int") << "2147483648" << 2;
+    QTest::newRow("huge") << "99999999999999999999999" << 2;
+    QTest::newRow("empty") << "" << 2;
+    QTest::newRow("1") << "1" << 0;
+    QTest::newRow("largest") << "2147483647" << 0;
+}
+
+void TestCli::integerArguments()
+{
+    QFETCH(QString, pageNum);
+    QFETCH(int, exitCode);
+    m_emulator.clearRequests();
+    const Run run = cli({"call", "getListSDMedias", "861234056000101", pageNum});
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 2) {
+        QVERIFY2(run.err.contains("Usage: zeroziz-cli call getListSDMedias imei pageNum:integer"),
+                 qPrintable(run.err));
+        QVERIFY(m_emulator.requests().isEmpty());
+    } else {
+        QCOMPARE(m_emulator.requests().last().toObject().value("queryItems").toArray().at(1),
+                 QJsonValue(QJsonArray{"pageNum", pageNum}));
+    }
+}
+
+void TestCli::shortHelp()
+{
+    const Run longForm = cli({"--help"});
+    const Run shortForm = cli({"-h"});
+    QCOMPARE(shortForm.exitCode, 0);
+    QCOMPARE(shortForm.out, longForm.out);
+    QVERIFY(shortForm.out.contains("Usage:"));
+    QVERIFY(shortForm.err.isEmpty());
+    QCOMPARE(cli({"--api-base-url", m_emulator.baseUrl(), "-h"}).out, longForm.out);
+}
+
+void TestCli::tokenStaysWithItsOrigin()
+{
+    QCOMPARE(cli({"login", "demo@zeroziz.com", "Demo1234"}).exitCode, 0);
+    m_emulator.clearRequests();
+    const Run elsewhere =
+        cli({"--api-base-url", m_emulator.secondBaseUrl(), "call", "getCameraList"});
+    QCOMPARE(elsewhere.exitCode, 0);
+    // Said in one line, and no token went there.
+    QCOMPARE(elsewhere.err.count('\n'), 1);
+    QVERIFY2(elsewhere.err.contains("not signed in at " + m_emulator.secondBaseUrl()),
+             qPrintable(elsewhere.err));
+    const QJsonArray arrived = m_emulator.requestsAt(m_emulator.secondBaseUrl());
+    QCOMPARE(arrived.size(), 1);
+    QVERIFY(!arrived.first().toObject().value("headers").toObject().contains("token"));
+
+    // Signing out there leaves the first origin's session as it was.
+    const Run logout = cli({"--api-base-url", m_emulator.secondBaseUrl(), "logout"});
+    QCOMPARE(logout.exitCode, 0);
+    QCOMPARE(logout.err.count('\n'), 1);
+    m_emulator.clearRequests();
+    const Run home = cli({"call", "getCameraList"});
+    QCOMPARE(home.exitCode, 0);
+    QVERIFY(home.err.isEmpty());
+    QCOMPARE(QJsonDocument::fromJson(home.out.toUtf8()).object().value("code").toInt(), 200);
+    QCOMPARE(cli({"logout"}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

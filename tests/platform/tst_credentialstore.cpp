@@ -1,4 +1,5 @@
 #include "platform/CredentialStore.h"
+#include "platform/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -25,6 +26,9 @@
 namespace {
 
 const QString secretsName = QStringLiteral("org.freedesktop.secrets");
+// The server the tokens of these tests belong to, and another one.
+const QString cloudOrigin = QStringLiteral("https://cloud.example.com");
+const QString otherOrigin = QStringLiteral("https://127.0.0.1:8443");
 
 QString uniqueService()
 {
@@ -81,24 +85,27 @@ int clientMain()
     };
     auto read = [record, &store](const QString &step, std::function<void()> next) {
         return [record, step, next, &store] {
-            store.readToken(nullptr, [record, step, next](const QString &token, bool found) {
-                record(step, {{"token", token}, {"found", found}});
-                next();
-            });
+            store.readToken(cloudOrigin, nullptr,
+                            [record, step, next](const QString &token, bool found) {
+                                record(step, {{"token", token}, {"found", found}});
+                                next();
+                            });
         };
     };
 
     std::function<void()> chain = finish;
     chain = read("read after second write", chain);
     chain = [&store, second, done, chain] {
-        store.writeToken(second, nullptr, done("write second", chain));
+        store.writeToken(cloudOrigin, second, nullptr, done("write second", chain));
     };
     chain = read("read after remove", chain);
-    chain = [&store, done, chain] { store.removeToken(nullptr, done("remove", chain)); };
+    chain = [&store, done, chain] {
+        store.removeToken(cloudOrigin, nullptr, done("remove", chain));
+    };
     chain = read("read again", chain);
     chain = read("read after write", chain);
     chain = [&store, first, done, chain] {
-        store.writeToken(first, nullptr, done("write first", chain));
+        store.writeToken(cloudOrigin, first, nullptr, done("write first", chain));
     };
     chain = read("read at start", chain);
     QMetaObject::invokeMethod(qApp, chain, Qt::QueuedConnection);
@@ -113,10 +120,10 @@ class TestCredentialStore : public QObject {
     CredentialStore &store = CredentialStore::instance();
 
     // Waits for one read; `token` and `found` receive its answer.
-    void readNow(QString *token, bool *found)
+    void readNow(QString *token, bool *found, const QString &origin = cloudOrigin)
     {
         bool answered = false;
-        store.readToken(this, [&](const QString &t, bool f) {
+        store.readToken(origin, this, [&](const QString &t, bool f) {
             *token = t;
             *found = f;
             answered = true;
@@ -125,10 +132,11 @@ class TestCredentialStore : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
     }
 
-    void writeNow(const QString &token, bool *ok, QString *error)
+    void writeNow(const QString &token, bool *ok, QString *error,
+                  const QString &origin = cloudOrigin)
     {
         bool answered = false;
-        store.writeToken(token, this, [&](bool o, const QString &e) {
+        store.writeToken(origin, token, this, [&](bool o, const QString &e) {
             *ok = o;
             *error = e;
             answered = true;
@@ -137,10 +145,10 @@ class TestCredentialStore : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
     }
 
-    void removeNow(bool *ok, QString *error)
+    void removeNow(bool *ok, QString *error, const QString &origin = cloudOrigin)
     {
         bool answered = false;
-        store.removeToken(this, [&](bool o, const QString &e) {
+        store.removeToken(origin, this, [&](bool o, const QString &e) {
             *ok = o;
             *error = e;
             answered = true;
@@ -157,6 +165,19 @@ class TestCredentialStore : public QObject {
         if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
             return std::nullopt;
         return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+
+    // The token and origin the keyring holds, as one entry.
+    static std::optional<QJsonObject> keyringEntry(const QString &service)
+    {
+        const std::optional<QString> raw = keyringLookup(service);
+        if (!raw)
+            return std::nullopt;
+        return QJsonDocument::fromJson(raw->toUtf8()).object();
+    }
+    static QJsonObject entryOf(const QString &origin, const QString &token)
+    {
+        return {{"origin", origin}, {"token", token}};
     }
 
     static bool secretServicePresent()
@@ -263,11 +284,12 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        Preferences().remove(QLatin1String(CredentialStore::SignedOutMarkerKey));
         if (store.usingMemoryFallback() || !secretServicePresent())
             return;
-        bool ok = false;
-        QString error;
-        removeNow(&ok, &error);
+        bool answered = false;
+        store.forgetToken(this, [&](bool, const QString &) { answered = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
     }
 
     void roundTrip_data()
@@ -295,7 +317,8 @@ private Q_SLOTS:
         writeNow(token, &ok, &error);
         QVERIFY2(ok, qPrintable(error));
         QVERIFY(!store.usingMemoryFallback());
-        QCOMPARE(keyringLookup(store.serviceName()), std::optional<QString>(token));
+        QCOMPARE(keyringEntry(store.serviceName()),
+                 std::optional<QJsonObject>(entryOf(cloudOrigin, token)));
 
         readNow(&read, &found);
         QCOMPARE(read, token);
@@ -309,7 +332,7 @@ private Q_SLOTS:
 
         removeNow(&ok, &error);
         QVERIFY2(ok, qPrintable(error));
-        QCOMPARE(keyringLookup(store.serviceName()), std::nullopt);
+        QCOMPARE(keyringEntry(store.serviceName()), std::nullopt);
         readNow(&read, &found);
         QCOMPARE(found, false);
         QVERIFY(read.isEmpty());
@@ -364,7 +387,7 @@ private Q_SLOTS:
 
         QStringList answers;
         for (int i = 0; i < 3; ++i)
-            store.readToken(this, [&answers, i](const QString &token, bool) {
+            store.readToken(cloudOrigin, this, [&answers, i](const QString &token, bool) {
                 answers << QStringLiteral("%1:%2").arg(i).arg(token);
             });
         QVERIFY(answers.isEmpty());
@@ -413,13 +436,14 @@ private Q_SLOTS:
         int ranForGone = 0;
         // One answered from the mirror, one waiting on the keyring.
         auto *fromMirror = new QObject;
-        store.readToken(fromMirror, [&](const QString &, bool) { ++ranForGone; });
+        store.readToken(cloudOrigin, fromMirror, [&](const QString &, bool) { ++ranForGone; });
         delete fromMirror;
         store.dropMirror();
         auto *fromKeyring = new QObject;
-        store.readToken(fromKeyring, [&](const QString &, bool) { ++ranForGone; });
+        store.readToken(cloudOrigin, fromKeyring, [&](const QString &, bool) { ++ranForGone; });
         auto *writer = new QObject;
-        store.writeToken(m_secondToken, writer, [&](bool, const QString &) { ++ranForGone; });
+        store.writeToken(cloudOrigin, m_secondToken, writer,
+                         [&](bool, const QString &) { ++ranForGone; });
         delete fromKeyring;
         delete writer;
 
@@ -432,6 +456,88 @@ private Q_SLOTS:
         readNow(&read, &found);
         QCOMPARE(read, m_secondToken);
         QCOMPARE(ranForGone, 0);
+    }
+
+    // A token is handed out only for the origin it was stored with; another
+    // origin finds none and cannot remove it either.
+    void tokenBelongsToItsOrigin()
+    {
+        QVERIFY(secretServicePresent());
+        bool ok = false;
+        QString error;
+        writeNow(m_firstToken, &ok, &error, cloudOrigin);
+        QVERIFY2(ok, qPrintable(error));
+
+        for (const bool fromKeyring : {false, true}) {
+            if (fromKeyring)
+                store.dropMirror();
+            QString read = QStringLiteral("unchanged");
+            bool found = true;
+            readNow(&read, &found, otherOrigin);
+            QVERIFY(!found);
+            QVERIFY(read.isEmpty());
+            readNow(&read, &found, cloudOrigin);
+            QVERIFY(found);
+            QCOMPARE(read, m_firstToken);
+        }
+
+        store.dropMirror();
+        removeNow(&ok, &error, otherOrigin);
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(keyringEntry(store.serviceName()),
+                 std::optional<QJsonObject>(entryOf(cloudOrigin, m_firstToken)));
+
+        // An empty origin (no service configured) can neither store nor find one.
+        writeNow(m_secondToken, &ok, &error, QString());
+        QVERIFY(!ok);
+        QString read;
+        bool found = true;
+        readNow(&read, &found, QString());
+        QVERIFY(!found);
+
+        removeNow(&ok, &error, cloudOrigin);
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(keyringEntry(store.serviceName()), std::nullopt);
+        QVERIFY(!Preferences().contains(QLatin1String(CredentialStore::SignedOutMarkerKey)));
+    }
+
+    // A sign-out the keyring never confirmed left its marker: at the next
+    // start the token of that origin is not restored, and is removed.
+    void signedOutMarker_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("marker for the stored origin") << cloudOrigin << false;
+        QTest::newRow("marker for any origin") << QStringLiteral("*") << false;
+        QTest::newRow("marker for another origin") << otherOrigin << true;
+    }
+
+    void signedOutMarker()
+    {
+        QFETCH(QString, marker);
+        QFETCH(bool, restored);
+        QVERIFY(secretServicePresent());
+        bool ok = false;
+        QString error;
+        writeNow(m_firstToken, &ok, &error);
+        QVERIFY2(ok, qPrintable(error));
+        Preferences().setString(QLatin1String(CredentialStore::SignedOutMarkerKey), marker);
+
+        store.resetForTests(store.serviceName());
+        QString read;
+        bool found = !restored;
+        readNow(&read, &found);
+        QCOMPARE(found, restored);
+        QCOMPARE(read, restored ? m_firstToken : QString());
+        if (restored) {
+            QCOMPARE(keyringEntry(store.serviceName()),
+                     std::optional<QJsonObject>(entryOf(cloudOrigin, m_firstToken)));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(keyringEntry(store.serviceName()), std::nullopt, 60000);
+        }
+        // Done with either way.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !Preferences().contains(QLatin1String(CredentialStore::SignedOutMarkerKey)), 60000);
     }
 
     void fallback_data()

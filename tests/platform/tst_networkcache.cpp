@@ -16,6 +16,8 @@ class TestNetworkCache : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void secondManagerReadsTheFirstOnesCopy();
+    void redirectsButNeverToPlainHttp_data();
+    void redirectsButNeverToPlainHttp();
 
 private:
     struct Fetched {
@@ -23,8 +25,10 @@ private:
         int status = 0;
         bool fromCache = false;
         QByteArray body;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QUrl finalUrl;
     };
-    static Fetched fetch(QNetworkAccessManager &manager, const QUrl &url);
+    Fetched fetch(QNetworkAccessManager &manager, const QUrl &url);
 
     EmulatorProcess m_emulator;
 };
@@ -40,12 +44,16 @@ TestNetworkCache::Fetched TestNetworkCache::fetch(QNetworkAccessManager &manager
     Fetched fetched;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(m_emulator.sslConfiguration());
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QSignalSpy done(reply.get(), &QNetworkReply::finished);
     fetched.finished = done.wait(15000);
     fetched.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     fetched.fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
     fetched.body = reply->readAll();
+    fetched.error = reply->error();
+    fetched.finalUrl = reply->url();
     return fetched;
 }
 
@@ -71,6 +79,53 @@ void TestNetworkCache::secondManagerReadsTheFirstOnesCopy()
     QCOMPARE(again.body, fresh.body);
     QCOMPARE(m_emulator.tileStats().value("total").toInt(), 1);
     QVERIFY(!QDir(folder.filePath("network")).isEmpty());
+}
+
+void TestNetworkCache::redirectsButNeverToPlainHttp_data()
+{
+    QTest::addColumn<bool>("fromHttps");
+    QTest::addColumn<bool>("toHttps");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("http to http") << false << false << true;
+    QTest::newRow("https to https") << true << true << true;
+    QTest::newRow("https to http") << true << false << false;
+}
+
+// Pictures and tiles carry no secret and may move, but a redirect must not
+// take an https address to plain http.
+void TestNetworkCache::redirectsButNeverToPlainHttp()
+{
+    QFETCH(bool, fromHttps);
+    QFETCH(bool, toHttps);
+    QFETCH(bool, followed);
+
+    QTemporaryDir folder;
+    NetworkCacheFactory factory(folder.filePath("network"));
+    QObject owner;
+    std::unique_ptr<QNetworkAccessManager> manager(factory.create(&owner));
+
+    const QUrl tile = m_emulator.tileUrl(QStringLiteral("vec_w"), 3, 5, 2);
+    // The one tile fault moves the first tile request to another tile.
+    const QUrl start = fromHttps ? m_emulator.url(QStringLiteral("/moved/tile.png"))
+                                 : m_emulator.tileUrl(QStringLiteral("vec_w"), 3, 1, 1);
+    const QUrl target = toHttps ? m_emulator.url(QStringLiteral("/files/nowhere.png")) : tile;
+    QVERIFY(m_emulator.setFault({{"path", start.path()},
+                                 {"redirectTo", target.toString()},
+                                 {"status", 302},
+                                 {"count", 1}}));
+    m_emulator.clearTileStats();
+    const Fetched fetched = fetch(*manager, start);
+    QVERIFY(fetched.finished);
+    if (followed) {
+        QCOMPARE(fetched.finalUrl, target);
+        QVERIFY(fetched.error != QNetworkReply::InsecureRedirectError);
+    } else {
+        QCOMPARE(fetched.error, QNetworkReply::InsecureRedirectError);
+        QCOMPARE(m_emulator.tileStats().value("total").toInt(), 0);
+    }
+    if (!toHttps && followed)
+        QCOMPARE(fetched.status, 200);
+    m_emulator.clearFaults();
 }
 
 QTEST_GUILESS_MAIN(TestNetworkCache)

@@ -9,6 +9,7 @@
 #include "providers/AuthProvider.h"
 #include "services/ApiService.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -21,6 +22,13 @@ namespace {
 using TestSession::readStoredToken;
 using TestSession::signIn;
 using TestSession::storeToken;
+
+QString preferencesFile()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zeroziz"),
+                     QStringLiteral("Zeroziz Native"))
+        .fileName();
+}
 
 } // namespace
 
@@ -42,6 +50,9 @@ private Q_SLOTS:
     void restoresStoredSession();
     void logoutKeepsSavedEmail();
     void localProfileUpdates();
+    void hostileTokens_data();
+    void hostileTokens();
+    void tokenStaysWithItsOrigin();
 
 private:
     ServiceTestSetup m_setup;
@@ -112,6 +123,15 @@ void TestAuthProvider::replyShapes_data()
                              << "";
     QTest::newRow("code as text is not success") << R"({"code":"200","token":"T"})" << false << ""
                                                  << "";
+    QTest::newRow("token with a line break")
+        << R"({"code":200,"token":"T-1\r\nX-Evil: yes","data":{"username":"Ann"}})" << false << ""
+        << "";
+    QTest::newRow("data.token with a line break")
+        << R"({"code":200,"data":{"token":"T-2\nX-Evil: yes","username":"Ann"}})" << false << ""
+        << "";
+    QTest::newRow("data text with a space at the end")
+        << R"({"code":200,"data":"T-3 "})" << false << ""
+        << "";
 }
 
 void TestAuthProvider::replyShapes()
@@ -139,10 +159,21 @@ void TestAuthProvider::replyShapes()
     } else {
         const QVariantMap expected = QJsonDocument::fromJson(userInfo.toUtf8()).toVariant().toMap();
         QCOMPARE(auth.userInfo(), expected);
+        // The file gets the record without the credential in it.
+        QVariantMap written = expected;
+        written.remove("token");
+        written.remove("Token");
         QCOMPARE(QJsonDocument::fromJson(preferences.getString("user_info").toUtf8())
                      .toVariant()
                      .toMap(),
-                 expected);
+                 written);
+    }
+    if (success) {
+        QFile file(preferencesFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY2(!content.contains(token.toUtf8()), content.constData());
+        QVERIFY2(!content.contains("T-data"), content.constData());
     }
     // The program log never carries the reply, the token or the password.
     const QString log = m_log.join('\n');
@@ -224,6 +255,9 @@ void TestAuthProvider::restoresStoredSession_data()
                                                  << "[1,2]" << true << false << 1;
     QTest::newRow("record without token")
         << QString() << R"({"username":"Ann"})" << false << true << 0;
+    QTest::newRow("stored token that fails the check")
+        << "T1\r\nX-Evil: yes"
+        << R"({"username":"Ann"})" << false << true << 0;
 }
 
 void TestAuthProvider::restoresStoredSession()
@@ -289,6 +323,104 @@ void TestAuthProvider::localProfileUpdates()
     QCOMPARE(
         QJsonDocument::fromJson(Preferences().getString("user_info").toUtf8()).toVariant().toMap(),
         expected);
+}
+
+void TestAuthProvider::hostileTokens_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<bool>("success");
+
+    QTest::newRow("CR LF and a header") << "T\r\nX-Evil: yes" << 1 << false;
+    QTest::newRow("LF alone") << "T\nX-Evil: yes" << 1 << false;
+    QTest::newRow("one megabyte") << "0123456789abcdef" << 65536 << false;
+    QTest::newRow("just over the limit") << "x" << 4097 << false;
+    QTest::newRow("NUL inside") << QStringLiteral("T-a%1b").arg(QChar(0)) << 1 << false;
+    QTest::newRow("not ASCII") << "T-ü" << 1 << false;
+    QTest::newRow("at the limit") << "x" << 4096 << true;
+    QTest::newRow("spaces inside") << "Bearer-ish T 1" << 1 << true;
+}
+
+void TestAuthProvider::hostileTokens()
+{
+    QFETCH(QString, token);
+    QFETCH(int, repeat);
+    QFETCH(bool, success);
+
+    // The service's real sign-in answer, with the token of the test's choice.
+    m_emulator.setFault({{"path", "/apiAppUser/login"}, {"token", token}, {"tokenRepeat", repeat}});
+    AuthProvider auth(nullptr);
+    QCOMPARE(signIn(auth, "demo@zeroziz.com", "Demo1234"), success);
+    QCOMPARE(auth.isLoggedIn(), success);
+    QCOMPARE(readStoredToken().found, success);
+    QCOMPARE(Preferences().contains("saved_email"), success);
+    QCOMPARE(Preferences().contains("user_info"), success);
+    if (!success) {
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY2(m_log.first().startsWith("Login Exception: "), qPrintable(m_log.first()));
+        QVERIFY(!m_log.first().contains("Evil"));
+    }
+
+    // Whatever the server tried, the next request carries no header of its making.
+    m_emulator.clearFaults();
+    m_emulator.clearRequests();
+    ApiService api;
+    QSignalSpy settled(api.getCameraList(), &ApiCall::settled);
+    QVERIFY(settled.wait(20000));
+    const QJsonObject headers = m_emulator.requestsTo("/apiAppCamera/listCamera")
+                                    .first()
+                                    .toObject()
+                                    .value("headers")
+                                    .toObject();
+    QVERIFY(!headers.contains("x-evil"));
+    QCOMPARE(headers.contains("token"), success);
+}
+
+void TestAuthProvider::tokenStaysWithItsOrigin()
+{
+    AuthProvider home(nullptr);
+    QVERIFY(signIn(home, "demo@zeroziz.com", "Demo1234"));
+    const QString token = home.token();
+    const QString first = m_emulator.baseUrl();
+    const QString second = m_emulator.secondBaseUrl();
+
+    // The program started against another origin: signed out there, and its
+    // requests carry no token.
+    const AppConfig saved = AppConfig::current();
+    AppConfig elsewhere = saved;
+    elsewhere.apiBaseUrl = second;
+    AppConfig::setCurrent(elsewhere);
+    {
+        CredentialStore::instance().dropMirror();
+        AuthProvider away(nullptr);
+        away.checkLoginStatus();
+        QTRY_VERIFY(!away.isChecking());
+        QVERIFY(!away.isLoggedIn());
+
+        m_emulator.clearRequests();
+        ApiService api;
+        QSignalSpy settled(api.getCameraList(), &ApiCall::settled);
+        QVERIFY(settled.wait(20000));
+        const QJsonArray arrived = m_emulator.requestsAt(second);
+        QCOMPARE(arrived.size(), 1);
+        QVERIFY(!arrived.first().toObject().value("headers").toObject().contains("token"));
+        QVERIFY(m_emulator.requestsAt(first).isEmpty());
+
+        // Signing out there leaves the first origin's session alone.
+        QSignalSpy out(&away, &AuthProvider::logoutFinished);
+        away.logout();
+        QVERIFY(out.wait(10000));
+    }
+    AppConfig::setCurrent(saved);
+
+    const TestSession::StoredToken stored = TestSession::readStoredEntry();
+    QCOMPARE(stored.token, token);
+    QCOMPARE(stored.origin, first);
+    AuthProvider back(nullptr);
+    back.checkLoginStatus();
+    QTRY_VERIFY(!back.isChecking());
+    QVERIFY(back.isLoggedIn());
+    QCOMPARE(back.token(), token);
 }
 
 QTEST_GUILESS_MAIN(TestAuthProvider)

@@ -10,6 +10,8 @@ private Q_SLOTS:
     void maskedBody_data();
     void maskedBody();
     void tokenHeaderMasked();
+    void secretsNeverLogged_data();
+    void secretsNeverLogged();
 };
 
 void TestApiLog::maskedBody_data()
@@ -52,6 +54,66 @@ void TestApiLog::tokenHeaderMasked()
     const QString reply =
         ApiLogFormatter::describeReply(200, {{"Token", "SECRET-3"}}, R"({"token":"SECRET-4"})");
     QVERIFY(!reply.contains("SECRET"));
+}
+
+void TestApiLog::secretsNeverLogged_data()
+{
+    using Headers = ApiLogFormatter::Headers;
+    QTest::addColumn<bool>("request"); // else a reply
+    QTest::addColumn<Headers>("headers");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("signInReply");
+    QTest::addColumn<QString>("shown"); // a text the line must still hold
+
+    // The sign-in reply may hold its token in any field, even as `data` text:
+    // only its status and size are logged.
+    QTest::newRow("sign-in reply, token as data text")
+        << false << Headers{} << QByteArray(R"({"code":200,"data":"SECRET-data-text"})") << true
+        << "<38 bytes, not logged>";
+    QTest::newRow("sign-in reply, token in a field of any name")
+        << false << Headers{} << QByteArray(R"({"code":200,"session":{"sid":"SECRET-sid"}})")
+        << true << "<-- 200";
+    QTest::newRow("Set-Cookie header")
+        << false << Headers{{"Set-Cookie", "sid=SECRET-cookie; HttpOnly"}} << QByteArray() << false
+        << "Set-Cookie: ***";
+    QTest::newRow("cookie header in lower case") << true << Headers{{"cookie", "sid=SECRET-cookie"}}
+                                                 << QByteArray() << false << "cookie: ***";
+    QTest::newRow("Authorization header")
+        << true << Headers{{"AUTHORIZATION", "Bearer SECRET-bearer"}} << QByteArray() << false
+        << "AUTHORIZATION: ***";
+    QTest::newRow("token header in any case")
+        << true << Headers{{"Token", "SECRET-header"}, {"Accept", "application/json"}}
+        << QByteArray() << false << "Accept: application/json";
+    QTest::newRow("Password in mixed case")
+        << true << Headers{} << QByteArray(R"({"email":"a@b.c","PassWord":"SECRET-pw"})") << false
+        << R"("email":"a@b.c")";
+    QTest::newRow("pwd and secret as parts of names")
+        << true << Headers{}
+        << QByteArray(R"({"userPwd":"SECRET-1","client_secret":"SECRET-2","note":"kept"})") << false
+        << R"("note":"kept")";
+    QTest::newRow("nested token")
+        << false << Headers{}
+        << QByteArray(
+               R"({"code":200,"rows":[{"auth":{"accessToken":"SECRET-deep","TOKEN":"SECRET-up"}}]})")
+        << false << R"("accessToken":"***")";
+}
+
+void TestApiLog::secretsNeverLogged()
+{
+    QFETCH(bool, request);
+    QFETCH(ApiLogFormatter::Headers, headers);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, signInReply);
+    QFETCH(QString, shown);
+
+    const QString line =
+        request
+            ? ApiLogFormatter::describeRequest("POST", "https://x/apiAppUser/login", headers, body)
+            : ApiLogFormatter::describeReply(200, headers, body,
+                                             signInReply ? ApiLogFormatter::Body::SizeOnly
+                                                         : ApiLogFormatter::Body::Masked);
+    QVERIFY2(!line.contains("SECRET"), qPrintable(line));
+    QVERIFY2(line.contains(shown), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(TestApiLog)

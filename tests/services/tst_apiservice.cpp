@@ -2,6 +2,7 @@
 // for every operation, the token header, and each kind of failure.
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
+#include "account/SessionToken.h"
 #include "app/AppConfig.h"
 #include "platform/CredentialStore.h"
 #include "services/ApiService.h"
@@ -78,6 +79,12 @@ private Q_SLOTS:
     void stopLiveCameraNeverFails();
     void untrustedCertificateRefused();
     void debugLogMasksSecrets();
+    void hostileReplies_data();
+    void hostileReplies();
+    void rowsKeptToOnePage_data();
+    void rowsKeptToOnePage();
+    void storedTokenChecked_data();
+    void storedTokenChecked();
 
 private:
     ServiceTestSetup m_setup;
@@ -261,8 +268,7 @@ void TestApiService::tokenHeader()
     QVERIFY(!lastRequest(m_emulator).value("headers").toObject().contains("token"));
 
     // Sent exactly as stored: no scheme word, no trimming.
-    // (HTTP itself drops spaces at the ends of a header value.)
-    const QString odd = QStringLiteral("tok en\t=+/1");
+    const QString odd = QStringLiteral("tok en=+/1;~");
     QVERIFY(TestSession::storeToken(odd));
     AWAIT(after, first.getCameraList());
     QCOMPARE(lastRequest(m_emulator).value("headers").toObject().value("token").toString(), odd);
@@ -507,6 +513,143 @@ void TestApiService::debugLogMasksSecrets()
         QVERIFY2(!log.contains(secret), qPrintable(secret));
     m_emulator.reset();
 #endif
+}
+
+void TestApiService::hostileReplies_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<bool>("signIn"); // else the camera list
+    QTest::addColumn<QString>("error");
+
+    const QString timeout = ApiService::timeoutMessage();
+    const QString tooLarge = ApiService::tooLargeMessage();
+    const auto status = [](int code) {
+        return QStringLiteral("The cloud service answered with HTTP status %1").arg(code);
+    };
+    // A redirect is never followed, so the second origin must see nothing:
+    // not the token, and on sign-in not the e-mail and password.
+    for (const int code : {301, 302, 303, 307, 308}) {
+        QTest::addRow("list redirected %d to the second origin", code)
+            << QJsonObject{{"redirectTo", "second"}, {"status", code}} << false << status(code);
+        QTest::addRow("sign-in redirected %d to the second origin", code)
+            << QJsonObject{{"redirectTo", "second"}, {"status", code}} << true << status(code);
+    }
+    QTest::newRow("redirect to plain http")
+        << QJsonObject{{"redirectTo", "http://127.0.0.1:9/apiAppCamera/listCamera"},
+                       {"status", 302}}
+        << false << status(302);
+    QTest::newRow("declared 50 MB") << QJsonObject{{"bodyBytes", 50000000}} << false << tooLarge;
+    QTest::newRow("declared one byte over 8 MiB")
+        << QJsonObject{{"bodyBytes", 8 * 1024 * 1024 + 1}} << false << tooLarge;
+    QTest::newRow("50 MB without a declared length")
+        << QJsonObject{{"bodyBytes", 50000000}, {"chunked", true}} << false << tooLarge;
+    QTest::newRow("sign-in reply of 50 MB")
+        << QJsonObject{{"bodyBytes", 50000000}, {"chunked", true}} << true << tooLarge;
+    QTest::newRow("endless body") << QJsonObject{{"endless", true}} << false << tooLarge;
+    QTest::newRow("drip of a byte a second") << QJsonObject{{"dripMs", 1000}} << false << timeout;
+    QTest::newRow("drip of a byte every 9 s") << QJsonObject{{"dripMs", 9000}} << true << timeout;
+}
+
+void TestApiService::hostileReplies()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(bool, signIn);
+    QFETCH(QString, error);
+
+    QVERIFY(TestSession::storeToken(QStringLiteral("hostile-test-token")));
+    fault.insert("path", signIn ? "/apiAppUser/login" : "/apiAppCamera/listCamera");
+    QVERIFY(m_emulator.setFault(fault));
+    ApiService api;
+    // Bounded well above the deadline: a drip would go on for minutes.
+    const Outcome outcome =
+        await(signIn ? api.login("demo@zeroziz.com", "Demo1234") : api.getCameraList(), 25000);
+    QVERIFY2(outcome.settled, "the call did not settle");
+    QVERIFY(outcome.failed);
+    QCOMPARE(outcome.error, error);
+    QVERIFY(outcome.reply.isEmpty());
+    QCOMPARE(m_emulator.requestsAt(m_emulator.baseUrl()).size(), 1);
+    QCOMPARE(m_emulator.requestsAt(m_emulator.secondBaseUrl()).size(), 0);
+}
+
+void TestApiService::rowsKeptToOnePage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<int>("rows");
+
+    // About 14000 rows in one reply.
+    QTest::newRow("camera list") << "/apiAppCamera/listCamera"
+                                 << QJsonObject{{"bodyBytes", 1 << 20}} << 100;
+    QTest::newRow("media list") << "/apiAppMedia/listSDMedias"
+                                << QJsonObject{{"bodyBytes", 1 << 20}, {"chunked", true}} << 60;
+    QTest::newRow("exactly the size limit")
+        << "/apiAppCamera/listCamera"
+        << QJsonObject{{"bodyBytes", double(ApiService::MaxReplyBytes)}} << 100;
+    QJsonArray many;
+    for (int i = 0; i < 250; ++i)
+        many.append(QJsonObject{{"bindImei", QString::number(i)}});
+    QTest::newRow("rows inside data")
+        << "/apiAppCamera/listCamera"
+        << QJsonObject{{"body",
+                        QString::fromUtf8(QJsonDocument(QJsonObject{
+                                                            {"code", 200},
+                                                            {"data", QJsonObject{{"rows", many}}},
+                                                        })
+                                              .toJson(QJsonDocument::Compact))}}
+        << 100;
+}
+
+void TestApiService::rowsKeptToOnePage()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, fault);
+    QFETCH(int, rows);
+
+    fault.insert("path", path);
+    QVERIFY(m_emulator.setFault(fault));
+    ApiService api;
+    AWAIT(outcome,
+          path.contains("Media") ? api.getListSDMedias("861234056000101", 1) : api.getCameraList());
+    QVERIFY2(!outcome.failed, qPrintable(outcome.error));
+    QVariantList kept = outcome.reply.value("rows").toList();
+    if (kept.isEmpty())
+        kept = outcome.reply.value("data").toMap().value("rows").toList();
+    QCOMPARE(kept.size(), rows);
+    // The first ones, in the order sent.
+    QVERIFY(kept.first().toMap().value("bindImei").toString().endsWith("0"));
+}
+
+void TestApiService::storedTokenChecked_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("CR LF and a header") << "T\r\nX-Evil: yes" << false;
+    QTest::newRow("tab") << "tok\ten" << false;
+    QTest::newRow("space at the start") << " token" << false;
+    QTest::newRow("space at the end") << "token " << false;
+    QTest::newRow("not ASCII") << "tök" << false;
+    QTest::newRow("DEL") << "tok\x7f" << false;
+    QTest::newRow("over 4096 characters") << QString(4097, 'x') << false;
+    QTest::newRow("4096 characters") << QString(4096, 'x') << true;
+    QTest::newRow("visible ASCII and inner spaces")
+        << "a !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ z" << true;
+}
+
+void TestApiService::storedTokenChecked()
+{
+    QFETCH(QString, token);
+    QFETCH(bool, sent);
+
+    // Stored behind the session's back, as an older or damaged entry would be.
+    QVERIFY(TestSession::storeToken(token));
+    ApiService api;
+    AWAIT(outcome, api.getCameraList());
+    const QJsonObject headers = lastRequest(m_emulator).value("headers").toObject();
+    QCOMPARE(headers.contains("token"), sent);
+    if (sent)
+        QCOMPARE(headers.value("token").toString(), token);
+    QVERIFY(!headers.contains("x-evil"));
 }
 
 QTEST_GUILESS_MAIN(TestApiService)

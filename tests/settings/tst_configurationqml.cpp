@@ -118,7 +118,7 @@ void TestConfigurationQml::initTestCase()
                 return out
             }
         })",
-                      QUrl(QStringLiteral("qrc:/tst_configuration_qml/Probe.qml")));
+                      QUrl(QStringLiteral("qrc:/tst_configurationqml/Probe.qml")));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     QVariant result;
@@ -216,4 +216,4 @@ void TestConfigurationQml::values()
 }
 
 QTEST_GUILESS_MAIN(TestConfigurationQml)
-#include "tst_configuration_qml.moc"
+#include "tst_configurationqml.moc"

@@ -13,6 +13,8 @@
 namespace {
 
 const QString ReadyLine = QStringLiteral("Zeroziz cloud emulator listening on https://127.0.0.1:");
+const QString SecondOriginLine =
+    QStringLiteral("Zeroziz cloud emulator second origin on https://127.0.0.1:");
 
 } // namespace
 
@@ -79,6 +81,11 @@ bool EmulatorProcess::launch(int timeoutMs)
                 continue;
             bool ok = false;
             m_port = line.mid(ReadyLine.size()).toUShort(&ok);
+            // Printed before the ready line.
+            for (const QString &earlier : std::as_const(m_console)) {
+                if (earlier.startsWith(SecondOriginLine))
+                    m_secondPort = earlier.mid(SecondOriginLine.size()).toUShort();
+            }
             QFile portFile(m_dir.filePath(QStringLiteral("port")));
             // The tile port file is written before the ready line.
             QFile tilePortFile(m_dir.filePath(QStringLiteral("tileport")));
@@ -121,6 +128,7 @@ void EmulatorProcess::stop()
     readConsole();
     m_process.reset();
     m_port = 0;
+    m_secondPort = 0;
     m_tilePort = 0;
 }
 
@@ -132,6 +140,11 @@ bool EmulatorProcess::isRunning() const
 QString EmulatorProcess::baseUrl() const
 {
     return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+}
+
+QString EmulatorProcess::secondBaseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_secondPort);
 }
 
 QUrl EmulatorProcess::url(const QString &path) const
@@ -297,14 +310,24 @@ QJsonArray EmulatorProcess::requests()
     return reply.json().value(QStringLiteral("requests")).toArray();
 }
 
-QJsonArray EmulatorProcess::requestsTo(const QString &path)
+QJsonArray EmulatorProcess::requestsWhere(const QString &field, const QString &value)
 {
     QJsonArray matching;
     for (const QJsonValue &entry : requests()) {
-        if (entry.toObject().value(QStringLiteral("path")).toString() == path)
+        if (entry.toObject().value(field).toString() == value)
             matching.append(entry);
     }
     return matching;
+}
+
+QJsonArray EmulatorProcess::requestsTo(const QString &path)
+{
+    return requestsWhere(QStringLiteral("path"), path);
+}
+
+QJsonArray EmulatorProcess::requestsAt(const QString &origin)
+{
+    return requestsWhere(QStringLiteral("origin"), origin);
 }
 
 void EmulatorProcess::clearRequests()

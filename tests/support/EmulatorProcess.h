@@ -37,6 +37,9 @@ public:
     bool isRunning() const;
 
     QString baseUrl() const; // "https://127.0.0.1:PORT"
+    // A second origin of the same service (another port, the same CA), the
+    // target of the redirect faults.
+    QString secondBaseUrl() const;
     QUrl url(const QString &path) const;
     quint16 port() const { return m_port; }
     QString caFile() const;
@@ -52,6 +55,8 @@ public:
     QJsonArray requests();
     // The logged requests whose path is `path`, in arrival order.
     QJsonArray requestsTo(const QString &path);
+    // The logged requests that arrived at `origin` (baseUrl() or secondBaseUrl()).
+    QJsonArray requestsAt(const QString &origin);
     void clearRequests();
     bool setFault(const QJsonObject &fault);
     void clearFaults();
@@ -118,6 +123,7 @@ private:
     bool launch(int timeoutMs);
     void readConsole();
     void fail(const QString &why);
+    QJsonArray requestsWhere(const QString &field, const QString &value);
     Reply send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body,
                int timeoutMs);
     // POSTs `body` to a control endpoint; false, with the reason, unless HTTP 200.
@@ -130,6 +136,7 @@ private:
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QNetworkAccessManager> m_network;
     quint16 m_port = 0;
+    quint16 m_secondPort = 0;
     quint16 m_tilePort = 0;
     QByteArray m_pendingOutput;
     QStringList m_console;

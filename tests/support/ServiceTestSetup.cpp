@@ -1,6 +1,7 @@
 #include "ServiceTestSetup.h"
 
 #include "EmulatorProcess.h"
+#include "account/SessionToken.h"
 #include "app/AppConfig.h"
 #include "platform/CredentialStore.h"
 #include "providers/AuthProvider.h"
@@ -31,7 +32,7 @@ bool ServiceTestSetup::start(EmulatorProcess &emulator, const QString &name, QSt
 
 namespace TestSession {
 
-bool storeToken(const QString &token)
+bool storeToken(const QString &token, const QString &origin)
 {
     bool done = false;
     bool ok = false;
@@ -40,24 +41,36 @@ bool storeToken(const QString &token)
         ok = success;
         done = true;
     };
+    CredentialStore &store = CredentialStore::instance();
     if (token.isNull())
-        CredentialStore::instance().removeToken(&context, finish);
+        store.forgetToken(&context, finish);
+    else if (origin.isEmpty())
+        store.writeToken(token, &context, finish);
     else
-        CredentialStore::instance().writeToken(token, &context, finish);
+        store.writeToken(origin, token, &context, finish);
     return QTest::qWaitFor([&] { return done; }, 10000) && ok;
 }
 
-StoredToken readStoredToken()
+StoredToken readStoredEntry()
 {
     StoredToken stored;
     bool done = false;
     QObject context;
     CredentialStore::instance().dropMirror();
-    CredentialStore::instance().readToken(&context, [&](const QString &token, bool found) {
-        stored = {found, token};
+    CredentialStore::instance().readEntry(&context, [&](const CredentialStore::Entry &entry) {
+        stored = {!entry.isEmpty(), entry.token, entry.origin};
         done = true;
     });
     (void)QTest::qWaitFor([&] { return done; }, 10000);
+    return stored;
+}
+
+StoredToken readStoredToken()
+{
+    StoredToken stored = readStoredEntry();
+    const QString configured = SessionToken::originOf(AppConfig::current().apiBaseUrl);
+    if (stored.origin != configured)
+        stored = {};
     return stored;
 }
 

@@ -20,15 +20,20 @@ private:
 
 namespace TestSession {
 
-// Writes (or with a null text, removes) the stored token and waits for it.
-bool storeToken(const QString &token);
+// Writes the token for the configured cloud service (or for `origin`) and
+// waits for it; a null text removes whatever is stored, for any origin.
+bool storeToken(const QString &token, const QString &origin = QString());
 
 struct StoredToken {
     bool found = false;
     QString token;
+    QString origin; // the origin it is stored for
 };
-// Reads the token from the keyring itself, not from the store's mirror.
+// Reads the token of the configured cloud service from the keyring itself,
+// not from the store's mirror.
 StoredToken readStoredToken();
+// Whatever the keyring holds, for whichever origin.
+StoredToken readStoredEntry();
 
 // Signs in through a session object and waits; the outcome of the sign-in.
 bool signIn(AuthProvider &auth, const QString &email, const QString &password);

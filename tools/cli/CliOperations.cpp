@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace CliOperations {
 namespace {
 
@@ -91,8 +93,8 @@ const QList<Operation> &all()
         {QStringLiteral("setLocationCamera"),
          {{QStringLiteral("imei"), T::Text},
           {QStringLiteral("locationName"), T::Text},
-          {QStringLiteral("latitude"), T::Number},
-          {QStringLiteral("longitude"), T::Number}},
+          {QStringLiteral("latitude"), T::Number, false, -90, 90},
+          {QStringLiteral("longitude"), T::Number, false, -180, 180}},
          [](ApiService &api, const QVariantList &a) {
              return api.setLocationCamera(s(a, 0), s(a, 1), a.value(2).toDouble(),
                                           a.value(3).toDouble());
@@ -104,7 +106,8 @@ const QList<Operation> &all()
          {{QStringLiteral("imei"), T::Text}},
          [](ApiService &api, const QVariantList &a) { return api.stopLiveCamera(s(a, 0)); }},
         {QStringLiteral("getListSDMedias"),
-         {{QStringLiteral("imei"), T::Text}, {QStringLiteral("pageNum"), T::Number}},
+         {{QStringLiteral("imei"), T::Text},
+          {QStringLiteral("pageNum"), T::Integer, false, 1, std::numeric_limits<int>::max()}},
          [](ApiService &api, const QVariantList &a) {
              return api.getListSDMedias(s(a, 0), a.value(1).toInt());
          }},
@@ -156,12 +159,40 @@ const Operation *find(const QString &name)
     return nullptr;
 }
 
+namespace {
+
+QString rangeText(const Argument &argument)
+{
+    return QStringLiteral("%1 to %2")
+        .arg(QString::number(argument.minimum, 'g', 12),
+             QString::number(argument.maximum, 'g', 12));
+}
+
+bool parseInteger(const Argument &argument, const QString &word, QVariant *value, QString *error)
+{
+    bool digits = !word.isEmpty() && word.size() <= 18;
+    for (const QChar c : word)
+        digits = digits && c >= u'0' && c <= u'9';
+    const qlonglong number = digits ? word.toLongLong(&digits) : 0;
+    if (!digits || number < argument.minimum || number > argument.maximum) {
+        *error = QStringLiteral("%1 must be a whole number from %2: %3")
+                     .arg(argument.name, rangeText(argument), word);
+        return false;
+    }
+    *value = int(number);
+    return true;
+}
+
+} // namespace
+
 bool parseArgument(const Argument &argument, const QString &word, QVariant *value, QString *error)
 {
     if (argument.type == ArgType::Text) {
         *value = word; // exactly as given: an IMEI of digits stays text
         return true;
     }
+    if (argument.type == ArgType::Integer)
+        return parseInteger(argument, word, value, error);
     // Wrapped in an array so that bare scalars (1, true) parse as JSON too.
     QJsonParseError parseError{};
     const QJsonDocument document =
@@ -175,7 +206,12 @@ bool parseArgument(const Argument &argument, const QString &word, QVariant *valu
     bool ok = false;
     switch (argument.type) {
     case ArgType::Number:
-        ok = json.isDouble();
+        ok = json.isDouble() && std::isfinite(json.toDouble());
+        if (ok && (json.toDouble() < argument.minimum || json.toDouble() > argument.maximum)) {
+            *error = QStringLiteral("%1 must be a number from %2: %3")
+                         .arg(argument.name, rangeText(argument), word);
+            return false;
+        }
         break;
     case ArgType::Boolean:
         ok = json.isBool();
@@ -192,12 +228,14 @@ bool parseArgument(const Argument &argument, const QString &word, QVariant *valu
             ok = ok && item.isString();
         break;
     case ArgType::Text:
+    case ArgType::Integer:
         break;
     }
     if (!ok) {
         static const char *const names[] = {"text",          "a number",
                                             "true or false", "a JSON array",
-                                            "a JSON object", "a JSON array of texts"};
+                                            "a JSON object", "a JSON array of texts",
+                                            "a whole number"};
         *error = QStringLiteral("%1 must be %2: %3")
                      .arg(argument.name,
                           QString::fromLatin1(names[static_cast<int>(argument.type)]), word);
@@ -215,6 +253,9 @@ QString signature(const Operation &operation)
         switch (argument.type) {
         case ArgType::Number:
             word += QStringLiteral(":number");
+            break;
+        case ArgType::Integer:
+            word += QStringLiteral(":integer");
             break;
         case ArgType::Boolean:
             word += QStringLiteral(":true|false");

@@ -2,10 +2,13 @@
 // for support and scripting. It shares the program's settings, its API client
 // and its credential store.
 #include "CliOperations.h"
+#include "TerminalText.h"
 #include "account/LoginReply.h"
+#include "account/SessionToken.h"
 #include "app/AppConfig.h"
 #include "platform/CredentialStore.h"
 #include "services/ApiService.h"
+#include "services/CloudReply.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -45,7 +48,7 @@ QString usage()
         "Options (also read from ZEROZIZ_* variables and the config file, as the program does):\n"
         "  --api-base-url URL   the cloud service origin (https://host[:port])\n"
         "  --ca-file FILE       an extra CA certificate (PEM) to trust\n"
-        "  --help               this text");
+        "  -h, --help           this text");
 }
 
 // Splits the command line into the program's options and the command words.
@@ -56,6 +59,10 @@ void splitArguments(const QStringList &arguments, QStringList *options, QStringL
     int i = 1;
     for (; i < arguments.size(); ++i) {
         const QString &word = arguments.at(i);
+        if (word == QLatin1String("-h")) {
+            *options << QStringLiteral("--help");
+            continue;
+        }
         if (!word.startsWith(QLatin1String("--")))
             break;
         *options << word;
@@ -70,8 +77,33 @@ void splitArguments(const QStringList &arguments, QStringList *options, QStringL
 
 QString replyLine(const QVariantMap &reply)
 {
-    return QString::fromUtf8(
-        QJsonDocument(QJsonObject::fromVariantMap(reply)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(TerminalText::json(
+        QJsonDocument(QJsonObject::fromVariantMap(reply)).toJson(QJsonDocument::Compact)));
+}
+
+// Any text that came from the server, made harmless for the terminal.
+QString shown(const QString &text)
+{
+    return TerminalText::escaped(text);
+}
+
+// Exits once the keyring has carried out what this run asked of it, or has
+// had a fair while to: a slow keyring still gets the change instead of losing
+// it with the process.
+void exitWhenStored(int code)
+{
+    CredentialStore &store = CredentialStore::instance();
+    if (!store.hasPendingChanges()) {
+        QCoreApplication::exit(code);
+        return;
+    }
+    QObject::connect(&store, &CredentialStore::pendingChangesFinished, qApp,
+                     [code] { QCoreApplication::exit(code); });
+    QTimer::singleShot(2 * CredentialStore::JobTimeoutMs, qApp, [code] {
+        err(QStringLiteral("the credential store has not answered yet; a sign-out is kept "
+                           "as a note in the preferences, so the old token is not used again"));
+        QCoreApplication::exit(code);
+    });
 }
 
 int runLogin(ApiService *api, const QStringList &words)
@@ -83,15 +115,17 @@ int runLogin(ApiService *api, const QStringList &words)
     }
     ApiCall *call = api->login(words.at(1), words.at(2));
     QObject::connect(call, &ApiCall::errorOccurred, qApp, [](const QString &error) {
-        err(QStringLiteral("sign-in failed: ") + error);
+        err(QStringLiteral("sign-in failed: ") + shown(error));
         QCoreApplication::exit(1);
     });
-    QObject::connect(call, &ApiCall::finished, qApp, [](const QVariantMap &reply) {
-        const QVariant code = reply.value(QStringLiteral("code"));
-        if (code.toInt() != 200 || !code.canConvert<double>()) {
+    const QString origin = api->origin();
+    QObject::connect(call, &ApiCall::finished, qApp, [origin](const QVariantMap &reply) {
+        // As strict as the program: only the JSON number 200 is success.
+        if (!CloudReply::isSuccess(reply)) {
             const QString msg = reply.value(QStringLiteral("msg")).toString();
             err(QStringLiteral("sign-in refused (code %1)%2")
-                    .arg(code.toString(), msg.isEmpty() ? QString() : QStringLiteral(": ") + msg));
+                    .arg(shown(CloudReply::codeText(reply)),
+                         msg.isEmpty() ? QString() : QStringLiteral(": ") + shown(msg)));
             QCoreApplication::exit(1);
             return;
         }
@@ -106,39 +140,45 @@ int runLogin(ApiService *api, const QStringList &words)
         const QString username =
             LoginReply::userRecord(reply).value(QStringLiteral("username")).toString();
         CredentialStore::instance().writeToken(
-            login.token, qApp, [username](bool ok, const QString &error) {
+            origin, login.token, qApp, [username](bool ok, const QString &error) {
                 if (!ok) {
                     err(QStringLiteral("signed in, but the token could not be stored: ") + error);
-                    QCoreApplication::exit(1);
+                    exitWhenStored(1);
                     return;
                 }
                 if (CredentialStore::instance().usingMemoryFallback()) {
                     err(QStringLiteral("signed in, but no credential store is available to keep "
                                        "the token"));
-                    QCoreApplication::exit(1);
+                    exitWhenStored(1);
                     return;
                 }
-                out(username);
-                QCoreApplication::exit(0);
+                out(shown(username));
+                exitWhenStored(0);
             });
     });
     return -1;
 }
 
-int runLogout(const QStringList &words)
+int runLogout(ApiService *api, const QStringList &words)
 {
     if (words.size() != 1) {
         err(QStringLiteral("logout takes no arguments"));
         errRaw(usage());
         return 2;
     }
-    CredentialStore::instance().removeToken(qApp, [](bool ok, const QString &error) {
-        if (!ok) {
-            err(QStringLiteral("could not forget the stored token: ") + error);
-            QCoreApplication::exit(1);
-            return;
-        }
-        QCoreApplication::exit(0);
+    const QString origin = api->origin();
+    CredentialStore::instance().readEntry(qApp, [origin](const CredentialStore::Entry &entry) {
+        if (!origin.isEmpty() && !entry.isEmpty() && entry.origin != origin)
+            err(QStringLiteral("not signed in at %1; the stored session of %2 is kept")
+                    .arg(origin, entry.origin));
+        CredentialStore::instance().removeToken(origin, qApp, [](bool ok, const QString &error) {
+            if (!ok) {
+                err(QStringLiteral("could not forget the stored token: ") + error);
+                exitWhenStored(1);
+                return;
+            }
+            exitWhenStored(0);
+        });
     });
     return -1;
 }
@@ -180,14 +220,25 @@ int runCall(ApiService *api, const QStringList &words)
         }
         values << value;
     }
-    ApiCall *call = operation->invoke(*api, values);
-    QObject::connect(call, &ApiCall::errorOccurred, qApp, [](const QString &error) {
-        err(error);
-        QCoreApplication::exit(1);
-    });
-    QObject::connect(call, &ApiCall::finished, qApp, [](const QVariantMap &reply) {
-        out(replyLine(reply));
-        QCoreApplication::exit(0);
+    const QString origin = api->origin();
+    CredentialStore::instance().readEntry(qApp, [api, operation, values,
+                                                 origin](const CredentialStore::Entry &entry) {
+        // The stored token is sent only to the service that issued it.
+        if (!origin.isEmpty() && !entry.isEmpty() && entry.origin != origin)
+            err(QStringLiteral("not signed in at %1 (the stored session belongs to %2); calling "
+                               "without a token")
+                    .arg(origin, entry.origin));
+        else if (!entry.isEmpty() && !SessionToken::isValid(entry.token))
+            err(QStringLiteral("the stored token is not a valid token; calling without it"));
+        ApiCall *call = operation->invoke(*api, values);
+        QObject::connect(call, &ApiCall::errorOccurred, qApp, [](const QString &error) {
+            err(shown(error));
+            QCoreApplication::exit(1);
+        });
+        QObject::connect(call, &ApiCall::finished, qApp, [](const QVariantMap &reply) {
+            out(replyLine(reply));
+            QCoreApplication::exit(0);
+        });
     });
     return -1;
 }
@@ -234,7 +285,7 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("login"))
         immediate = runLogin(&api, words);
     else if (command == QLatin1String("logout"))
-        immediate = runLogout(words);
+        immediate = runLogout(&api, words);
     else if (command == QLatin1String("call"))
         immediate = runCall(&api, words);
     else {

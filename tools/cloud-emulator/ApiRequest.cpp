@@ -102,5 +102,6 @@ QJsonObject ApiRequest::toJson() const
         {QStringLiteral("bodyBase64"), QString::fromLatin1(body.toBase64())},
         {QStringLiteral("contentType"), QString::fromUtf8(contentType)},
         {QStringLiteral("parts"), partArray},
+        {QStringLiteral("origin"), origin},
     };
 }

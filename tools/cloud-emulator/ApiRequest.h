@@ -28,6 +28,8 @@ public:
     bool multipartValid = false;
     QList<MultipartParser::Part> parts;
     QHostAddress peer;
+    // The origin the request arrived at; empty on the tile ports.
+    QString origin;
 
     static ApiRequest fromHttp(const QHttpServerRequest &request, const QHostAddress &peer);
 

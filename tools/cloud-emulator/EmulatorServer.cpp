@@ -66,6 +66,13 @@ bool EmulatorServer::start(quint16 port, const QSslConfiguration &tls, const QJs
         error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
         return false;
     }
+    // A second origin serving the same service, for the redirect faults: a
+    // client that followed one would show up in its request log.
+    m_secondPort = listen(QHostAddress::LocalHost, 0);
+    if (m_secondPort == 0) {
+        error = QStringLiteral("cannot listen on a second port of 127.0.0.1");
+        return false;
+    }
     m_seed = seed;
     return m_model.load(m_seed, origin(), error);
 }
@@ -73,6 +80,11 @@ bool EmulatorServer::start(quint16 port, const QSslConfiguration &tls, const QJs
 QString EmulatorServer::origin() const
 {
     return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+}
+
+QString EmulatorServer::secondOrigin() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_secondPort);
 }
 
 bool EmulatorServer::startTiles(quint16 port, QString &error)
@@ -125,8 +137,10 @@ void EmulatorServer::printLine(const QString &line)
 
 bool EmulatorServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
-    const ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
+    ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
     const bool tileRequest = isTileSocket(socket);
+    if (!tileRequest)
+        request.origin = socket->localPort() == m_secondPort ? secondOrigin() : origin();
     if (tileRequest) {
         // The plain-HTTP hosts serve the map's services and nothing else.
         if (request.path != TilePath && !GeoService::isPath(request.path)) {
@@ -177,8 +191,11 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
         return;
     }
     HttpReply reply;
+    const bool generated = fault && (fault->hostile.bodyBytes >= 0 || fault->hostile.endless);
     if (fault && fault->reply) {
         reply = *fault->reply;
+    } else if (generated || (fault && !fault->hostile.redirectTo.isEmpty())) {
+        // Answered by the fault alone; the model never sees the request.
     } else if (geoRequest) {
         reply = m_geo.handle(request);
     } else if (tileRequest) {
@@ -190,6 +207,9 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
     } else {
         reply = controlError(404, QStringLiteral("Not found"));
     }
+    if (fault)
+        reply =
+            fault->hostile.apply(reply, request.path, request.rawQuery, origin(), secondOrigin());
     if (tileRequest)
         m_tiles.recordOutcome(reply.status);
     // A map view fetches tiles by the hundred; only the failures are news.
@@ -201,6 +221,11 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
                 .arg(request.method, request.path)
                 .arg(reply.status)
                 .arg(code.isDouble() ? QStringLiteral(", code %1").arg(code.toInt()) : QString()));
+    }
+    if (fault && fault->hostile.streams()) {
+        StreamedReply::start(socket, reply, fault->hostile,
+                             request.header("connection").toLower() == "close");
+        return;
     }
     write(socket, request, reply);
 }
@@ -283,16 +308,7 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
 void EmulatorServer::write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply)
 {
     const bool close = request.header("connection").toLower() == "close";
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
-                      HttpReply::reasonPhrase(reply.status) + "\r\n";
-    if (!reply.contentType.isEmpty())
-        head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    for (const auto &[name, value] : reply.headers)
-        head += name + ": " + value + "\r\n";
-    head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-    head += "\r\n";
-    socket->write(head);
+    socket->write(reply.head(reply.body.size(), close));
     if (request.method != QLatin1String("HEAD"))
         socket->write(reply.body);
     if (close)

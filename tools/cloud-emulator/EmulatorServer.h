@@ -37,6 +37,9 @@ public:
     bool start(quint16 port, const QSslConfiguration &tls, const QJsonObject &seed, QString &error);
     quint16 port() const { return m_port; }
     QString origin() const;
+    // The second HTTPS origin (another port, the same service and certificate).
+    QString secondOrigin() const;
+    quint16 secondPort() const { return m_secondPort; }
     // Listens in plain HTTP for map tiles on 127.0.0.1 and on 127.0.0.10 to
     // 127.0.0.17, all on one port (`port` 0 picks one free on all of them).
     bool startTiles(quint16 port, QString &error);
@@ -77,6 +80,7 @@ private:
     GeoService m_geo;
     QJsonObject m_seed;
     quint16 m_port = 0;
+    quint16 m_secondPort = 0;
     quint16 m_tilePort = 0;
     bool m_quiet = false;
     QTextStream m_out;

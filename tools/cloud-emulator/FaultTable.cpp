@@ -62,8 +62,12 @@ QString FaultTable::set(const QJsonObject &definition)
             reply.contentType = contentType.toString().toUtf8();
         fault.reply = reply;
     }
-    if (fault.delayMs == 0 && !fault.drop && !fault.reply)
-        return QStringLiteral("a fault needs delayMs, status, body, refusal or drop");
+    const QString hostileError = fault.hostile.read(definition);
+    if (!hostileError.isEmpty())
+        return hostileError;
+    if (fault.delayMs == 0 && !fault.drop && !fault.reply && !fault.hostile.isSet())
+        return QStringLiteral("a fault needs delayMs, status, body, refusal, drop, redirectTo, "
+                              "bodyBytes, endless, dripMs or token");
     m_faults.insert(path, fault);
     return {};
 }

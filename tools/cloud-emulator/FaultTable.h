@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostileFault.h"
 #include "HttpReply.h"
 
 #include <QHash>
@@ -16,6 +17,7 @@ public:
         bool drop = false;
         // Set when the fault replaces the normal answer.
         std::optional<HttpReply> reply;
+        HostileFault hostile;
         int remaining = -1; // -1: until cleared
         QJsonObject description;
     };

@@ -18,4 +18,7 @@ public:
     // The cloud's refusal envelope, carried with HTTP 200 as the service does.
     static HttpReply refusal(int code, const QString &msg);
     static QByteArray reasonPhrase(int status);
+    // The status line and header lines, with `contentLength` declared (-1:
+    // chunked) and the connection kept or closed.
+    QByteArray head(qint64 contentLength, bool close) const;
 };

@@ -181,6 +181,8 @@ int main(int argc, char **argv)
     if (parser.isSet(portFileOption) &&
         !writeFile(parser.value(portFileOption), QByteArray::number(server.port()) + '\n', error))
         return fail(error);
+    server.printLine(
+        QStringLiteral("Zeroziz cloud emulator second origin on %1").arg(server.secondOrigin()));
     server.printLine(QStringLiteral("Zeroziz cloud emulator listening on %1").arg(server.origin()));
     return app.exec();
 }
