@@ -49,6 +49,7 @@ bool EmulatorProcess::launch(int timeoutMs)
     QFile::remove(m_dir.filePath(QStringLiteral("port")));
     QFile::remove(m_dir.filePath(QStringLiteral("ca.pem")));
     QFile::remove(m_dir.filePath(QStringLiteral("tileport")));
+    QFile::remove(m_dir.filePath(QStringLiteral("rtspport")));
     m_console.clear();
     m_pendingOutput.clear();
 
@@ -61,7 +62,9 @@ bool EmulatorProcess::launch(int timeoutMs)
         QStringLiteral("--port-file"),      m_dir.filePath(QStringLiteral("port")),
         QStringLiteral("--ca-out"),         m_dir.filePath(QStringLiteral("ca.pem")),
         QStringLiteral("--tile-port"),      QStringLiteral("0"),
-        QStringLiteral("--tile-port-file"), m_dir.filePath(QStringLiteral("tileport"))};
+        QStringLiteral("--tile-port-file"), m_dir.filePath(QStringLiteral("tileport")),
+        QStringLiteral("--rtsp-port"),      QStringLiteral("0"),
+        QStringLiteral("--rtsp-port-file"), m_dir.filePath(QStringLiteral("rtspport"))};
     arguments += m_extraArguments;
     m_process->start(QStringLiteral(ZZ_EMULATOR_PATH), arguments);
     if (!m_process->waitForStarted(qMin(timeoutMs, 10000))) {
@@ -80,12 +83,14 @@ bool EmulatorProcess::launch(int timeoutMs)
             bool ok = false;
             m_port = line.mid(ReadyLine.size()).toUShort(&ok);
             QFile portFile(m_dir.filePath(QStringLiteral("port")));
-            // The tile port file is written before the ready line.
+            // The tile and RTSP port files are written before the ready line.
             QFile tilePortFile(m_dir.filePath(QStringLiteral("tileport")));
+            QFile rtspPortFile(m_dir.filePath(QStringLiteral("rtspport")));
             if (ok && portFile.open(QIODevice::ReadOnly) &&
                 portFile.readAll().trimmed().toUShort() == m_port && !caCertificates().isEmpty() &&
-                tilePortFile.open(QIODevice::ReadOnly)) {
+                tilePortFile.open(QIODevice::ReadOnly) && rtspPortFile.open(QIODevice::ReadOnly)) {
                 m_tilePort = tilePortFile.readAll().trimmed().toUShort();
+                m_rtspPort = rtspPortFile.readAll().trimmed().toUShort();
                 m_network = std::make_unique<QNetworkAccessManager>();
                 return true;
             }
@@ -122,6 +127,7 @@ void EmulatorProcess::stop()
     m_process.reset();
     m_port = 0;
     m_tilePort = 0;
+    m_rtspPort = 0;
 }
 
 bool EmulatorProcess::isRunning() const
@@ -351,4 +357,68 @@ void EmulatorProcess::clearTileStats()
     const Reply reply = call("POST", QStringLiteral("/__emulator/tiles/stats/clear"));
     if (reply.status != 200)
         fail(QStringLiteral("clearTileStats: %1 %2").arg(reply.status).arg(reply.error));
+}
+
+QJsonObject EmulatorProcess::liveState()
+{
+    const Reply reply = call("GET", QStringLiteral("/__emulator/live"));
+    if (reply.status != 200) {
+        fail(QStringLiteral("liveState: %1 %2").arg(reply.status).arg(reply.error));
+        return {};
+    }
+    return reply.json();
+}
+
+bool EmulatorProcess::setLiveMode(const QString &imei, const QString &mode)
+{
+    const Reply reply = call(
+        "POST", QStringLiteral("/__emulator/live"),
+        QJsonDocument(QJsonObject{{QStringLiteral("imei"), imei}, {QStringLiteral("mode"), mode}})
+            .toJson(QJsonDocument::Compact));
+    if (reply.status != 200) {
+        fail(QStringLiteral("setLiveMode: %1 %2")
+                 .arg(reply.status)
+                 .arg(QString::fromUtf8(reply.body)));
+        return false;
+    }
+    return true;
+}
+
+bool EmulatorProcess::setLivePlayUrl(const QString &imei, const QString &playUrl)
+{
+    const Reply reply = call("POST", QStringLiteral("/__emulator/live"),
+                             QJsonDocument(QJsonObject{{QStringLiteral("imei"), imei},
+                                                       {QStringLiteral("playUrl"), playUrl}})
+                                 .toJson(QJsonDocument::Compact));
+    if (reply.status != 200) {
+        fail(QStringLiteral("setLivePlayUrl: %1 %2")
+                 .arg(reply.status)
+                 .arg(QString::fromUtf8(reply.body)));
+        return false;
+    }
+    return true;
+}
+
+QJsonObject EmulatorProcess::mediaState()
+{
+    const Reply reply = call("GET", QStringLiteral("/__emulator/media"));
+    if (reply.status != 200) {
+        fail(QStringLiteral("mediaState: %1 %2").arg(reply.status).arg(reply.error));
+        return {};
+    }
+    return reply.json();
+}
+
+bool EmulatorProcess::setHdDelay(int milliseconds)
+{
+    const Reply reply = call("POST", QStringLiteral("/__emulator/media"),
+                             QJsonDocument(QJsonObject{{QStringLiteral("hdDelayMs"), milliseconds}})
+                                 .toJson(QJsonDocument::Compact));
+    if (reply.status != 200) {
+        fail(QStringLiteral("setHdDelay: %1 %2")
+                 .arg(reply.status)
+                 .arg(QString::fromUtf8(reply.body)));
+        return false;
+    }
+    return true;
 }
