@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,6 +88,10 @@ private Q_SLOTS:
     void deletedMediaLosesItsFiles();
     void fillsTheCacheAtFirstStart();
     void drawsOnDemandWhileAnotherFills();
+    void drawsOnlyWhatIsAskedWithoutFill();
+    void expandsSeriesOfACustomSeed();
+    void refusesMalformedSeries_data();
+    void refusesMalformedSeries();
 
 private:
     Result send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
@@ -446,7 +451,8 @@ void TestEmulatorMedia::refusesBadFileRequests()
     } else if (which == QLatin1String("video")) {
         url = firstRecord(LongCamera, true, 0).value(QStringLiteral("filePath")).toString();
     } else {
-        url = m_emulator.baseUrl() + which.arg(LongCamera);
+        url = m_emulator.baseUrl() +
+              (which.contains(QLatin1String("%1")) ? which.arg(LongCamera) : which);
     }
     const Result result = send(method, QUrl(url + suffix), method == "POST" ? "x" : QByteArray());
     QCOMPARE(result.status, status);
@@ -616,6 +622,139 @@ void TestEmulatorMedia::drawsOnDemandWhileAnotherFills()
     QCOMPARE(QImage::fromData(body).size(), QSize(640, 360));
     QCOMPARE(emulator.mediaState().value(QStringLiteral("drawn")).toInt(), 1);
     QCOMPARE(QDir(cache.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 1);
+}
+
+void TestEmulatorMedia::drawsOnlyWhatIsAskedWithoutFill()
+{
+    QTemporaryDir cache;
+    QVERIFY(cache.isValid());
+    EmulatorProcess emulator(
+        {QStringLiteral("--media-cache"), cache.path(), QStringLiteral("--no-media-fill")});
+    QVERIFY2(emulator.start(), qPrintable(emulator.lastError()));
+    QCOMPARE(emulator.mediaState()
+                 .value(QStringLiteral("fill"))
+                 .toObject()
+                 .value(QStringLiteral("state")),
+             QStringLiteral("idle"));
+    const EmulatorProcess::Reply photo = emulator.get(
+        emulator.url(QStringLiteral("/files/media/%1/102/IMG_0009.JPG").arg(LongCamera)),
+        FileTimeoutMs);
+    QCOMPARE(photo.status, 200);
+    QCOMPARE(QImage::fromData(photo.body).size(), QSize(640, 360));
+    QCOMPARE(QDir(cache.path()).entryList(QDir::Files).size(), 1);
+}
+
+namespace {
+
+QString writeSeed(const QTemporaryDir &dir, const QJsonObject &series)
+{
+    const QJsonObject seed{
+        {QStringLiteral("accounts"),
+         QJsonArray{QJsonObject{
+             {QStringLiteral("password"), DemoPassword},
+             {QStringLiteral("user"),
+              QJsonObject{{QStringLiteral("userId"), 1}, {QStringLiteral("email"), DemoEmail}}}}}},
+        {QStringLiteral("devices"),
+         QJsonArray{QJsonObject{
+             {QStringLiteral("owner"), DemoEmail},
+             {QStringLiteral("camera"),
+              QJsonObject{{QStringLiteral("bindImei"), QStringLiteral("861234056009901")},
+                          {QStringLiteral("cameraName"), QStringLiteral("Bench")},
+                          {QStringLiteral("isOnline"), true}}},
+             {QStringLiteral("mediaSeries"), series}}}}};
+    const QString path = dir.filePath(QStringLiteral("seed.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(seed).toJson()) <= 0)
+        return {};
+    return path;
+}
+
+} // namespace
+
+void TestEmulatorMedia::expandsSeriesOfACustomSeed()
+{
+    QTemporaryDir dir;
+    const QString seed =
+        writeSeed(dir, {{QStringLiteral("count"), 2000},
+                        {QStringLiteral("last"), QStringLiteral("2026-06-30 18:00:00")},
+                        {QStringLiteral("days"), 30}});
+    QVERIFY(!seed.isEmpty());
+    EmulatorProcess emulator({QStringLiteral("--seed"), seed, QStringLiteral("--no-media-fill")});
+    QVERIFY2(emulator.start(), qPrintable(emulator.lastError()));
+    const EmulatorProcess::Reply login =
+        emulator.call("POST", QStringLiteral("/apiAppUser/login"),
+                      QJsonDocument(QJsonObject{{QStringLiteral("email"), DemoEmail},
+                                                {QStringLiteral("password"), DemoPassword}})
+                          .toJson(QJsonDocument::Compact));
+    QNetworkRequest request(emulator.url(
+        QStringLiteral("/apiAppMedia/listSDMedias?imei=861234056009901&pageNum=1&pageSize=1000"
+                       "&orderByColumn=id&isAsc=asc")));
+    request.setSslConfiguration(emulator.sslConfiguration());
+    request.setRawHeader("token", login.json().value(QStringLiteral("token")).toString().toUtf8());
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(request);
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject page = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    QCOMPARE(page.value(QStringLiteral("total")).toInt(), 2000);
+    const QJsonArray rows = page.value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 1000);
+
+    // Numbered from the oldest, as a camera numbers its files.
+    QString previousTime;
+    for (int n = 1; n <= rows.size(); ++n) {
+        const QJsonObject record = rows.at(n - 1).toObject();
+        QCOMPARE(record.value(QStringLiteral("id")).toInt(), n);
+        QCOMPARE(record.value(QStringLiteral("mediaId")).toInt(), n);
+        QCOMPARE(record.value(QStringLiteral("dirNum")).toInt(), 100 + (n - 1) / 100);
+        QCOMPARE(record.value(QStringLiteral("mediaNum")).toInt(), (n - 1) % 100 + 1);
+        QCOMPARE(isVideo(record), n % 7 == 0);
+        QCOMPARE(record.value(QStringLiteral("hasHd")).toInt(), n % 3 == 0 ? 1 : 0);
+        QCOMPARE(record.contains(QStringLiteral("hdFilePath")), n % 3 == 0);
+        const QString name = record.value(QStringLiteral("fileName")).toString();
+        QCOMPARE(name, QStringLiteral("%1_%2.%3")
+                           .arg(n % 7 == 0 ? QStringLiteral("MOV") : QStringLiteral("IMG"))
+                           .arg((n - 1) % 100 + 1, 4, 10, QLatin1Char('0'))
+                           .arg(n % 7 == 0 ? QStringLiteral("MP4") : QStringLiteral("JPG")));
+        QVERIFY(record.value(QStringLiteral("filePath"))
+                    .toString()
+                    .endsWith(QStringLiteral("/%1/%2").arg(100 + (n - 1) / 100).arg(name)));
+        const QString time = record.value(QStringLiteral("captureTime")).toString();
+        QVERIFY2(time > previousTime, qPrintable(time));
+        previousTime = time;
+    }
+    QCOMPARE(rows.first().toObject().value(QStringLiteral("captureTime")).toString(),
+             QStringLiteral("2026-06-01 01:00:00"));
+}
+
+void TestEmulatorMedia::refusesMalformedSeries_data()
+{
+    QTest::addColumn<QJsonObject>("series");
+    QTest::newRow("no count") << QJsonObject{
+        {QStringLiteral("last"), QStringLiteral("2026-06-30 18:00:00")}};
+    QTest::newRow("count as text")
+        << QJsonObject{{QStringLiteral("count"), QStringLiteral("many")},
+                       {QStringLiteral("last"), QStringLiteral("2026-06-30 18:00:00")}};
+    QTest::newRow("no last time") << QJsonObject{{QStringLiteral("count"), 10}};
+    QTest::newRow("a last time that is no time") << QJsonObject{
+        {QStringLiteral("count"), 10}, {QStringLiteral("last"), QStringLiteral("soon")}};
+    QTest::newRow("zero days") << QJsonObject{
+        {QStringLiteral("count"), 10},
+        {QStringLiteral("last"), QStringLiteral("2026-06-30 18:00:00")},
+        {QStringLiteral("days"), 0}};
+}
+
+void TestEmulatorMedia::refusesMalformedSeries()
+{
+    QFETCH(QJsonObject, series);
+    QTemporaryDir dir;
+    const QString seed = writeSeed(dir, series);
+    EmulatorProcess emulator({QStringLiteral("--seed"), seed});
+    QVERIFY(!emulator.start());
+    QVERIFY2(emulator.lastError().contains(QStringLiteral("exited")),
+             qPrintable(emulator.lastError()));
 }
 
 QTEST_GUILESS_MAIN(TestEmulatorMedia)

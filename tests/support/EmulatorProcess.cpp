@@ -361,64 +361,56 @@ void EmulatorProcess::clearTileStats()
 
 QJsonObject EmulatorProcess::liveState()
 {
-    const Reply reply = call("GET", QStringLiteral("/__emulator/live"));
+    return getControl(QStringLiteral("/__emulator/live"), "liveState");
+}
+
+QJsonObject EmulatorProcess::getControl(const QString &path, const char *what)
+{
+    const Reply reply = call("GET", path);
     if (reply.status != 200) {
-        fail(QStringLiteral("liveState: %1 %2").arg(reply.status).arg(reply.error));
+        fail(QStringLiteral("%1: %2 %3")
+                 .arg(QLatin1String(what))
+                 .arg(reply.status)
+                 .arg(reply.error));
         return {};
     }
     return reply.json();
+}
+
+bool EmulatorProcess::postControl(const QString &path, const QJsonObject &body, const char *what)
+{
+    const Reply reply = call("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    if (reply.status != 200) {
+        fail(QStringLiteral("%1: %2 %3")
+                 .arg(QLatin1String(what))
+                 .arg(reply.status)
+                 .arg(QString::fromUtf8(reply.body)));
+        return false;
+    }
+    return true;
 }
 
 bool EmulatorProcess::setLiveMode(const QString &imei, const QString &mode)
 {
-    const Reply reply = call(
-        "POST", QStringLiteral("/__emulator/live"),
-        QJsonDocument(QJsonObject{{QStringLiteral("imei"), imei}, {QStringLiteral("mode"), mode}})
-            .toJson(QJsonDocument::Compact));
-    if (reply.status != 200) {
-        fail(QStringLiteral("setLiveMode: %1 %2")
-                 .arg(reply.status)
-                 .arg(QString::fromUtf8(reply.body)));
-        return false;
-    }
-    return true;
+    return postControl(QStringLiteral("/__emulator/live"),
+                       {{QStringLiteral("imei"), imei}, {QStringLiteral("mode"), mode}},
+                       "setLiveMode");
 }
 
 bool EmulatorProcess::setLivePlayUrl(const QString &imei, const QString &playUrl)
 {
-    const Reply reply = call("POST", QStringLiteral("/__emulator/live"),
-                             QJsonDocument(QJsonObject{{QStringLiteral("imei"), imei},
-                                                       {QStringLiteral("playUrl"), playUrl}})
-                                 .toJson(QJsonDocument::Compact));
-    if (reply.status != 200) {
-        fail(QStringLiteral("setLivePlayUrl: %1 %2")
-                 .arg(reply.status)
-                 .arg(QString::fromUtf8(reply.body)));
-        return false;
-    }
-    return true;
+    return postControl(QStringLiteral("/__emulator/live"),
+                       {{QStringLiteral("imei"), imei}, {QStringLiteral("playUrl"), playUrl}},
+                       "setLivePlayUrl");
 }
 
 QJsonObject EmulatorProcess::mediaState()
 {
-    const Reply reply = call("GET", QStringLiteral("/__emulator/media"));
-    if (reply.status != 200) {
-        fail(QStringLiteral("mediaState: %1 %2").arg(reply.status).arg(reply.error));
-        return {};
-    }
-    return reply.json();
+    return getControl(QStringLiteral("/__emulator/media"), "mediaState");
 }
 
 bool EmulatorProcess::setHdDelay(int milliseconds)
 {
-    const Reply reply = call("POST", QStringLiteral("/__emulator/media"),
-                             QJsonDocument(QJsonObject{{QStringLiteral("hdDelayMs"), milliseconds}})
-                                 .toJson(QJsonDocument::Compact));
-    if (reply.status != 200) {
-        fail(QStringLiteral("setHdDelay: %1 %2")
-                 .arg(reply.status)
-                 .arg(QString::fromUtf8(reply.body)));
-        return false;
-    }
-    return true;
+    return postControl(QStringLiteral("/__emulator/media"),
+                       {{QStringLiteral("hdDelayMs"), milliseconds}}, "setHdDelay");
 }

@@ -111,6 +111,8 @@ private:
     bool launch(int timeoutMs);
     void readConsole();
     void fail(const QString &why);
+    QJsonObject getControl(const QString &path, const char *what);
+    bool postControl(const QString &path, const QJsonObject &body, const char *what);
     Reply send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body,
                int timeoutMs);
 

@@ -15,6 +15,15 @@ HttpReply HttpReply::refusal(int code, const QString &msg)
     return json(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}});
 }
 
+HttpReply HttpReply::text(int status, const QString &text)
+{
+    HttpReply reply;
+    reply.status = status;
+    reply.contentType = "text/plain; charset=utf-8";
+    reply.body = text.toUtf8() + '\n';
+    return reply;
+}
+
 QByteArray HttpReply::reasonPhrase(int status)
 {
     switch (status) {

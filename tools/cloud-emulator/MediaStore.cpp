@@ -36,24 +36,6 @@ constexpr int MaxHdDelayMs = 10 * 60 * 1000;
 // A file left half-written by an emulator that was killed.
 constexpr qint64 StalePartSeconds = 10 * 60;
 
-HttpReply textReply(int status, const QString &text)
-{
-    HttpReply reply;
-    reply.status = status;
-    reply.contentType = "text/plain; charset=utf-8";
-    reply.body = text.toUtf8() + '\n';
-    return reply;
-}
-
-QString valueText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 16);
-    return {};
-}
-
 QString urlPath(const QString &url)
 {
     return QUrl(url).path();
@@ -280,15 +262,15 @@ std::optional<MediaGenerator::Spec> MediaStore::recordSpec(const CloudModel::Dev
     const QString cameraName = device.camera.value(QStringLiteral("cameraName")).toString();
     const QString captureTime = record.value(QStringLiteral("captureTime")).toString();
     const QJsonValue number = record.value(QStringLiteral("mediaNum"));
-    const QString numberText =
-        number.isDouble() ? QStringLiteral("%1").arg(number.toInt(), 4, 10, QLatin1Char('0'))
-                          : valueText(number);
+    QString numberText = number.isDouble()
+                             ? QStringLiteral("%1").arg(number.toInt(), 4, 10, QLatin1Char('0'))
+                             : number.toString();
+    if (numberText.isEmpty())
+        numberText = record.value(QStringLiteral("id")).toVariant().toString();
     spec.title = hd ? name + QStringLiteral("  HD") : name;
-    spec.caption =
-        QStringLiteral("%1   %2   #%3")
-            .arg(captureTime.isEmpty() ? QStringLiteral("no capture time") : captureTime,
-                 cameraName.isEmpty() ? device.imei : cameraName,
-                 numberText.isEmpty() ? valueText(record.value(QStringLiteral("id"))) : numberText);
+    spec.caption = QStringLiteral("%1   %2   #%3")
+                       .arg(captureTime.isEmpty() ? QStringLiteral("no capture time") : captureTime,
+                            cameraName.isEmpty() ? device.imei : cameraName, numberText);
     // The HD copy is the same picture, larger.
     spec.scene = sceneNumber(device.imei + QLatin1Char('/') + path);
     spec.night = capturedAtNight(captureTime);
@@ -400,7 +382,7 @@ void MediaStore::serveCached(const ApiRequest &request, const MediaGenerator::Sp
 {
     QFile file(cachePath(spec));
     if (!file.open(QIODevice::ReadOnly)) {
-        respond(textReply(500, QStringLiteral("the file cannot be read")));
+        respond(HttpReply::text(500, QStringLiteral("the file cannot be read")));
         return;
     }
     respond(rangeReply(
@@ -415,7 +397,7 @@ void MediaStore::serveCached(const ApiRequest &request, const MediaGenerator::Sp
 void MediaStore::fetch(const ApiRequest &request, Responder respond)
 {
     if (request.method != QLatin1String("GET") && request.method != QLatin1String("HEAD")) {
-        respond(textReply(405, QStringLiteral("method not allowed")));
+        respond(HttpReply::text(405, QStringLiteral("method not allowed")));
         return;
     }
     // Uploads (avatars) are kept in the model.
@@ -429,7 +411,7 @@ void MediaStore::fetch(const ApiRequest &request, Responder respond)
     }
     const Located located = locate(request);
     if (located.status != 200) {
-        respond(textReply(located.status, located.error));
+        respond(HttpReply::text(located.status, located.error));
         return;
     }
     if (QFileInfo::exists(cachePath(located.spec))) {
@@ -442,7 +424,8 @@ void MediaStore::fetch(const ApiRequest &request, Responder respond)
         if (ok)
             serveCached(request, spec, respond);
         else
-            respond(textReply(500, QStringLiteral("the file could not be drawn: %1").arg(error)));
+            respond(
+                HttpReply::text(500, QStringLiteral("the file could not be drawn: %1").arg(error)));
     });
     enqueue(located.spec, true);
 }

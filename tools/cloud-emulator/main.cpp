@@ -111,6 +111,9 @@ int main(int argc, char **argv)
         QStringLiteral("media-cache"),
         QStringLiteral("Folder of the drawn photos and videos, shared between runs."),
         QStringLiteral("DIR"));
+    const QCommandLineOption noFillOption(
+        QStringLiteral("no-media-fill"),
+        QStringLiteral("Draw media files only when asked for, not the seed's at start."));
     const QCommandLineOption hdDelayOption(
         QStringLiteral("hd-delay-ms"),
         QStringLiteral("How long a requested HD copy takes to appear; default 5000."),
@@ -135,8 +138,8 @@ int main(int argc, char **argv)
                                          QStringLiteral("Print no line per request."));
     parser.addOptions({portOption, seedOption, caOutOption, portFileOption, certOption, keyOption,
                        rtspOption, rtspPortOption, rtspPortFileOption, mediaCacheOption,
-                       hdDelayOption, decodeOption, tilePortOption, tilePortFileOption,
-                       tileKeyOption, quietOption});
+                       noFillOption, hdDelayOption, decodeOption, tilePortOption,
+                       tilePortFileOption, tileKeyOption, quietOption});
     parser.process(app);
 
     if (parser.isSet(decodeOption)) {
@@ -242,6 +245,7 @@ int main(int argc, char **argv)
     server.printLine(QStringLiteral("Zeroziz cloud emulator listening on %1").arg(server.origin()));
     // In the background, after the ready line: the first start draws the
     // seed's photos and videos while the service already answers.
-    server.prepareMedia();
+    if (!parser.isSet(noFillOption))
+        server.prepareMedia();
     return app.exec();
 }
