@@ -86,6 +86,7 @@ private Q_SLOTS:
     void hdCopyAppearsAfterRequest_data();
     void hdCopyAppearsAfterRequest();
     void deletedMediaLosesItsFiles();
+    void faultsApplyToFiles();
     void fillsTheCacheAtFirstStart();
     void drawsOnDemandWhileAnotherFills();
     void drawsOnlyWhatIsAskedWithoutFill();
@@ -541,6 +542,18 @@ void TestEmulatorMedia::deletedMediaLosesItsFiles()
     // A reset brings it back.
     QVERIFY(m_emulator.reset());
     QCOMPARE(get(filePath).status, 200);
+}
+
+void TestEmulatorMedia::faultsApplyToFiles()
+{
+    // A client test makes a video fail or stall the way it makes operations fail.
+    const QString url =
+        firstRecord(LongCamera, true, 0).value(QStringLiteral("filePath")).toString();
+    QVERIFY(m_emulator.setFault({{QStringLiteral("path"), QUrl(url).path()},
+                                 {QStringLiteral("status"), 503},
+                                 {QStringLiteral("count"), 1}}));
+    QCOMPARE(get(url).status, 503);
+    QCOMPARE(get(url).status, 200);
 }
 
 void TestEmulatorMedia::fillsTheCacheAtFirstStart()

@@ -35,12 +35,14 @@ bool LiveService::listen(quint16 port, QString &errorText)
             QStringLiteral("cannot listen for the silent stream: %1").arg(m_silent.errorString());
         return false;
     }
-    // A port that was free a moment ago and is closed again: connections to
-    // it are refused.
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost, 0))
-        m_closedPort = probe.serverPort();
-    probe.close();
+    // A port held without listening: connections to it are refused, and no
+    // other server can take it meanwhile.
+    if (!m_closedHolder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress)) {
+        errorText = QStringLiteral("cannot reserve the closed port: %1")
+                        .arg(m_closedHolder.errorString());
+        return false;
+    }
+    m_closedPort = m_closedHolder.localPort();
     return true;
 }
 

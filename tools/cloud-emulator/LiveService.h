@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 // What the live view operations answer and what tests can make them do.
 // Every camera has a mode, from its seed entry ("live": {"mode": ...}) or
@@ -65,6 +66,7 @@ private:
 
     LiveStreamServer m_server;
     QTcpServer m_silent;
+    QTcpSocket m_closedHolder;
     quint16 m_closedPort = 0;
     QString m_origin;
     QHash<QString, Camera> m_cameras;

@@ -15,7 +15,8 @@
 // numbers its files: ids and media ids ascend with capture time, every
 // `videoEvery`th item is a video, every `hdEvery`th already has its HD copy,
 // and files go `perDir` to a directory from `firstDir` on. Everything but
-// `count` and `last` has the default shown.
+// `count` and `last` is optional: `firstId` and `firstMediaId` default to 1,
+// the others to the values shown.
 class MediaSeries {
 public:
     // The seed with every series turned into records appended to the device's
