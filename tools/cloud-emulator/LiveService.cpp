@@ -38,8 +38,8 @@ bool LiveService::listen(quint16 port, QString &errorText)
     // A port held without listening: connections to it are refused, and no
     // other server can take it meanwhile.
     if (!m_closedHolder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress)) {
-        errorText = QStringLiteral("cannot reserve the closed port: %1")
-                        .arg(m_closedHolder.errorString());
+        errorText =
+            QStringLiteral("cannot reserve the closed port: %1").arg(m_closedHolder.errorString());
         return false;
     }
     m_closedPort = m_closedHolder.localPort();
