@@ -20,7 +20,7 @@ namespace {
 
 const QString DemoEmail = QStringLiteral("demo@zeroziz.com");
 const QString DemoPassword = QStringLiteral("Demo1234");
-const QString DemoCamera = QStringLiteral("861234056000101");  // 130 media
+const QString DemoCamera = QStringLiteral("861234056000101");  // 210 media
 const QString OtherCamera = QStringLiteral("861234056000201"); // the second account's
 const QString SpareCamera = QStringLiteral("861234056000305"); // bound to nobody
 const QString SpareCamera2 = QStringLiteral("861234056000306");
@@ -429,15 +429,15 @@ void TestEmulator::pagesAndDeletesMedia()
             .object();
     };
     QJsonArray all;
-    for (int number = 1; number <= 3; ++number) {
+    for (int number = 1; number <= 4; ++number) {
         const QJsonObject reply = page(number);
         QCOMPARE(reply.value(QStringLiteral("code")).toInt(), 200);
-        QCOMPARE(reply.value(QStringLiteral("total")).toInt(), 130);
+        QCOMPARE(reply.value(QStringLiteral("total")).toInt(), 210);
         for (const QJsonValue &row : reply.value(QStringLiteral("rows")).toArray())
             all.append(row);
-        QCOMPARE(reply.value(QStringLiteral("rows")).toArray().size(), number < 3 ? 60 : 10);
+        QCOMPARE(reply.value(QStringLiteral("rows")).toArray().size(), number < 4 ? 60 : 30);
     }
-    QCOMPARE(page(4).value(QStringLiteral("rows")).toArray().size(), 0);
+    QCOMPARE(page(5).value(QStringLiteral("rows")).toArray().size(), 0);
     for (qsizetype i = 1; i < all.size(); ++i) {
         QVERIFY(all.at(i - 1).toObject().value(QStringLiteral("captureTime")).toString() >=
                 all.at(i).toObject().value(QStringLiteral("captureTime")).toString());
@@ -462,7 +462,7 @@ void TestEmulator::pagesAndDeletesMedia()
                  .code(),
              200);
     const QJsonObject after = page(1);
-    QCOMPARE(after.value(QStringLiteral("total")).toInt(), 128);
+    QCOMPARE(after.value(QStringLiteral("total")).toInt(), 208);
     QCOMPARE(after.value(QStringLiteral("rows")).toArray().first(), all.at(2));
 
     QCOMPARE(post(QStringLiteral("/apiAppMedia/deleteSDMedias"),

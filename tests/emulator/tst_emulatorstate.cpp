@@ -590,7 +590,7 @@ void TestEmulatorState::formatEmptiesTheCard()
     const QString token = demo();
     QCOMPARE(status(BambooGrove, token).value(QStringLiteral("memoryCardStatus")).toString(),
              QStringLiteral("ABNORMAL"));
-    QCOMPARE(mediaTotal(BambooGrove, token), 9);
+    QCOMPARE(mediaTotal(BambooGrove, token), 10);
     QCOMPARE(code(command(QStringLiteral("/apiAppMedia/formatSdcard"), BambooGrove, token)), 200);
 
     QCOMPARE(status(BambooGrove, token).value(QStringLiteral("memoryCardStatus")).toString(),
@@ -598,20 +598,20 @@ void TestEmulatorState::formatEmptiesTheCard()
     QCOMPARE(cameraRow(BambooGrove, token).value(QStringLiteral("memoryCardStatus")).toString(),
              QStringLiteral("normal"));
     QCOMPARE(mediaTotal(BambooGrove, token), 0);
-    QCOMPARE(mediaTotal(RidgeTrail, token), 130); // other cards are untouched
+    QCOMPARE(mediaTotal(RidgeTrail, token), 210); // other cards are untouched
 }
 
 void TestEmulatorState::clearGalleryEmptiesTheMediaList()
 {
     const QString token = demo();
     const QJsonObject statusBefore = status(FireTower, token);
-    QCOMPARE(mediaTotal(FireTower, token), 24);
+    QCOMPARE(mediaTotal(FireTower, token), 35);
     const EmulatorProcess::Reply reply =
         command(QStringLiteral("/apiAppMedia/deleteSDMedias"), FireTower, token,
                 {{QStringLiteral("deleteAll"), true}, {QStringLiteral("ids"), QJsonArray()}});
     QCOMPARE(code(reply), 200);
     QCOMPARE(mediaTotal(FireTower, token), 0);
-    QCOMPARE(mediaTotal(BambooGrove, token), 9);
+    QCOMPARE(mediaTotal(BambooGrove, token), 10);
     QCOMPARE(status(FireTower, token), statusBefore);
     // Clearing an empty gallery is no error.
     QCOMPARE(

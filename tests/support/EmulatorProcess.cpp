@@ -51,6 +51,7 @@ bool EmulatorProcess::launch(int timeoutMs)
     QFile::remove(m_dir.filePath(QStringLiteral("port")));
     QFile::remove(m_dir.filePath(QStringLiteral("ca.pem")));
     QFile::remove(m_dir.filePath(QStringLiteral("tileport")));
+    QFile::remove(m_dir.filePath(QStringLiteral("rtspport")));
     m_console.clear();
     m_pendingOutput.clear();
 
@@ -63,7 +64,9 @@ bool EmulatorProcess::launch(int timeoutMs)
         QStringLiteral("--port-file"),      m_dir.filePath(QStringLiteral("port")),
         QStringLiteral("--ca-out"),         m_dir.filePath(QStringLiteral("ca.pem")),
         QStringLiteral("--tile-port"),      QStringLiteral("0"),
-        QStringLiteral("--tile-port-file"), m_dir.filePath(QStringLiteral("tileport"))};
+        QStringLiteral("--tile-port-file"), m_dir.filePath(QStringLiteral("tileport")),
+        QStringLiteral("--rtsp-port"),      QStringLiteral("0"),
+        QStringLiteral("--rtsp-port-file"), m_dir.filePath(QStringLiteral("rtspport"))};
     arguments += m_extraArguments;
     m_process->start(QStringLiteral(ZZ_EMULATOR_PATH), arguments);
     if (!m_process->waitForStarted(qMin(timeoutMs, 10000))) {
@@ -87,12 +90,14 @@ bool EmulatorProcess::launch(int timeoutMs)
                     m_secondPort = earlier.mid(SecondOriginLine.size()).toUShort();
             }
             QFile portFile(m_dir.filePath(QStringLiteral("port")));
-            // The tile port file is written before the ready line.
+            // The tile and RTSP port files are written before the ready line.
             QFile tilePortFile(m_dir.filePath(QStringLiteral("tileport")));
+            QFile rtspPortFile(m_dir.filePath(QStringLiteral("rtspport")));
             if (ok && portFile.open(QIODevice::ReadOnly) &&
                 portFile.readAll().trimmed().toUShort() == m_port && !caCertificates().isEmpty() &&
-                tilePortFile.open(QIODevice::ReadOnly)) {
+                tilePortFile.open(QIODevice::ReadOnly) && rtspPortFile.open(QIODevice::ReadOnly)) {
                 m_tilePort = tilePortFile.readAll().trimmed().toUShort();
+                m_rtspPort = rtspPortFile.readAll().trimmed().toUShort();
                 m_network = std::make_unique<QNetworkAccessManager>();
                 return true;
             }
@@ -130,6 +135,7 @@ void EmulatorProcess::stop()
     m_port = 0;
     m_secondPort = 0;
     m_tilePort = 0;
+    m_rtspPort = 0;
 }
 
 bool EmulatorProcess::isRunning() const
@@ -446,4 +452,60 @@ void EmulatorProcess::clearTileStats()
     const Reply reply = call("POST", QStringLiteral("/__emulator/tiles/stats/clear"));
     if (reply.status != 200)
         fail(QStringLiteral("clearTileStats: %1 %2").arg(reply.status).arg(reply.error));
+}
+
+QJsonObject EmulatorProcess::liveState()
+{
+    return getControl(QStringLiteral("/__emulator/live"), "liveState");
+}
+
+QJsonObject EmulatorProcess::getControl(const QString &path, const char *what)
+{
+    const Reply reply = call("GET", path);
+    if (reply.status != 200) {
+        fail(QStringLiteral("%1: %2 %3")
+                 .arg(QLatin1String(what))
+                 .arg(reply.status)
+                 .arg(reply.error));
+        return {};
+    }
+    return reply.json();
+}
+
+bool EmulatorProcess::postControl(const QString &path, const QJsonObject &body, const char *what)
+{
+    const Reply reply = call("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    if (reply.status != 200) {
+        fail(QStringLiteral("%1: %2 %3")
+                 .arg(QLatin1String(what))
+                 .arg(reply.status)
+                 .arg(QString::fromUtf8(reply.body)));
+        return false;
+    }
+    return true;
+}
+
+bool EmulatorProcess::setLiveMode(const QString &imei, const QString &mode)
+{
+    return postControl(QStringLiteral("/__emulator/live"),
+                       {{QStringLiteral("imei"), imei}, {QStringLiteral("mode"), mode}},
+                       "setLiveMode");
+}
+
+bool EmulatorProcess::setLivePlayUrl(const QString &imei, const QString &playUrl)
+{
+    return postControl(QStringLiteral("/__emulator/live"),
+                       {{QStringLiteral("imei"), imei}, {QStringLiteral("playUrl"), playUrl}},
+                       "setLivePlayUrl");
+}
+
+QJsonObject EmulatorProcess::mediaState()
+{
+    return getControl(QStringLiteral("/__emulator/media"), "mediaState");
+}
+
+bool EmulatorProcess::setHdDelay(int milliseconds)
+{
+    return postControl(QStringLiteral("/__emulator/media"),
+                       {{QStringLiteral("hdDelayMs"), milliseconds}}, "setHdDelay");
 }

@@ -86,6 +86,19 @@ public:
     QJsonObject tileStats();
     void clearTileStats();
 
+    // The live streams: the built-in RTSP server's port, the state of every
+    // camera's stream ({"rtspPort", "cameras": {IMEI: {"mode", "playUrl",
+    // "starts", "stops", "plays", "viewers"}}, ...}) and a camera's mode
+    // ("stream", "none", "silent", "closed"; or an address to answer as given).
+    quint16 rtspPort() const { return m_rtspPort; }
+    QJsonObject liveState();
+    bool setLiveMode(const QString &imei, const QString &mode);
+    bool setLivePlayUrl(const QString &imei, const QString &playUrl);
+    // The object store: its state ({"cacheFolder", "hdDelayMs", "fill": {...}, ...})
+    // and the time a requested HD copy takes to appear.
+    QJsonObject mediaState();
+    bool setHdDelay(int milliseconds);
+
     QString lastError() const { return m_lastError; }
 
     // One request to the emulator, waited for (at most `timeoutMs`). The
@@ -124,6 +137,8 @@ private:
     void readConsole();
     void fail(const QString &why);
     QJsonArray requestsWhere(const QString &field, const QString &value);
+    QJsonObject getControl(const QString &path, const char *what);
+    bool postControl(const QString &path, const QJsonObject &body, const char *what);
     Reply send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body,
                int timeoutMs);
     // POSTs `body` to a control endpoint; false, with the reason, unless HTTP 200.
@@ -138,6 +153,7 @@ private:
     quint16 m_port = 0;
     quint16 m_secondPort = 0;
     quint16 m_tilePort = 0;
+    quint16 m_rtspPort = 0;
     QByteArray m_pendingOutput;
     QStringList m_console;
     QString m_lastError;

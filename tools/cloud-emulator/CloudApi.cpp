@@ -638,14 +638,24 @@ QJsonObject CloudApi::liveCamera(const Call &call)
     if (device.camera.value(QStringLiteral("modelName")).toString() == QLatin1String("Q530"))
         refuse(QStringLiteral("This camera model has no live view"));
     requireOnline(device);
-    const QString playUrl = m_rtspOrigin + QStringLiteral("/live/") + device.imei;
+    const QString playUrl =
+        m_playUrl ? m_playUrl(device) : m_rtspOrigin + QStringLiteral("/live/") + device.imei;
+    if (playUrl.isEmpty())
+        return ok(QStringLiteral("Live stream started"),
+                  {{QStringLiteral("data"), QJsonObject{{QStringLiteral("imei"), device.imei}}}});
     return ok(QStringLiteral("Live stream started"),
               {{QStringLiteral("playUrl"), playUrl},
                {QStringLiteral("data"), QJsonObject{{QStringLiteral("playUrl"), playUrl}}}});
 }
 
-QJsonObject CloudApi::stopLiveCamera(const Call &)
+QJsonObject CloudApi::stopLiveCamera(const Call &call)
 {
+    // Answered whatever it names, as the client never reads the reply.
+    if (m_liveStopped)
+        m_liveStopped(QJsonDocument::fromJson(call.request.body)
+                          .object()
+                          .value(QStringLiteral("imei"))
+                          .toString());
     return ok(QStringLiteral("Live stream stopped"));
 }
 
@@ -762,6 +772,8 @@ QJsonObject CloudApi::reqHdFile(const Call &call)
     requireOnline(device);
     record.insert(QStringLiteral("hdRequested"), 1);
     record.insert(QStringLiteral("hdRequestTime"), CloudModel::timestamp());
+    if (m_hdRequested)
+        m_hdRequested(device.imei, record);
     return ok(QStringLiteral("HD copy requested from the camera"));
 }
 

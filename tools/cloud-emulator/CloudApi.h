@@ -24,6 +24,19 @@ public:
     // The live-stream server the play addresses point at.
     void setRtspOrigin(const QString &origin) { m_rtspOrigin = origin; }
 
+    // What the live view and HD operations set going beyond the model. The
+    // play address handler answers the address for a camera (empty: none).
+    using PlayUrlHandler = std::function<QString(const CloudModel::Device &device)>;
+    using LiveStopHandler = std::function<void(const QString &imei)>;
+    using HdRequestHandler =
+        std::function<void(const QString &imei, const QJsonObject &mediaRecord)>;
+    void setLiveHandlers(PlayUrlHandler playUrl, LiveStopHandler stopped)
+    {
+        m_playUrl = std::move(playUrl);
+        m_liveStopped = std::move(stopped);
+    }
+    void setHdRequestHandler(HdRequestHandler handler) { m_hdRequested = std::move(handler); }
+
 private:
     struct Call {
         const ApiRequest &request;
@@ -77,4 +90,7 @@ private:
     CloudModel &m_model;
     Console m_console;
     QString m_rtspOrigin = QStringLiteral("rtsp://127.0.0.1:8554");
+    PlayUrlHandler m_playUrl;
+    LiveStopHandler m_liveStopped;
+    HdRequestHandler m_hdRequested;
 };

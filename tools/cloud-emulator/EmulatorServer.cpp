@@ -1,6 +1,7 @@
 #include "EmulatorServer.h"
 
 #include "ScenarioControl.h"
+#include "MediaSeries.h"
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>
@@ -52,9 +53,15 @@ HttpReply controlError(int status, const QString &msg)
 
 EmulatorServer::EmulatorServer(QObject *parent)
     : QAbstractHttpServer(parent), m_api(m_model, [this](const QString &line) { printLine(line); }),
-      m_out(stdout)
+      m_media(m_model, [this](const QString &line) { printLine(line); }), m_out(stdout)
 {
     m_geo.setKey(QString::fromLatin1(TileService::DefaultKey));
+    m_api.setLiveHandlers(
+        [this](const CloudModel::Device &device) { return m_live.playUrl(device); },
+        [this](const QString &imei) { m_live.stopped(imei); });
+    m_api.setHdRequestHandler([this](const QString &imei, const QJsonObject &record) {
+        m_media.requestHd(imei, record);
+    });
 }
 
 bool EmulatorServer::start(quint16 port, const QSslConfiguration &tls, const QJsonObject &seed,
@@ -73,8 +80,30 @@ bool EmulatorServer::start(quint16 port, const QSslConfiguration &tls, const QJs
         error = QStringLiteral("cannot listen on a second port of 127.0.0.1");
         return false;
     }
-    m_seed = seed;
+    m_seed = MediaSeries::expand(seed, error);
+    if (!error.isEmpty())
+        return false;
     return m_model.load(m_seed, origin(), error);
+}
+
+bool EmulatorServer::startLive(quint16 port, QString &error)
+{
+    if (!m_live.listen(port, error))
+        return false;
+    m_live.load(m_seed);
+    return true;
+}
+
+void EmulatorServer::prepareMedia()
+{
+    QStringList imeis;
+    for (const QJsonValue &device : m_seed.value(QStringLiteral("devices")).toArray())
+        imeis.append(device.toObject()
+                         .value(QStringLiteral("camera"))
+                         .toObject()
+                         .value(QStringLiteral("bindImei"))
+                         .toString());
+    m_media.prepare(imeis);
 }
 
 QString EmulatorServer::origin() const
@@ -203,7 +232,14 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
     } else if (CloudApi::isOperationPath(request.path)) {
         reply = m_api.handle(request);
     } else if (request.path.startsWith(FilesPrefix)) {
-        reply = serveFile(request);
+        // The object store may have to draw the file first; it answers when done.
+        m_media.fetch(request, [this, request, socket](const HttpReply &fileReply) {
+            if (!socket)
+                return;
+            logReply(request, fileReply, false);
+            write(socket, request, fileReply);
+        });
+        return;
     } else {
         reply = controlError(404, QStringLiteral("Not found"));
     }
@@ -212,6 +248,17 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
             fault->hostile.apply(reply, request.path, request.rawQuery, origin(), secondOrigin());
     if (tileRequest)
         m_tiles.recordOutcome(reply.status);
+    logReply(request, reply, tileRequest);
+    if (fault && fault->hostile.streams()) {
+        StreamedReply::start(socket, reply, fault->hostile,
+                             request.header("connection").toLower() == "close");
+        return;
+    }
+    write(socket, request, reply);
+}
+
+void EmulatorServer::logReply(const ApiRequest &request, const HttpReply &reply, bool tileRequest)
+{
     // A map view fetches tiles by the hundred; only the failures are news.
     if (!m_quiet && !(tileRequest && reply.status == 200)) {
         const QJsonValue code =
@@ -222,26 +269,6 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
                 .arg(reply.status)
                 .arg(code.isDouble() ? QStringLiteral(", code %1").arg(code.toInt()) : QString()));
     }
-    if (fault && fault->hostile.streams()) {
-        StreamedReply::start(socket, reply, fault->hostile,
-                             request.header("connection").toLower() == "close");
-        return;
-    }
-    write(socket, request, reply);
-}
-
-HttpReply EmulatorServer::serveFile(const ApiRequest &request) const
-{
-    if (request.method != QLatin1String("GET") && request.method != QLatin1String("HEAD"))
-        return controlError(
-            405, QStringLiteral("Request method '%1' is not supported").arg(request.method));
-    const CloudModel::StoredFile *file = m_model.file(request.path.mid(FilesPrefix.size()));
-    if (!file)
-        return controlError(404, QStringLiteral("Not found"));
-    HttpReply reply;
-    reply.contentType = file->contentType;
-    reply.body = file->data;
-    return reply;
 }
 
 HttpReply EmulatorServer::control(const ApiRequest &request)
@@ -293,10 +320,16 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
     }
     if (std::optional<HttpReply> reply = ScenarioControl::handle(m_model, path, request))
         return *reply;
+    if (path == QLatin1String("media") && (get || post))
+        return m_media.control(request);
+    if (path == QLatin1String("live") && (get || post))
+        return m_live.control(request);
     if (path == QLatin1String("reset") && post) {
         QString error;
         if (!m_model.load(m_seed, origin(), error))
             return controlError(500, error);
+        m_media.reset();
+        m_live.load(m_seed);
         m_faults.clear();
         m_log.clear();
         m_tiles.clearStats();

@@ -6,6 +6,8 @@
 #include "FaultTable.h"
 #include "GeoService.h"
 #include "HttpReply.h"
+#include "LiveService.h"
+#include "MediaStore.h"
 #include "RequestLog.h"
 #include "TileService.h"
 
@@ -56,7 +58,19 @@ public:
         m_geo.setKey(key);
     }
     void setQuiet(bool quiet) { m_quiet = quiet; }
-    void setRtspOrigin(const QString &origin) { m_api.setRtspOrigin(origin); }
+    void setRtspOrigin(const QString &origin) { m_live.setOrigin(origin); }
+    // Starts the live stream server on 127.0.0.1 (`port` 0 picks a free one).
+    bool startLive(quint16 port, QString &error);
+    quint16 rtspPort() const { return m_live.rtspPort(); }
+    QString rtspOrigin() const { return m_live.streamOrigin(); }
+    // The object store's file cache, and its background fill of the seed's files.
+    bool setMediaCache(const QString &folder, QString &error)
+    {
+        return m_media.setCacheFolder(folder, error);
+    }
+    QString mediaCache() const { return m_media.cacheFolder(); }
+    void setHdDelayMs(int milliseconds) { m_media.setHdDelayMs(milliseconds); }
+    void prepareMedia();
     // A line on the console, flushed at once so that a watching test sees it.
     void printLine(const QString &line);
 
@@ -68,7 +82,7 @@ private:
     void answer(const ApiRequest &request, QPointer<QTcpSocket> socket,
                 const std::optional<FaultTable::Fault> &fault);
     HttpReply control(const ApiRequest &request);
-    HttpReply serveFile(const ApiRequest &request) const;
+    void logReply(const ApiRequest &request, const HttpReply &reply, bool tileRequest);
     void write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply);
     bool isTileSocket(const QTcpSocket *socket) const;
 
@@ -78,6 +92,8 @@ private:
     RequestLog m_log;
     TileService m_tiles;
     GeoService m_geo;
+    MediaStore m_media;
+    LiveService m_live;
     QJsonObject m_seed;
     quint16 m_port = 0;
     quint16 m_secondPort = 0;

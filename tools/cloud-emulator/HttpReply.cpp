@@ -15,6 +15,15 @@ HttpReply HttpReply::refusal(int code, const QString &msg)
     return json(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}});
 }
 
+HttpReply HttpReply::text(int status, const QString &text)
+{
+    HttpReply reply;
+    reply.status = status;
+    reply.contentType = "text/plain; charset=utf-8";
+    reply.body = text.toUtf8() + '\n';
+    return reply;
+}
+
 QByteArray HttpReply::reasonPhrase(int status)
 {
     switch (status) {
@@ -24,6 +33,8 @@ QByteArray HttpReply::reasonPhrase(int status)
         return "Created";
     case 204:
         return "No Content";
+    case 206:
+        return "Partial Content";
     case 301:
         return "Moved Permanently";
     case 302:
@@ -46,6 +57,8 @@ QByteArray HttpReply::reasonPhrase(int status)
         return "Method Not Allowed";
     case 413:
         return "Payload Too Large";
+    case 416:
+        return "Range Not Satisfiable";
     case 429:
         return "Too Many Requests";
     case 500:

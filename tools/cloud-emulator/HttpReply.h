@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QString>
 
 // What the server writes back for one request.
 class HttpReply {
@@ -17,6 +18,8 @@ public:
     static HttpReply json(const QJsonObject &object, int status = 200);
     // The cloud's refusal envelope, carried with HTTP 200 as the service does.
     static HttpReply refusal(int code, const QString &msg);
+    // A short plain-text answer, as the file and tile servers give for errors.
+    static HttpReply text(int status, const QString &text);
     static QByteArray reasonPhrase(int status);
     // The status line and header lines, with `contentLength` declared (-1:
     // chunked) and the connection kept or closed.

@@ -4,15 +4,6 @@
 
 namespace {
 
-HttpReply textReply(int status, const QString &text)
-{
-    HttpReply reply;
-    reply.status = status;
-    reply.contentType = "text/plain; charset=utf-8";
-    reply.body = text.toUtf8() + '\n';
-    return reply;
-}
-
 std::optional<int> integerItem(const ApiRequest &request, const QString &key)
 {
     bool ok = false;
@@ -53,22 +44,22 @@ void TileService::recordOutcome(int status)
 HttpReply TileService::handle(const ApiRequest &request)
 {
     if (request.method != QLatin1String("GET") && request.method != QLatin1String("HEAD"))
-        return textReply(405, QStringLiteral("method not allowed"));
+        return HttpReply::text(405, QStringLiteral("method not allowed"));
     if (request.queryItem(QStringLiteral("tk")) != m_key)
-        return textReply(403, QStringLiteral("invalid key"));
+        return HttpReply::text(403, QStringLiteral("invalid key"));
     const QString layer = request.queryItem(QStringLiteral("T"));
     if (!TileRenderer::layerFromCode(layer))
-        return textReply(400, QStringLiteral("unknown layer"));
+        return HttpReply::text(400, QStringLiteral("unknown layer"));
     const auto z = integerItem(request, QStringLiteral("l"));
     const auto x = integerItem(request, QStringLiteral("x"));
     const auto y = integerItem(request, QStringLiteral("y"));
     if (!z || !x || !y)
-        return textReply(400, QStringLiteral("x, y and l must be integers"));
+        return HttpReply::text(400, QStringLiteral("x, y and l must be integers"));
     if (*z < 0 || *z > TileRenderer::MaxZoom)
-        return textReply(404, QStringLiteral("no such zoom level"));
+        return HttpReply::text(404, QStringLiteral("no such zoom level"));
     const qint64 tiles = qint64(1) << *z;
     if (*x < 0 || *x >= tiles || *y < 0 || *y >= tiles)
-        return textReply(404, QStringLiteral("no such tile"));
+        return HttpReply::text(404, QStringLiteral("no such tile"));
     return tile(layer, *z, *x, *y);
 }
 
@@ -81,7 +72,7 @@ HttpReply TileService::tile(const QString &layerCode, int z, int x, int y)
     } else {
         reply.body = TileRenderer::renderPng(*TileRenderer::layerFromCode(layerCode), z, x, y);
         if (reply.body.isEmpty())
-            return textReply(500, QStringLiteral("the tile could not be encoded"));
+            return HttpReply::text(500, QStringLiteral("the tile could not be encoded"));
         m_cache.insert(key, new QByteArray(reply.body), reply.body.size());
     }
     reply.contentType = "image/png";

@@ -2,10 +2,13 @@
 
 #include "CertificateFactory.h"
 #include "EmulatorServer.h"
+#include "GstRuntime.h"
+#include "TimeCode.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSslCertificate>
@@ -93,8 +96,33 @@ int main(int argc, char **argv)
                                        QStringLiteral("Private key (PEM) of --cert."),
                                        QStringLiteral("FILE"));
     const QCommandLineOption rtspOption(
-        QStringLiteral("rtsp-origin"), QStringLiteral("Origin of the live-stream addresses."),
-        QStringLiteral("URL"), QStringLiteral("rtsp://127.0.0.1:8554"));
+        QStringLiteral("rtsp-origin"),
+        QStringLiteral("Origin of the live-stream addresses, when another server serves them; "
+                       "default the built-in one."),
+        QStringLiteral("URL"));
+    const QCommandLineOption rtspPortOption(
+        QStringLiteral("rtsp-port"),
+        QStringLiteral("TCP port of the built-in RTSP server; 0, the default, picks a free one."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption rtspPortFileOption(
+        QStringLiteral("rtsp-port-file"),
+        QStringLiteral("Write the RTSP server's port here when ready."), QStringLiteral("FILE"));
+    const QCommandLineOption mediaCacheOption(
+        QStringLiteral("media-cache"),
+        QStringLiteral("Folder of the drawn photos and videos, shared between runs."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption noFillOption(
+        QStringLiteral("no-media-fill"),
+        QStringLiteral("Draw media files only when asked for, not the seed's at start."));
+    const QCommandLineOption hdDelayOption(
+        QStringLiteral("hd-delay-ms"),
+        QStringLiteral("How long a requested HD copy takes to appear; default 5000."),
+        QStringLiteral("MS"), QStringLiteral("5000"));
+    const QCommandLineOption decodeOption(
+        QStringLiteral("decode-timecode"),
+        QStringLiteral("Print the send time (ms since the epoch) a live-stream picture carries, "
+                       "and exit."),
+        QStringLiteral("IMAGE"));
     const QCommandLineOption tilePortOption(
         QStringLiteral("tile-port"),
         QStringLiteral("TCP port of the map tile service (plain HTTP); 0, the default, "
@@ -109,8 +137,22 @@ int main(int argc, char **argv)
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("Print no line per request."));
     parser.addOptions({portOption, seedOption, caOutOption, portFileOption, certOption, keyOption,
-                       rtspOption, tilePortOption, tilePortFileOption, tileKeyOption, quietOption});
+                       rtspOption, rtspPortOption, rtspPortFileOption, mediaCacheOption,
+                       noFillOption, hdDelayOption, decodeOption, tilePortOption,
+                       tilePortFileOption, tileKeyOption, quietOption});
     parser.process(app);
+
+    if (parser.isSet(decodeOption)) {
+        const QImage image(parser.value(decodeOption));
+        if (image.isNull())
+            return fail(
+                QStringLiteral("cannot read the picture %1").arg(parser.value(decodeOption)));
+        const std::optional<qint64> sent = TimeCode::decode(image);
+        if (!sent)
+            return fail(QStringLiteral("no time code in %1").arg(parser.value(decodeOption)));
+        std::printf("%lld\n", static_cast<long long>(*sent));
+        return 0;
+    }
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
@@ -123,8 +165,16 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("--tile-key needs a key"));
     if (parser.isSet(certOption) != parser.isSet(keyOption))
         return fail(QStringLiteral("--cert and --key go together"));
+    const uint rtspPort = parser.value(rtspPortOption).toUInt(&portOk);
+    if (!portOk || rtspPort > 65535)
+        return fail(QStringLiteral("--rtsp-port needs a number from 0 to 65535"));
+    const int hdDelay = parser.value(hdDelayOption).toInt(&portOk);
+    if (!portOk || hdDelay < 0 || hdDelay > 600000)
+        return fail(QStringLiteral("--hd-delay-ms needs a number from 0 to 600000"));
 
     QString error;
+    if (!GstRuntime::initialize(error))
+        return fail(error);
     QJsonObject seed;
     if (!readSeed(parser.isSet(seedOption) ? parser.value(seedOption)
                                            : QStringLiteral(":/seed.json"),
@@ -159,9 +209,17 @@ int main(int argc, char **argv)
 
     EmulatorServer server;
     server.setQuiet(parser.isSet(quietOption));
-    server.setRtspOrigin(parser.value(rtspOption));
+    if (parser.isSet(rtspOption))
+        server.setRtspOrigin(parser.value(rtspOption));
     server.setTileKey(parser.value(tileKeyOption));
+    server.setHdDelayMs(hdDelay);
     if (!server.start(quint16(port), tls, seed, error))
+        return fail(error);
+    if (!server.setMediaCache(parser.isSet(mediaCacheOption) ? parser.value(mediaCacheOption)
+                                                             : MediaStore::defaultCacheFolder(),
+                              error))
+        return fail(error);
+    if (!server.startLive(quint16(rtspPort), error))
         return fail(error);
     // The tile service is ready before the port file and the ready line
     // appear, so whoever waits for those may use both services.
@@ -178,11 +236,21 @@ int main(int argc, char **argv)
     server.printLine(QStringLiteral("Zeroziz Tianditu geocoder and place search on http://%1 "
                                     "(Tianditu host %1)")
                          .arg(server.tiandituHost()));
+    if (parser.isSet(rtspPortFileOption) &&
+        !writeFile(parser.value(rtspPortFileOption), QByteArray::number(server.rtspPort()) + '\n',
+                   error))
+        return fail(error);
+    server.printLine(QStringLiteral("Zeroziz live streams on rtsp://127.0.0.1:%1/live/IMEI")
+                         .arg(server.rtspPort()));
     if (parser.isSet(portFileOption) &&
         !writeFile(parser.value(portFileOption), QByteArray::number(server.port()) + '\n', error))
         return fail(error);
     server.printLine(
         QStringLiteral("Zeroziz cloud emulator second origin on %1").arg(server.secondOrigin()));
     server.printLine(QStringLiteral("Zeroziz cloud emulator listening on %1").arg(server.origin()));
+    // In the background, after the ready line: the first start draws the
+    // seed's photos and videos while the service already answers.
+    if (!parser.isSet(noFillOption))
+        server.prepareMedia();
     return app.exec();
 }
