@@ -521,6 +521,10 @@ private Q_SLOTS:
         QString error;
         writeNow(m_firstToken, &ok, &error);
         QVERIFY2(ok, qPrintable(error));
+        // On a loaded machine the keyring may confirm the write only after the
+        // store stopped waiting; that late confirmation clears any marker, so
+        // the marker planted here must come after it.
+        QTRY_VERIFY_WITH_TIMEOUT(!store.hasPendingChanges(), 60000);
         Preferences().setString(QLatin1String(CredentialStore::SignedOutMarkerKey), marker);
 
         store.resetForTests(store.serviceName());
