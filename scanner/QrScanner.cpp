@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 
 #ifdef ZEROZIZ_DEBUG_LOG
@@ -44,7 +45,7 @@ void QrScanner::setActive(bool active)
     Q_EMIT activeChanged();
 }
 
-QStringList QrScanner::pictureFilePatterns()
+QString QrScanner::pictureFilePatterns()
 {
     QStringList patterns;
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
@@ -55,7 +56,7 @@ QStringList QrScanner::pictureFilePatterns()
         patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
     }
     patterns.removeDuplicates();
-    return patterns;
+    return patterns.join(QLatin1Char(' '));
 }
 
 QUrl QrScanner::pictureFolder()

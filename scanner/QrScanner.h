@@ -5,7 +5,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
+#include <QString>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -32,9 +32,9 @@ class QrScanner : public QObject {
     Q_PROPERTY(bool readingPicture READ isReadingPicture NOTIFY readingPictureChanged)
     // True once a code has been reported; from then on nothing more is looked at.
     Q_PROPERTY(bool finished READ isFinished NOTIFY finishedChanged)
-    // Name patterns of the picture files Qt can read here ("*.png", "*.PNG", ...), for a
-    // file dialog's filter.
-    Q_PROPERTY(QStringList pictureFilePatterns READ pictureFilePatterns CONSTANT)
+    // Name patterns of the picture files Qt can read here, for a file dialog's filter:
+    // "*.bmp *.BMP ... *.png *.PNG ...".
+    Q_PROPERTY(QString pictureFilePatterns READ pictureFilePatterns CONSTANT)
     // Where a file dialog for pictures starts: the user's pictures folder, else the downloads
     // folder, else home, whichever exists first.
     Q_PROPERTY(QUrl pictureFolder READ pictureFolder CONSTANT)
@@ -60,7 +60,7 @@ public:
     void setActive(bool active);
     bool isReadingPicture() const { return m_readingPicture; }
     bool isFinished() const { return m_finished; }
-    static QStringList pictureFilePatterns();
+    static QString pictureFilePatterns();
     static QUrl pictureFolder();
 
     // Decodes a picture file (a file: URL or a local path) on a worker thread; the outcome

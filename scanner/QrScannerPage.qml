@@ -132,8 +132,7 @@ Page {
         objectName: "pictureDialog"
         title: AppLocalizations.fixed.scanChoosePicture
         fileMode: FileDialog.OpenFile
-        nameFilters: [AppLocalizations.fixed.scanPictureFiles + " ("
-                      + scanner.pictureFilePatterns.join(" ") + ")"]
+        nameFilters: [AppLocalizations.fixed.scanPictureFiles + " (" + scanner.pictureFilePatterns + ")"]
         currentFolder: scanner.pictureFolder
         onAccepted: scanner.readPicture(selectedFile)
     }

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void scannerReadsPictures_data();
     void scannerReadsPictures();
     void scannerReadsOnePictureAtATime();
+    void pictureFilePatterns();
     void scannerGoneWhileDecoding();
 
 private:
@@ -501,6 +502,16 @@ void TestQrDecoder::scannerReadsOnePictureAtATime()
     QCoreApplication::processEvents();
     QCOMPARE(found.size(), 1);
     QCOMPARE(failed.size(), 0);
+}
+
+// The dialog's filter lets through what the decoder reads, in both cases: phones and cameras
+// name their photos IMG_0001.JPG, and a file dialog may match case-sensitively.
+void TestQrDecoder::pictureFilePatterns()
+{
+    const QStringList patterns = QrScanner::pictureFilePatterns().split(QLatin1Char(' '));
+    for (const char *suffix : {"png", "PNG", "jpg", "JPG", "jpeg", "JPEG", "bmp"})
+        QVERIFY2(patterns.contains(QStringLiteral("*.") + QLatin1String(suffix)), suffix);
+    QCOMPARE(patterns.size(), QSet<QString>(patterns.begin(), patterns.end()).size());
 }
 
 // The page closes (and its scanner goes) while a large photo and a frame are still being

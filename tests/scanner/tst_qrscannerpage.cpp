@@ -6,12 +6,14 @@
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
 #include "BareQrCode.h"
 #include "QrPictures.h"
-#include "app/FontLoader.h"
 #include "l10n/AppLocalizations.h"
+#include "l10n/FixedTexts.h"
 #include "ui/SnackQueue.h"
 
 #include <QAccessible>
 #include <QCamera>
+#include <QDir>
+#include <QFontDatabase>
 #include <QMediaDevices>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -89,6 +91,20 @@ ApplicationWindow {
 }
 )";
 
+// The program's typeface from its resources, as the window root registers it.
+QString registerInter()
+{
+    const QDir fonts(QStringLiteral(":/Zeroziz/assets/fonts"));
+    QString family;
+    for (const QString &face : fonts.entryList({QStringLiteral("Inter-*.otf")})) {
+        const QStringList families = QFontDatabase::applicationFontFamilies(
+            QFontDatabase::addApplicationFont(fonts.filePath(face)));
+        if (!families.isEmpty())
+            family = families.constFirst();
+    }
+    return family;
+}
+
 } // namespace
 
 class TestQrScannerPage : public QObject {
@@ -134,7 +150,7 @@ void TestQrScannerPage::initTestCase()
     QQuickStyle::setStyle(QStringLiteral("Material"));
     m_engine = new QQmlApplicationEngine(this);
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->setInitialProperties({{QStringLiteral("fontFamily"), FontLoader::registerInter()}});
+    m_engine->setInitialProperties({{QStringLiteral("fontFamily"), registerInter()}});
     m_engine->loadData(Harness, QUrl(QStringLiteral("qrc:/tst_qrscannerpage/Harness.qml")));
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
