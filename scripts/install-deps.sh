@@ -20,6 +20,12 @@ PACKAGES=(
     qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtqml
     qml6-module-qtqml-models qml6-module-qtcore qml6-module-qttest
     qml6-module-qt5compat-graphicaleffects
+    # the QR-code scanner: camera frames (Qt Multimedia reads Linux cameras through
+    # GStreamer's v4l2src), the decoder, and the file dialog's own QML (Qt's non-native
+    # dialog lists folders with the labs folder model)
+    qt6-multimedia-dev libzxing-dev qml6-module-qtmultimedia
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    qml6-module-qt-labs-folderlistmodel
     qt6-translations-l10n fonts-inter fonts-droid-fallback libgl1-mesa-dri
     # tests: a display, a session bus with a keyring, certificates
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates

@@ -471,6 +471,8 @@ void TestL10n::fixedTextsOutsideTheTable_data()
     QTest::newRow("question before the register link keeps its space") << "noAccountQuestion" << "Don't have an account? " << "还没有账户？";
     QTest::newRow("register link, not the table's register") << "registerLink" << "Register" << "立即注册";
     QTest::newRow("layer button's name") << "satelliteLayers" << "Satellite layers" << "卫星图层";
+    QTest::newRow("scanner page's title, Chinese in both") << "scanQrCode" << "扫描二维码" << "扫描二维码";
+    QTest::newRow("back arrow's name") << "back" << "Back" << "返回";
     // clang-format on
 }
 
