@@ -4,7 +4,6 @@
 #include "account/SessionToken.h"
 #include "app/ProgramLog.h"
 #include "platform/CredentialStore.h"
-#include "platform/Preferences.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
 
@@ -14,8 +13,6 @@
 #include <QPointer>
 
 namespace {
-const QString UserInfoKey = QStringLiteral("user_info");
-const QString SavedEmailKey = QStringLiteral("saved_email");
 QPointer<AuthProvider> sharedInstance;
 
 // The record as it may go into the preferences file. The sign-in reply often
@@ -35,8 +32,7 @@ bool holdsToken(const QVariantMap &record)
 }
 } // namespace
 
-AuthProvider::AuthProvider(QObject *parent)
-    : QObject(parent), m_api(new ApiService(this)), m_preferences(new Preferences(this))
+AuthProvider::AuthProvider(QObject *parent) : QObject(parent), m_api(new ApiService(this))
 {}
 
 AuthProvider::~AuthProvider() = default;
@@ -88,8 +84,8 @@ void AuthProvider::login(const QString &email, const QString &password)
                     failLogin(QStringLiteral("the session could not be stored: ") + error);
                     return;
                 }
-                m_preferences->setString(SavedEmailKey, email);
-                m_preferences->sync();
+                m_settings.setSavedEmail(email);
+                m_settings.sync();
                 m_token = token;
                 m_isLoggedIn = true;
                 if (hasRecord)
@@ -122,10 +118,9 @@ void AuthProvider::checkLoginStatus()
         // is never sent, so it cannot sign anyone in either.
         const bool usable = found && SessionToken::isValid(token);
         m_token = usable ? token : QString();
-        const QString stored = m_preferences->getString(UserInfoKey);
-        if (m_preferences->contains(UserInfoKey)) {
+        if (const std::optional<QString> stored = m_settings.userInfo()) {
             QJsonParseError error{};
-            const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8(), &error);
+            const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &error);
             if (error.error != QJsonParseError::NoError) {
                 ProgramLog::write(QStringLiteral("Error parsing saved user info: ") +
                                   error.errorString());
@@ -155,8 +150,8 @@ void AuthProvider::logout()
         if (!ok)
             ProgramLog::write(QStringLiteral("Logout: the stored session could not be removed: ") +
                               error);
-        m_preferences->remove(UserInfoKey);
-        m_preferences->sync();
+        m_settings.setUserInfo(std::nullopt);
+        m_settings.sync();
         m_token.clear();
         m_userInfo.clear();
         m_hasUserInfo = false;
@@ -187,9 +182,8 @@ void AuthProvider::saveUserInfo(const QVariantMap &record)
 
 void AuthProvider::writeUserInfo(const QVariantMap &record)
 {
-    m_preferences->setString(
-        UserInfoKey,
+    m_settings.setUserInfo(
         QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(withoutToken(record)))
                               .toJson(QJsonDocument::Compact)));
-    m_preferences->sync();
+    m_settings.sync();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/AppSettings.h"
+
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class ApiService;
-class Preferences;
 class QQmlEngine;
 class QJSEngine;
 
@@ -58,7 +59,7 @@ private:
     void failLogin(const QString &error);
 
     ApiService *m_api;
-    Preferences *m_preferences;
+    AppSettings m_settings;
     bool m_isLoading = false;
     bool m_isChecking = true;
     bool m_isLoggedIn = false;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/AppSettings.h"
 #include "theme/AppColorScheme.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class Preferences;
 class SystemAppearance;
 class QQmlEngine;
 class QJSEngine;
@@ -52,7 +52,7 @@ private:
     void loadTheme();
 
     SystemAppearance *m_appearance;
-    Preferences *m_preferences;
+    AppSettings m_settings;
     int m_mode = System;
     // Set by toggleTheme, so a stored mode read afterwards cannot undo the choice.
     bool m_toggled = false;

@@ -20,13 +20,13 @@ const QString LoginPath = QStringLiteral("/apiAppUser/login");
 void storeHistory(const QStringList &history)
 {
     Preferences preferences;
-    preferences.setStringList(QString::fromLatin1(AccountHistory::PreferencesKey), history);
+    preferences.setStringList(QStringLiteral("account_history"), history);
     preferences.sync();
 }
 
 QStringList storedHistory()
 {
-    return Preferences().getStringList(QString::fromLatin1(AccountHistory::PreferencesKey));
+    return Preferences().getStringList(QStringLiteral("account_history"));
 }
 } // namespace
 
