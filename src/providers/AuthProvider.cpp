@@ -52,7 +52,7 @@ void AuthProvider::setInstance(AuthProvider *instance)
 void AuthProvider::login(const QString &email, const QString &password)
 {
     m_isLoading = true;
-    Q_EMIT changed();
+    Q_EMIT isLoadingChanged();
 
     ApiCall *call = m_api->login(email, password);
     connect(call, &ApiCall::errorOccurred, this, &AuthProvider::failLogin);
@@ -90,6 +90,11 @@ void AuthProvider::login(const QString &email, const QString &password)
                 m_isLoggedIn = true;
                 if (hasRecord)
                     saveUserInfo(record);
+                // While isLoading is still set.
+                Q_EMIT tokenChanged();
+                if (hasRecord)
+                    notifyUserInfo();
+                Q_EMIT isLoggedInChanged();
                 finishLogin(true);
             });
     });
@@ -98,7 +103,7 @@ void AuthProvider::login(const QString &email, const QString &password)
 void AuthProvider::finishLogin(bool success)
 {
     m_isLoading = false;
-    Q_EMIT changed();
+    Q_EMIT isLoadingChanged();
     Q_EMIT loginFinished(success);
 }
 
@@ -118,6 +123,7 @@ void AuthProvider::checkLoginStatus()
         // is never sent, so it cannot sign anyone in either.
         const bool usable = found && SessionToken::isValid(token);
         m_token = usable ? token : QString();
+        bool recordRead = false;
         if (const std::optional<QString> stored = m_settings.userInfo()) {
             QJsonParseError error{};
             const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &error);
@@ -131,13 +137,18 @@ void AuthProvider::checkLoginStatus()
                 const QVariantMap record = document.object().toVariantMap();
                 m_userInfo = withoutToken(record);
                 m_hasUserInfo = true;
+                recordRead = true;
                 if (holdsToken(record))
                     writeUserInfo(m_userInfo);
             }
         }
         m_isLoggedIn = usable;
         m_isChecking = false;
-        Q_EMIT changed();
+        Q_EMIT tokenChanged();
+        if (recordRead)
+            notifyUserInfo();
+        Q_EMIT isLoggedInChanged();
+        Q_EMIT isCheckingChanged();
         Q_EMIT checkFinished();
     });
 }
@@ -156,7 +167,9 @@ void AuthProvider::logout()
         m_userInfo.clear();
         m_hasUserInfo = false;
         m_isLoggedIn = false;
-        Q_EMIT changed();
+        Q_EMIT tokenChanged();
+        notifyUserInfo();
+        Q_EMIT isLoggedInChanged();
         Q_EMIT logoutFinished();
     });
 }
@@ -169,6 +182,7 @@ void AuthProvider::updateUserInfoLocal(const QVariantMap &changes)
     for (auto it = changes.begin(); it != changes.end(); ++it)
         record.insert(it.key(), it.value());
     saveUserInfo(record);
+    notifyUserInfo();
 }
 
 void AuthProvider::saveUserInfo(const QVariantMap &record)
@@ -177,7 +191,12 @@ void AuthProvider::saveUserInfo(const QVariantMap &record)
     m_userInfo = record;
     m_hasUserInfo = true;
     writeUserInfo(record);
-    Q_EMIT changed();
+}
+
+void AuthProvider::notifyUserInfo()
+{
+    Q_EMIT userInfoChanged();
+    Q_EMIT hasUserInfoChanged();
 }
 
 void AuthProvider::writeUserInfo(const QVariantMap &record)

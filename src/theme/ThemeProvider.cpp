@@ -20,7 +20,7 @@ ThemeProvider::ThemeProvider(SystemAppearance *appearance, QObject *parent)
     if (m_appearance) {
         connect(m_appearance, &SystemAppearance::changed, this, [this] {
             if (m_mode == System)
-                Q_EMIT changed();
+                notifyLook();
         });
     }
     // The first frames are drawn in system mode; the stored mode follows.
@@ -75,7 +75,7 @@ void ThemeProvider::toggleTheme(bool isDark)
     m_settings.setThemeMode(m_mode);
     if (!m_settings.sync())
         qCWarning(lcTheme) << "the theme mode could not be stored";
-    Q_EMIT changed();
+    notifyMode();
 }
 
 void ThemeProvider::loadTheme()
@@ -85,7 +85,19 @@ void ThemeProvider::loadTheme()
     const std::optional<int> stored = m_toggled ? std::nullopt : m_settings.themeMode();
     if (stored && (*stored == System || *stored == Light || *stored == Dark)) {
         m_mode = *stored;
-        Q_EMIT changed();
+        notifyMode();
     }
     Q_EMIT loaded();
+}
+
+void ThemeProvider::notifyMode()
+{
+    Q_EMIT themeModeChanged();
+    notifyLook();
+}
+
+void ThemeProvider::notifyLook()
+{
+    Q_EMIT isDarkModeChanged();
+    Q_EMIT colorsChanged();
 }
