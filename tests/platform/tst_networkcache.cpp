@@ -33,6 +33,7 @@ private:
         QByteArray body;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QUrl finalUrl;
+        QList<QNetworkReply::RawHeaderPair> headers;
     };
     Fetched fetch(QNetworkAccessManager &manager, const QUrl &url,
                   QNetworkRequest::CacheLoadControl control = QNetworkRequest::PreferCache);
@@ -62,6 +63,7 @@ TestNetworkCache::Fetched TestNetworkCache::fetch(QNetworkAccessManager &manager
     fetched.body = reply->readAll();
     fetched.error = reply->error();
     fetched.finalUrl = reply->url();
+    fetched.headers = reply->rawHeaderPairs();
     return fetched;
 }
 
@@ -145,13 +147,26 @@ void TestNetworkCache::aPictureWithoutFreshnessIsNotFetchedAgain()
     std::unique_ptr<QNetworkAccessManager> first(factory.create(&owner));
     std::unique_ptr<QNetworkAccessManager> second(factory.create(&owner));
 
-    // The object store's picture carries no Cache-Control, Expires or Last-Modified. QML
-    // images ask the ordinary way, which revalidates a copy that is not fresh.
-    const QUrl picture = m_emulator.url(QStringLiteral("/files/avatars/demo-owner.png"));
+    // A thumbnail whose store says nothing on its freshness: no Cache-Control, Expires or
+    // Last-Modified (the emulator's own files say they keep for a day, so the fault answers
+    // in its place). QML images ask the ordinary way, which revalidates a copy that is not
+    // fresh.
+    const QString path = QStringLiteral("/files/media/861234056000101/100/IMG_0001.JPG");
+    const QUrl picture = m_emulator.url(path);
+    QVERIFY(m_emulator.setFault({{"path", path},
+                                 {"body", "a picture without a word on its freshness"},
+                                 {"contentType", "image/jpeg"},
+                                 {"count", 1}}));
     const Fetched fresh = fetch(*first, picture, QNetworkRequest::PreferNetwork);
     QCOMPARE(fresh.status, 200);
     QVERIFY(!fresh.fromCache);
-    QVERIFY(m_emulator.setFault({{"path", "/files/avatars/demo-owner.png"}, {"status", 500}}));
+    for (const auto &[name, value] : fresh.headers) {
+        const QByteArray header = name.toLower();
+        QVERIFY2(header != "cache-control" && header != "expires" && header != "last-modified" &&
+                     header != "pragma",
+                 name.constData());
+    }
+    QVERIFY(m_emulator.setFault({{"path", path}, {"status", 500}}));
     const Fetched again = fetch(*second, picture, QNetworkRequest::PreferNetwork);
     m_emulator.clearFaults();
     QVERIFY(again.fromCache);
