@@ -16,7 +16,7 @@
 namespace {
 
 const QString ListPath = QStringLiteral("/apiAppMedia/listSDMedias");
-// 130 uploads; 24 for the other.
+// 210 uploads (ids 3001 to 3210, ascending with capture time); 35 for the other.
 const QString BusyCamera = QStringLiteral("861234056000101");
 const QString QuietCamera = QStringLiteral("861234056000105");
 
@@ -91,18 +91,23 @@ void TestCloudMediaList::pagesUntilAShortOne()
     QVERIFY(list.hasMore());
     QVERIFY(list.loadNextPage());
     QVERIFY(waitForPage(list));
-    QCOMPARE(list.model()->recordCount(), 130);
+    QCOMPARE(list.model()->recordCount(), 180);
+    QVERIFY(list.hasMore());
+    QVERIFY(list.loadNextPage());
+    QVERIFY(waitForPage(list));
+    QCOMPARE(list.model()->recordCount(), 210);
     QVERIFY(!list.hasMore());
     QVERIFY(!list.loadNextPage());
     QCOMPARE(reset.size(), 0);
     QCOMPARE(failed.size(), 0);
-    QCOMPARE(loaded.size(), 3);
-    QCOMPARE(loaded.at(2).at(1).toInt(), 10);
+    QCOMPARE(loaded.size(), 4);
+    QCOMPARE(loaded.at(3).at(0).toInt(), 4);
+    QCOMPARE(loaded.at(3).at(1).toInt(), 30);
 
     // Asked as the cloud expects, page after page.
     const QJsonArray requests = m_emulator.requestsTo(ListPath);
-    QCOMPARE(requests.size(), 3);
-    for (int page = 1; page <= 3; ++page) {
+    QCOMPARE(requests.size(), 4);
+    for (int page = 1; page <= 4; ++page) {
         QJsonArray items = requests.at(page - 1).toObject().value("queryItems").toArray();
         QMap<QString, QString> query;
         for (const QJsonValue &item : items)
@@ -115,7 +120,7 @@ void TestCloudMediaList::pagesUntilAShortOne()
     }
     // Newest first, as the cloud sent them, and every record shown.
     const QVariantList shown = list.model()->shownRecords();
-    QCOMPARE(shown.size(), 130);
+    QCOMPARE(shown.size(), 210);
     for (qsizetype i = 1; i < shown.size(); ++i)
         QVERIFY(shown.at(i - 1).toMap().value("captureTime").toString() >=
                 shown.at(i).toMap().value("captureTime").toString());
@@ -127,32 +132,33 @@ void TestCloudMediaList::aShortFirstPageHasNoLoadMore()
     list.setImei(QuietCamera);
     QVERIFY(list.loadNextPage());
     QVERIFY(waitForPage(list));
-    QCOMPARE(list.model()->recordCount(), 24);
+    QCOMPARE(list.model()->recordCount(), 35);
     QVERIFY(!list.hasMore());
     QCOMPARE(list.nextPage(), 2);
 }
 
 void TestCloudMediaList::aFullPageThenAnEmptyOne()
 {
-    // 120 of the 130 are left: two full pages, then nothing.
+    // 180 of the 210 are left: three full pages, then nothing.
     const QString token = m_emulator.signIn("demo@zeroziz.com", "Demo1234");
     QJsonArray ids;
-    for (int id = 1121; id <= 1130; ++id)
+    for (int id = 3181; id <= 3210; ++id)
         ids.append(QString::number(id));
     const EmulatorProcess::Reply deleted =
         m_emulator.api("POST", "/apiAppMedia/deleteSDMedias",
                        {{"imei", BusyCamera}, {"deleteAll", false}, {"ids", ids}}, token);
     QCOMPARE(deleted.json().value("code").toInt(), 200);
+    QCOMPARE(m_emulator.device(BusyCamera).value("mediaCount").toInt(), 180);
 
     CloudMediaList list;
     list.setImei(BusyCamera);
-    for (int page = 1; page <= 2; ++page) {
+    for (int page = 1; page <= 3; ++page) {
         QVERIFY(list.loadNextPage());
         QVERIFY(waitForPage(list));
         QVERIFY(list.hasMore());
     }
     const QVariantList before = list.model()->records();
-    QCOMPARE(before.size(), 120);
+    QCOMPARE(before.size(), 180);
     QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
     QVERIFY(list.loadNextPage());
     QVERIFY(waitForPage(list));

@@ -1,14 +1,17 @@
 // The gallery's download batch against the emulator: one record after another, the HD link
 // asked for records with an HD copy (given as text or as an object, or failing back to the
 // normal address), failures written to the debug log in their fixed words while the batch
-// goes on, records joining a running batch, progress, and a cancel.
+// goes on, records joining a running batch, progress, a cancel, and the seeded photos and
+// videos arriving whole, as the real pictures and clips (or their HD copies) they are.
 #include "EmulatorProcess.h"
 #include "JsonFixture.h"
 #include "MediaFixture.h"
 #include "ServiceTestSetup.h"
 #include "gallery/DownloadBatch.h"
+#include "platform/PhotoGallery.h"
 #include "services/LocalMediaService.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,9 +21,24 @@
 
 namespace {
 
+// The seed's series: record 3000 + n is file n, a video when n is a multiple of 7 and with an
+// HD copy when n is a multiple of 3.
 const QString Imei = QStringLiteral("861234056000101");
+const int FirstId = 3001;
+const int RecordsRead = 30;
 const QString HdPath = QStringLiteral("/apiAppMedia/getHdFile");
-const QString AvatarPath = QStringLiteral("/files/avatars/demo-owner.png");
+const QString MediaFolder = QStringLiteral("/files/media/861234056000101/100/");
+
+QString fileUrlPath(const QVariantMap &record, const char *field = "filePath")
+{
+    return QUrl(record.value(QLatin1String(field)).toString()).path();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QStringList capturedLog;
 QtMessageHandler previousHandler = nullptr;
@@ -49,6 +67,8 @@ private Q_SLOTS:
     void recordsJoinARunningBatch();
     void cancelStopsTheFileUnderWayAndTheRest_data();
     void cancelStopsTheFileUnderWayAndTheRest();
+    void seededItemsArriveWhole_data();
+    void seededItemsArriveWhole();
 
 private:
     // The cloud's own record `id` of the busy camera, with the given changes.
@@ -58,7 +78,6 @@ private:
     ServiceTestSetup m_setup;
     EmulatorProcess m_emulator;
     QTemporaryDir m_root;
-    QString m_avatarUrl;
     QList<QVariantMap> m_cloud;
 };
 
@@ -68,18 +87,21 @@ void TestDownloadBatch::initTestCase()
     QVERIFY2(m_setup.start(m_emulator, "download-batch", &error), qPrintable(error));
     // The Pictures and Videos folders are named where the preferences live.
     QVERIFY(MediaFixture::useFolders(m_root.path(), QFile::decodeName(qgetenv("XDG_CONFIG_HOME"))));
-    m_avatarUrl = m_emulator.baseUrl() + AvatarPath;
 
     const QString token = m_emulator.signIn("demo@zeroziz.com", "Demo1234");
-    const QJsonObject page = m_emulator
-                                 .api("GET",
-                                      "/apiAppMedia/listSDMedias?imei=" + Imei +
-                                          "&pageNum=1&pageSize=20&orderByColumn=id&isAsc=asc",
-                                      {}, token)
-                                 .json();
+    const QJsonObject page =
+        m_emulator
+            .api("GET",
+                 QStringLiteral("/apiAppMedia/listSDMedias?imei=%1&pageNum=1&pageSize=%2"
+                                "&orderByColumn=id&isAsc=asc")
+                     .arg(Imei)
+                     .arg(RecordsRead),
+                 {}, token)
+            .json();
     for (const QJsonValue &row : page.value("rows").toArray())
         m_cloud.append(row.toObject().toVariantMap());
-    QCOMPARE(m_cloud.size(), 20);
+    QCOMPARE(m_cloud.size(), RecordsRead);
+    QCOMPARE(m_cloud.first().value("id").toInt(), FirstId);
 
     QLoggingCategory::setFilterRules(QStringLiteral("zeroziz.gallery.debug=true"));
     previousHandler = qInstallMessageHandler(captureLog);
@@ -91,8 +113,13 @@ void TestDownloadBatch::init()
     QVERIFY(TestSession::signIn("demo@zeroziz.com", "Demo1234"));
     m_emulator.clearRequests();
     capturedLog.clear();
-    LocalMediaService().deleteMedias(Imei, {"1001", "1002", "1003", "1004", "1005", "1006"});
+    QStringList ids;
+    for (int id = FirstId; id < FirstId + RecordsRead; ++id)
+        ids.append(QString::number(id));
+    LocalMediaService().deleteMedias(Imei, ids);
     QDir(LocalMediaService::defaultFolder()).removeRecursively();
+    QDir(m_root.filePath("Pictures")).removeRecursively();
+    QDir(m_root.filePath("Videos")).removeRecursively();
 }
 
 void TestDownloadBatch::cleanup()
@@ -119,7 +146,10 @@ QVariantMap TestDownloadBatch::cloudRecord(int id, const QVariantMap &changes) c
         }
         return record;
     }
-    qFatal("no cloud record %d", id);
+    // A failure of the test at hand rather than an abort: an abort waits for the crash
+    // handler's stack trace until the run's time-out.
+    QTest::qFail(qPrintable(QStringLiteral("no cloud record %1").arg(id)), __FILE__, __LINE__);
+    return {};
 }
 
 bool TestDownloadBatch::runBatch(DownloadBatch &batch, const QVariantList &records)
@@ -131,11 +161,13 @@ bool TestDownloadBatch::runBatch(DownloadBatch &batch, const QVariantList &recor
 
 void TestDownloadBatch::hdLinkGivenAsText()
 {
-    // Record 1001 has an HD copy; the cloud names it as a bare text.
-    const QVariantMap record = cloudRecord(1001);
+    // Record 3003 has an HD copy; the cloud names it as a bare text.
+    const QVariantMap record = cloudRecord(3003);
     QVERIFY(record.value("hasHd").toInt() == 1);
+    const QString hdUrl = record.value("hdFilePath").toString();
+    QVERIFY(hdUrl.contains("/hd/"));
     const QByteArray reply =
-        QJsonDocument(QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", m_avatarUrl}}).toJson();
+        QJsonDocument(QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", hdUrl}}).toJson();
     QVERIFY(m_emulator.setFault({{"path", HdPath}, {"body", QString::fromUtf8(reply)}}));
 
     DownloadBatch batch;
@@ -143,8 +175,11 @@ void TestDownloadBatch::hdLinkGivenAsText()
     QSignalSpy done(&batch, &DownloadBatch::itemFinished);
     QVERIFY(runBatch(batch, {record}));
     QCOMPARE(done.size(), 1);
-    QCOMPARE(done.first().at(0).toString(), QStringLiteral("1001"));
-    QCOMPARE(QFileInfo(done.first().at(1).toString()).fileName(), QStringLiteral("demo-owner.png"));
+    QCOMPARE(done.first().at(0).toString(), QStringLiteral("3003"));
+    // The HD copy, not the normal picture.
+    const QString localPath = done.first().at(1).toString();
+    QCOMPARE(QFileInfo(localPath).fileName(), QStringLiteral("IMG_0003.JPG"));
+    QCOMPARE(QImage::fromData(readFile(localPath)).size(), QSize(1920, 1080));
 
     // Asked with the media number and the type as texts.
     const QJsonArray asked = m_emulator.requestsTo(HdPath);
@@ -153,7 +188,7 @@ void TestDownloadBatch::hdLinkGivenAsText()
         QJsonDocument::fromJson(asked.first().toObject().value("body").toString().toUtf8())
             .object();
     QCOMPARE(body.value("imei").toString(), Imei);
-    QCOMPARE(body.value("mediaId"), QJsonValue("20001"));
+    QCOMPARE(body.value("mediaId"), QJsonValue("20003"));
     QCOMPARE(body.value("fileType"), QJsonValue("0"));
 
     // The record keeps the cloud's address, not the HD one.
@@ -169,20 +204,33 @@ void TestDownloadBatch::hdLinkAsAnObjectAndItsFallBack()
 {
     DownloadBatch batch;
     batch.setImei(Imei);
-    QSignalSpy failed(&batch, &DownloadBatch::itemFailed);
-
-    // The emulator answers with an object naming the HD copy, which its store does not have
-    // yet: that address is the one tried.
-    QVERIFY(runBatch(batch, {cloudRecord(1001)}));
-    QCOMPARE(failed.size(), 1);
-    QCOMPARE(capturedLog, QStringList{"下载失败: 1001 - The server answered with HTTP status 404"});
-
-    // The HD link cannot be had: the normal address is used, which here is served.
-    capturedLog.clear();
-    QVERIFY(m_emulator.setFault({{"path", HdPath}, {"status", 500}}));
     QSignalSpy done(&batch, &DownloadBatch::itemFinished);
-    QVERIFY(runBatch(batch, {cloudRecord(1001, {{"filePath", m_avatarUrl}})}));
+    QSignalSpy failed(&batch, &DownloadBatch::itemFailed);
+    const QVariantMap record = cloudRecord(3003);
+
+    // The emulator answers with an object naming the HD copy, which its store has lost: that
+    // address is the one tried, and its failure is the item's, with no quiet second try.
+    QVERIFY(m_emulator.setFault({{"path", fileUrlPath(record, "hdFilePath")}, {"status", 404}}));
+    QVERIFY(runBatch(batch, {record}));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(capturedLog, QStringList{"下载失败: 3003 - The server answered with HTTP status 404"});
+
+    // Once the store has it again, that copy is the file fetched.
+    m_emulator.clearFaults();
+    capturedLog.clear();
+    QVERIFY(runBatch(batch, {record}));
     QCOMPARE(done.size(), 1);
+    QCOMPARE(QImage::fromData(readFile(done.first().at(1).toString())).size(), QSize(1920, 1080));
+    QVERIFY(capturedLog.isEmpty());
+
+    // The HD link cannot be had: the normal address is used, the photo at its own size.
+    capturedLog.clear();
+    done.clear();
+    QVERIFY(m_emulator.setFault({{"path", HdPath}, {"status", 500}}));
+    QVERIFY(runBatch(batch, {record}));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(QImage::fromData(readFile(done.first().at(1).toString())).size(), QSize(640, 360));
     QCOMPARE(capturedLog.size(), 1);
     QVERIFY2(capturedLog.first().startsWith("获取HD链接失败，降级使用普通链接: "),
              qPrintable(capturedLog.first()));
@@ -191,12 +239,15 @@ void TestDownloadBatch::hdLinkAsAnObjectAndItsFallBack()
 
 void TestDownloadBatch::theBatchGoesOnAfterFailures()
 {
+    const QVariantMap withQuery = cloudRecord(3008);
     const QVariantList records{
-        cloudRecord(1002, {{"filePath", QVariant()}}),
-        cloudRecord(1003),
-        cloudRecord(1004, {{"filePath", m_avatarUrl}, {"hasHd", 0}}),
-        cloudRecord(1005, {{"filePath", m_avatarUrl + "?x=1"}}),
+        cloudRecord(3002, {{"filePath", QVariant()}}),
+        cloudRecord(3004),
+        cloudRecord(3005),
+        cloudRecord(3008, {{"filePath", withQuery.value("filePath").toString() + "?x=1"}}),
     };
+    // Gone from the object store.
+    QVERIFY(m_emulator.setFault({{"path", MediaFolder + "IMG_0004.JPG"}, {"status", 404}}));
     DownloadBatch batch;
     batch.setImei(Imei);
     QSignalSpy done(&batch, &DownloadBatch::itemFinished);
@@ -214,14 +265,15 @@ void TestDownloadBatch::theBatchGoesOnAfterFailures()
     QCOMPARE(batch.failed(), 2);
     QVERIFY(!batch.isRunning());
     QCOMPARE(batch.fraction(), 1.0);
-    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("1002"));
-    QCOMPARE(failed.at(1).at(0).toString(), QStringLiteral("1003"));
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("3002"));
+    QCOMPARE(failed.at(1).at(0).toString(), QStringLiteral("3004"));
     QCOMPARE(capturedLog,
-             (QStringList{"下载失败: 1002 - The item has no file address",
-                          "下载失败: 1003 - The server answered with HTTP status 404"}));
+             (QStringList{"下载失败: 3002 - The item has no file address",
+                          "下载失败: 3004 - The server answered with HTTP status 404"}));
+    QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("3005"));
+    QCOMPARE(done.at(1).at(0).toString(), QStringLiteral("3008"));
     // Named after the last part of the address, the query made safe.
-    QCOMPARE(QFileInfo(done.at(1).at(1).toString()).fileName(),
-             QStringLiteral("demo-owner.png_x=1"));
+    QCOMPARE(QFileInfo(done.at(1).at(1).toString()).fileName(), QStringLiteral("IMG_0008.JPG_x=1"));
     QCOMPARE(batch.localMedia()->getLocalMedia(Imei).size(), 2);
     // Between files, no byte count.
     QCOMPARE(batch.bytesText(), QString());
@@ -233,17 +285,19 @@ void TestDownloadBatch::recordsJoinARunningBatch()
     batch.setImei(Imei);
     QSignalSpy finished(&batch, &DownloadBatch::finished);
     QSignalSpy done(&batch, &DownloadBatch::itemFinished);
-    batch.start({cloudRecord(1004, {{"filePath", m_avatarUrl}, {"hasHd", 0}})});
+    batch.start({cloudRecord(3005)});
     QVERIFY(batch.isRunning());
-    batch.start({cloudRecord(1005, {{"filePath", m_avatarUrl + "?copy=2"}})});
+    batch.start({cloudRecord(3008)});
     QCOMPARE(batch.total(), 2);
     QCOMPARE(batch.countText(), QStringLiteral("1 / 2"));
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(done.size(), 2);
+    QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("3005"));
+    QCOMPARE(done.at(1).at(0).toString(), QStringLiteral("3008"));
 
     // A new batch after the end starts its count again.
-    batch.start({cloudRecord(1006, {{"filePath", m_avatarUrl}})});
+    batch.start({cloudRecord(3010)});
     QCOMPARE(batch.total(), 1);
     QVERIFY(finished.wait(30000));
     QCOMPARE(batch.succeeded(), 1);
@@ -251,13 +305,16 @@ void TestDownloadBatch::recordsJoinARunningBatch()
 
 void TestDownloadBatch::cancelStopsTheFileUnderWayAndTheRest_data()
 {
+    QTest::addColumn<int>("first");
     QTest::addColumn<QString>("slowPath");
-    QTest::newRow("while the file is fetched") << AvatarPath;
-    QTest::newRow("while the HD link is asked for") << HdPath;
+    // A photo without an HD copy is fetched at once; one with a copy asks for its link first.
+    QTest::newRow("while the file is fetched") << 3001 << MediaFolder + "IMG_0001.JPG";
+    QTest::newRow("while the HD link is asked for") << 3003 << HdPath;
 }
 
 void TestDownloadBatch::cancelStopsTheFileUnderWayAndTheRest()
 {
+    QFETCH(int, first);
     QFETCH(QString, slowPath);
     QVERIFY(m_emulator.setFault({{"path", slowPath}, {"delayMs", 3000}}));
 
@@ -265,10 +322,7 @@ void TestDownloadBatch::cancelStopsTheFileUnderWayAndTheRest()
     batch.setImei(Imei);
     QSignalSpy finished(&batch, &DownloadBatch::finished);
     QSignalSpy done(&batch, &DownloadBatch::itemFinished);
-    // Only the second row's first record has an HD copy to ask for.
-    const int hasHd = slowPath == HdPath ? 1 : 0;
-    batch.start({cloudRecord(1001, {{"filePath", m_avatarUrl}, {"hasHd", hasHd}}),
-                 cloudRecord(1004, {{"filePath", m_avatarUrl}, {"hasHd", 0}})});
+    batch.start({cloudRecord(first), cloudRecord(3005)});
     QTest::qWait(300);
     QCOMPARE(batch.current(), 1);
     QElapsedTimer clock;
@@ -282,6 +336,81 @@ void TestDownloadBatch::cancelStopsTheFileUnderWayAndTheRest()
     QCOMPARE(batch.localMedia()->getLocalMedia(Imei), QVariantList());
     QTest::qWait(200);
     QCOMPARE(finished.size(), 1);
+}
+
+void TestDownloadBatch::seededItemsArriveWhole_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("hd");
+    QTest::addColumn<bool>("video");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("photo") << 3001 << false << false << QSize(640, 360);
+    QTest::newRow("photo's HD copy") << 3003 << true << false << QSize(1920, 1080);
+    QTest::newRow("video") << 3007 << false << true << QSize(640, 360);
+    QTest::newRow("video's HD copy") << 3021 << true << true << QSize(1280, 720);
+}
+
+void TestDownloadBatch::seededItemsArriveWhole()
+{
+    QFETCH(int, id);
+    QFETCH(bool, hd);
+    QFETCH(bool, video);
+    QFETCH(QSize, size);
+
+    const QVariantMap record = cloudRecord(id);
+    QCOMPARE(record.value("hasHd").toInt() == 1, hd);
+    QCOMPARE(record.value("fileType").toString(),
+             video ? QStringLiteral("1") : QStringLiteral("0"));
+    const QUrl source(record.value(hd ? "hdFilePath" : "filePath").toString());
+    const EmulatorProcess::Reply served = m_emulator.get(source);
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.header("content-type"), video ? QByteArray("video/mp4") : "image/jpeg");
+
+    DownloadBatch batch;
+    batch.setImei(Imei);
+    QSignalSpy done(&batch, &DownloadBatch::itemFinished);
+    QList<QPair<qint64, qint64>> progress;
+    connect(&batch, &DownloadBatch::progressChanged, &batch, [&] {
+        if (batch.isRunning() && batch.bytesReceived() > 0)
+            progress.append({batch.bytesReceived(), batch.bytesTotal()});
+    });
+    QVERIFY(runBatch(batch, {record}));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(m_emulator.requestsTo(HdPath).size(), hd ? 1 : 0);
+
+    // The object store's file, byte for byte, under its own name.
+    const QString localPath = done.first().at(1).toString();
+    const QByteArray file = readFile(localPath);
+    QCOMPARE(file.size(), served.header("content-length").toLongLong());
+    QVERIFY(file == served.body);
+    QCOMPARE(QFileInfo(localPath).fileName(), source.fileName());
+    if (video) {
+        const MediaFixture::Mp4Layout layout = MediaFixture::mp4Layout(file);
+        QVERIFY(layout.typeFirst);
+        QVERIFY(layout.indexBeforeData);
+        QCOMPARE(layout.videoSize, size);
+    } else {
+        QCOMPARE(QImage::fromData(file, "JPEG").size(), size);
+    }
+    // The last report counted every byte, of as many as announced.
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().first, file.size());
+    QCOMPARE(progress.last().second, file.size());
+
+    // The gallery got the same file, among the videos or the pictures, and nothing else.
+    const QDir gallery(
+        PhotoGallery::folder(video ? PhotoGallery::Kind::Video : PhotoGallery::Kind::Image));
+    QCOMPARE(gallery.entryList(QDir::Files | QDir::Hidden), QStringList{source.fileName()});
+    QVERIFY(readFile(gallery.filePath(source.fileName())) == file);
+    QVERIFY(!QFileInfo::exists(
+        PhotoGallery::folder(video ? PhotoGallery::Kind::Image : PhotoGallery::Kind::Video)));
+
+    // Recorded with the cloud's own address and the local file.
+    const QVariantList local = batch.localMedia()->getLocalMedia(Imei);
+    QCOMPARE(local.size(), 1);
+    QCOMPARE(local.first().toMap().value("filePath"), record.value("filePath"));
+    QCOMPARE(local.first().toMap().value("localPath").toString(), localPath);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadBatch)

@@ -28,7 +28,6 @@ private:
 void TestMediaQml::initTestCase()
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    m_engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&m_engine);
     component.setData(R"(
         import QtQml

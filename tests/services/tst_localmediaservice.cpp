@@ -27,6 +27,12 @@ namespace {
 
 const QString Imei = QStringLiteral("861234056000101");
 const QString AvatarPath = QStringLiteral("/files/avatars/demo-owner.png");
+// Seeded media of the object store: a photo and a video of the busy camera, and the photo
+// another camera's record calls fileType 1 (a number).
+const QString PhotoPath = QStringLiteral("/files/media/861234056000101/100/IMG_0001.JPG");
+const QString VideoPath = QStringLiteral("/files/media/861234056000101/100/MOV_0007.MP4");
+const QString NumericTypePhotoPath =
+    QStringLiteral("/files/media/861234056000102/100/IMG_0010.JPG");
 
 using MediaFixture::Outcome;
 using MediaFixture::waitFor;
@@ -148,28 +154,28 @@ void TestLocalMediaService::writeEntries(const QStringList &entries)
 void TestLocalMediaService::downloadKeepsTheFileHandsItOverAndRecordsIt()
 {
     LocalMediaService service;
+    const QString url = m_emulator.baseUrl() + PhotoPath;
     const QVariantMap record = JsonFixture::object(
-        QString::fromUtf8(R"({"id":1001,"mediaId":20001,"fileType":"0","filePath":"%1",
-                             "captureTime":"2026-12-23 21:40:12","hasHd":1,
+        QString::fromUtf8(R"({"id":3001,"mediaId":20001,"fileType":"0","filePath":"%1",
+                             "captureTime":"2026-12-14 01:00:00","hasHd":0,
                              "extra":{"kept":[1,"two"]}})")
-            .arg(m_avatarUrl));
-    const Outcome outcome =
-        waitFor(service.downloadMedia("demo-owner.png", Imei, record, m_avatarUrl));
+            .arg(url));
+    const Outcome outcome = waitFor(service.downloadMedia("IMG_0001.JPG", Imei, record, url));
     QVERIFY2(outcome.settled && !outcome.failed, qPrintable(outcome.error));
 
     const QString localPath = outcome.reply.value("localPath").toString();
-    QCOMPARE(localPath, service.localPathFor("demo-owner.png", m_avatarUrl));
+    QCOMPARE(localPath, service.localPathFor("IMG_0001.JPG", url));
     QVERIFY(localPath.startsWith(service.folder() + "/"));
-    QCOMPARE(QFileInfo(localPath).fileName(), QStringLiteral("demo-owner.png"));
-    const QByteArray served = m_emulator.get(QUrl(m_avatarUrl)).body;
-    QVERIFY(served.startsWith("\x89PNG"));
+    QCOMPARE(QFileInfo(localPath).fileName(), QStringLiteral("IMG_0001.JPG"));
+    const QByteArray served = m_emulator.get(QUrl(url)).body;
+    QVERIFY(served.startsWith("\xff\xd8\xff"));
     QCOMPARE(readFile(localPath), served);
 
     const QString galleryPath = outcome.reply.value("galleryPath").toString();
-    QCOMPARE(galleryPath, galleryFolder(PhotoGallery::Kind::Image) + "/demo-owner.png");
+    QCOMPARE(galleryPath, galleryFolder(PhotoGallery::Kind::Image) + "/IMG_0001.JPG");
     QCOMPARE(readFile(galleryPath), served);
     // Nothing but the file itself in either place.
-    QCOMPARE(filesBelow(galleryFolder(PhotoGallery::Kind::Image)), QStringList{"demo-owner.png"});
+    QCOMPARE(filesBelow(galleryFolder(PhotoGallery::Kind::Image)), QStringList{"IMG_0001.JPG"});
     QCOMPARE(filesBelow(service.folder()).size(), 1);
 
     const QVariantList local = service.getLocalMedia(Imei);
@@ -190,19 +196,23 @@ void TestLocalMediaService::downloadKeepsTheFileHandsItOverAndRecordsIt()
 void TestLocalMediaService::videosGoToTheVideosFolder()
 {
     LocalMediaService service;
-    const QVariantMap video = JsonFixture::object(R"({"id":7,"fileType":"1"})");
-    const Outcome outcome = waitFor(service.downloadMedia("clip.mp4", Imei, video, m_avatarUrl));
+    const QString videoUrl = m_emulator.baseUrl() + VideoPath;
+    const QVariantMap video = JsonFixture::object(R"({"id":3007,"fileType":"1"})");
+    const Outcome outcome = waitFor(service.downloadMedia("MOV_0007.MP4", Imei, video, videoUrl));
     QVERIFY2(!outcome.failed, qPrintable(outcome.error));
-    QCOMPARE(outcome.reply.value("galleryPath").toString(),
-             galleryFolder(PhotoGallery::Kind::Video) + "/clip.mp4");
+    const QString galleryPath = outcome.reply.value("galleryPath").toString();
+    QCOMPARE(galleryPath, galleryFolder(PhotoGallery::Kind::Video) + "/MOV_0007.MP4");
+    QCOMPARE(readFile(galleryPath), m_emulator.get(QUrl(videoUrl)).body);
+    QCOMPARE(MediaFixture::mp4Layout(readFile(galleryPath)).videoSize, QSize(640, 360));
     QVERIFY(!QFileInfo::exists(galleryFolder(PhotoGallery::Kind::Image)));
 
-    // A numeric 1 is no video.
-    const QVariantMap numeric = JsonFixture::object(R"({"id":8,"fileType":1})");
-    const Outcome photo = waitFor(service.downloadMedia("clip.mp4", Imei, numeric, m_avatarUrl));
+    // A numeric 1 is no video: the seeded photo whose record says so is a photo.
+    const QString photoUrl = m_emulator.baseUrl() + NumericTypePhotoPath;
+    const QVariantMap numeric = JsonFixture::object(R"({"id":1189,"fileType":1})");
+    const Outcome photo = waitFor(service.downloadMedia("IMG_0010.JPG", Imei, numeric, photoUrl));
     QVERIFY2(!photo.failed, qPrintable(photo.error));
     QCOMPARE(photo.reply.value("galleryPath").toString(),
-             galleryFolder(PhotoGallery::Kind::Image) + "/clip.mp4");
+             galleryFolder(PhotoGallery::Kind::Image) + "/IMG_0010.JPG");
 }
 
 void TestLocalMediaService::aSecondDownloadReusesTheFileAndReplacesTheRecord()

@@ -16,6 +16,10 @@ namespace {
 using MediaFixture::Outcome;
 using MediaFixture::waitFor;
 
+// Seeded photos of the emulator's busiest camera.
+const QString SeededPhoto = QStringLiteral("/files/media/861234056000101/100/IMG_0002.JPG");
+const QString OtherSeededPhoto = QStringLiteral("/files/media/861234056000101/100/IMG_0001.JPG");
+
 QStringList shareFolders(const QString &tmp)
 {
     return QDir(tmp).entryList({"share_*"}, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -74,12 +78,11 @@ void TestShareStaging::photosLandInOneShareFolder()
     m_standIn.setAnswer("/864/IMG_0001.JPG", noContent);
 
     ShareStaging staging;
-    const Outcome outcome = waitFor(
-        staging.stagePhotos({m_standIn.httpsUrl("/861/IMG_0001.JPG").toString() + "?Signature=abc",
-                             m_standIn.httpsUrl("/863/IMG_0001.JPG").toString(),
-                             m_standIn.httpsUrl("/864/IMG_0001.JPG").toString(), QString(),
-                             m_standIn.httpsUrl("/862/IMG_0001.JPG").toString(),
-                             m_emulator.baseUrl() + "/files/avatars/demo-owner.png"}));
+    const Outcome outcome = waitFor(staging.stagePhotos(
+        {m_standIn.httpsUrl("/861/IMG_0001.JPG").toString() + "?Signature=abc",
+         m_standIn.httpsUrl("/863/IMG_0001.JPG").toString(),
+         m_standIn.httpsUrl("/864/IMG_0001.JPG").toString(), QString(),
+         m_standIn.httpsUrl("/862/IMG_0001.JPG").toString(), m_emulator.baseUrl() + SeededPhoto}));
     QVERIFY2(!outcome.failed, qPrintable(outcome.error));
 
     const QString folder = outcome.reply.value("folder").toString();
@@ -87,13 +90,19 @@ void TestShareStaging::photosLandInOneShareFolder()
     QCOMPARE(QFileInfo(folder).absolutePath(), m_tmp);
     const QStringList files = outcome.reply.value("files").toStringList();
     QCOMPARE(files, (QStringList{folder + "/IMG_0001.JPG", folder + "/IMG_0001 (2).JPG",
-                                 folder + "/demo-owner.png"}));
+                                 folder + "/IMG_0002.JPG"}));
     QFile first(files.at(0));
     QVERIFY(first.open(QIODevice::ReadOnly));
     QCOMPARE(first.readAll(), photo.body);
     QFile second(files.at(1));
     QVERIFY(second.open(QIODevice::ReadOnly));
     QCOMPARE(second.readAll(), same.body);
+    // The emulator's photo arrives as the object store holds it.
+    QFile third(files.at(2));
+    QVERIFY(third.open(QIODevice::ReadOnly));
+    const QByteArray served = m_emulator.get(QUrl(m_emulator.baseUrl() + SeededPhoto)).body;
+    QVERIFY(served.startsWith("\xff\xd8\xff"));
+    QCOMPARE(third.readAll(), served);
     // The 404 and the 204 are left out; nothing else is in the folder.
     QCOMPARE(outcome.reply.value("skipped").toInt(), 2);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
@@ -101,22 +110,24 @@ void TestShareStaging::photosLandInOneShareFolder()
 
 void TestShareStaging::aFailedTransferFailsTheShare()
 {
-    QVERIFY(m_emulator.setFault({{"path", "/files/avatars/demo-owner.png"}, {"drop", true}}));
+    QVERIFY(m_emulator.setFault({{"path", SeededPhoto}, {"drop", true}}));
     ShareStaging staging;
-    const Outcome outcome =
-        waitFor(staging.stagePhotos({m_emulator.baseUrl() + "/files/avatars/demo-owner.png"}));
+    const Outcome outcome = waitFor(staging.stagePhotos({m_emulator.baseUrl() + SeededPhoto}));
     QVERIFY(outcome.failed);
     QVERIFY2(outcome.error.contains("Cannot reach"), qPrintable(outcome.error));
 }
 
 void TestShareStaging::nothingFetchedLeavesNoFolder()
 {
+    // Both photos are in the object store, but here one answers 404 and the other 503.
+    QVERIFY(m_emulator.setFault({{"path", OtherSeededPhoto}, {"status", 404}}));
+    QVERIFY(m_emulator.setFault({{"path", SeededPhoto}, {"status", 503}}));
     ShareStaging staging;
     const Outcome outcome = waitFor(staging.stagePhotos(
-        {m_emulator.baseUrl() + "/files/media/861234056000101/100/IMG_0001.JPG"}));
+        {m_emulator.baseUrl() + OtherSeededPhoto, m_emulator.baseUrl() + SeededPhoto}));
     QVERIFY2(!outcome.failed, qPrintable(outcome.error));
     QCOMPARE(outcome.reply.value("files").toStringList(), QStringList());
-    QCOMPARE(outcome.reply.value("skipped").toInt(), 1);
+    QCOMPARE(outcome.reply.value("skipped").toInt(), 2);
     QCOMPARE(shareFolders(m_tmp), QStringList());
 
     const Outcome empty = waitFor(staging.stagePhotos({}));

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSize>
 #include <QString>
 #include <QVariantMap>
 
@@ -28,5 +29,15 @@ Outcome waitFor(MediaCall *call, int timeoutMs = 30000);
 // folders `root`/Pictures and `root`/Videos, as named in `configFolder`/user-dirs.dirs
 // (which must be the XDG_CONFIG_HOME in force). False when a folder or file cannot be made.
 bool useFolders(const QString &root, const QString &configFolder);
+
+// What an MP4 file's top-level boxes say: `ftyp` first, the index (`moov`) and the media
+// data (`mdat`) both there, in that order, and the picture size of its video track (the
+// first track header with a width and height). Empty when the file is not laid out so.
+struct Mp4Layout {
+    bool typeFirst = false;
+    bool indexBeforeData = false;
+    QSize videoSize;
+};
+Mp4Layout mp4Layout(const QByteArray &file);
 
 } // namespace MediaFixture
