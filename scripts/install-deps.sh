@@ -9,6 +9,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
     qt6-tools-dev-tools qt6-l10n-tools libqt6opengl6-dev
     qtkeychain-qt6-dev qt6-httpserver-dev qt6-websockets-dev libssl-dev
+    # the video player
+    libmpv-dev
     # run time: QML modules, translations, fonts
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtquick-window
@@ -18,6 +20,9 @@ PACKAGES=(
     qt6-translations-l10n fonts-inter fonts-droid-fallback libgl1-mesa-dri
     # tests: a display, a session bus with a keyring, certificates
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates
+    # tests: H.264 videos and an RTSP stream made with GStreamer for the player
+    gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-plugins-ugly libgstrtspserver-1.0-dev
     curl procps
 )
 

@@ -22,7 +22,8 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 237;
+// The table's entries, and those of the video player's controls and failures.
+constexpr qsizetype kEntryCount = 237 + 12;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {

@@ -1,0 +1,64 @@
+#include "MpvCore.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+#include <mpv/client.h>
+
+std::shared_ptr<MpvCore> MpvCore::create()
+{
+    mpv_handle *handle = mpv_create();
+    if (!handle)
+        return {};
+    // Destroying a core waits for mpv's threads to end (a network read to give
+    // up, the audio output to close); neither the GUI thread nor the render
+    // thread, whichever lets go last, should wait for that.
+    return std::shared_ptr<MpvCore>(new MpvCore(handle), [](MpvCore *core) {
+        if (QCoreApplication::instance() && !QCoreApplication::closingDown())
+            QThreadPool::globalInstance()->start([core] { delete core; });
+        else
+            delete core;
+    });
+}
+
+std::atomic_int MpvCore::s_live{0};
+
+MpvCore::MpvCore(mpv_handle *handle) : m_handle(handle)
+{
+    ++s_live;
+}
+
+MpvCore::~MpvCore()
+{
+    mpv_terminate_destroy(m_handle);
+    --s_live;
+}
+
+int MpvCore::liveCount()
+{
+    return s_live;
+}
+
+void MpvCore::setFrameTarget(QObject *target)
+{
+    const std::lock_guard lock(m_targetMutex);
+    m_frameTarget = target;
+}
+
+void MpvCore::requestFrame()
+{
+    // Under the lock the target cannot be destroyed: it clears itself here
+    // first. A call queued for it is dropped with it.
+    const std::lock_guard lock(m_targetMutex);
+    if (m_frameTarget)
+        QMetaObject::invokeMethod(m_frameTarget, "update", Qt::QueuedConnection);
+}
+
+void MpvCore::reportRenderer(bool ready)
+{
+    const std::lock_guard lock(m_targetMutex);
+    if (m_frameTarget) {
+        QMetaObject::invokeMethod(m_frameTarget, "rendererReported", Qt::QueuedConnection,
+                                  Q_ARG(bool, ready));
+    }
+}
