@@ -39,6 +39,22 @@ int MpvCore::liveCount()
     return s_live;
 }
 
+bool MpvCore::claimRenderContext()
+{
+    bool expected = false;
+    return m_renderContextClaimed.compare_exchange_strong(expected, true);
+}
+
+void MpvCore::releaseRenderContext()
+{
+    m_renderContextClaimed = false;
+    const std::lock_guard lock(m_targetMutex);
+    if (m_frameTarget) {
+        QMetaObject::invokeMethod(m_frameTarget, "rendererLost", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_frameTarget, "update", Qt::QueuedConnection);
+    }
+}
+
 void MpvCore::setFrameTarget(QObject *target)
 {
     const std::lock_guard lock(m_targetMutex);

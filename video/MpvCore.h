@@ -27,6 +27,14 @@ public:
     // Cores not destroyed yet, in this process.
     static int liveCount();
 
+    // mpv allows one render context per core at a time. A renderer claims the
+    // right before it makes one and gives it back once it has freed it; while
+    // a renderer of the window the item left still holds it, the new one
+    // waits and is woken by the release, which also tells the item that mpv
+    // lost its picture.
+    bool claimRenderContext();
+    void releaseRenderContext();
+
     // The item that repaints when a new frame is ready (null: nobody).
     void setFrameTarget(QObject *target);
     // From any thread: asks the target item to repaint.
@@ -41,6 +49,7 @@ private:
     static std::atomic_int s_live;
 
     mpv_handle *m_handle = nullptr;
+    std::atomic_bool m_renderContextClaimed{false};
     std::mutex m_targetMutex;
     QObject *m_frameTarget = nullptr;
 };

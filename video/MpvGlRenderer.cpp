@@ -28,7 +28,12 @@ void onUpdate(void *core)
 
 MpvGlRenderer::MpvGlRenderer(std::shared_ptr<MpvCore> core) : m_core(std::move(core))
 {
-    if (!m_core)
+    createContext();
+}
+
+void MpvGlRenderer::createContext()
+{
+    if (m_context || !m_core || !m_core->claimRenderContext())
         return;
     mpv_opengl_init_params glInit{glProcAddress, nullptr};
     mpv_render_param params[] = {
@@ -41,6 +46,7 @@ MpvGlRenderer::MpvGlRenderer(std::shared_ptr<MpvCore> core) : m_core(std::move(c
         qCDebug(lcVideo) << "no OpenGL render context:" << mpv_error_string(result);
         m_context = nullptr;
         m_core->reportRenderer(false);
+        m_core.reset();
         return;
     }
     mpv_render_context_set_update_callback(m_context, onUpdate, m_core.get());
@@ -54,8 +60,10 @@ MpvGlRenderer::~MpvGlRenderer()
 
 void MpvGlRenderer::freeContext()
 {
-    if (m_context)
+    if (m_context) {
         mpv_render_context_free(m_context);
+        m_core->releaseRenderContext();
+    }
     m_context = nullptr;
     // Only now: the core must outlive its render context.
     m_core.reset();
@@ -66,6 +74,8 @@ void MpvGlRenderer::synchronize(QQuickFramebufferObject *item)
     // The GUI thread waits while we synchronise.
     if (m_core && !static_cast<VideoPlayer *>(item)->coreForRenderer())
         freeContext();
+    else
+        createContext();
 }
 
 QOpenGLFramebufferObject *MpvGlRenderer::createFramebufferObject(const QSize &size)

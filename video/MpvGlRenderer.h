@@ -22,6 +22,8 @@ protected:
     void render() override;
 
 private:
+    // Makes the render context once the core allows one.
+    void createContext();
     void freeContext();
 
     std::shared_ptr<MpvCore> m_core;

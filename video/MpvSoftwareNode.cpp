@@ -21,6 +21,26 @@ void onUpdate(void *core)
 MpvSoftwareNode::MpvSoftwareNode(std::shared_ptr<MpvCore> core, QQuickWindow *window)
     : m_core(std::move(core)), m_window(window)
 {
+    setOwnsTexture(true);
+    // Black until the first frame: the scene graph needs a texture at once.
+    QImage black(1, 1, QImage::Format_RGBX8888);
+    black.fill(Qt::black);
+    setTexture(m_window->createTextureFromImage(black));
+    createContext();
+}
+
+MpvSoftwareNode::~MpvSoftwareNode()
+{
+    if (m_context) {
+        mpv_render_context_free(m_context);
+        m_core->releaseRenderContext();
+    }
+}
+
+void MpvSoftwareNode::createContext()
+{
+    if (m_context || !m_core || !m_core->claimRenderContext())
+        return;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
@@ -30,21 +50,17 @@ MpvSoftwareNode::MpvSoftwareNode(std::shared_ptr<MpvCore> core, QQuickWindow *wi
         qCDebug(lcVideo) << "no software render context:" << mpv_error_string(result);
         m_context = nullptr;
         m_core->reportRenderer(false);
+        m_core.reset();
         return;
     }
     mpv_render_context_set_update_callback(m_context, onUpdate, m_core.get());
-    setOwnsTexture(true);
     m_core->reportRenderer(true);
-}
-
-MpvSoftwareNode::~MpvSoftwareNode()
-{
-    if (m_context)
-        mpv_render_context_free(m_context);
 }
 
 void MpvSoftwareNode::renderFrame(const QSize &pixelSize, const QRectF &rect)
 {
+    createContext();
+    setRect(rect);
     if (!m_context || pixelSize.isEmpty())
         return;
     if (m_image.size() != pixelSize) {
@@ -62,7 +78,12 @@ void MpvSoftwareNode::renderFrame(const QSize &pixelSize, const QRectF &rect)
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_context, params);
+    // mpv leaves the fourth byte undefined; the format needs it opaque.
+    for (int y = 0; y < m_image.height(); ++y) {
+        uchar *line = m_image.scanLine(y);
+        for (int x = 0; x < m_image.width(); ++x)
+            line[x * 4 + 3] = 0xff;
+    }
     setTexture(m_window->createTextureFromImage(m_image));
-    setRect(rect);
     markDirty(QSGNode::DirtyMaterial);
 }

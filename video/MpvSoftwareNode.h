@@ -17,11 +17,13 @@ public:
     MpvSoftwareNode(std::shared_ptr<MpvCore> core, QQuickWindow *window);
     ~MpvSoftwareNode() override;
 
-    bool hasContext() const { return m_context != nullptr; }
-    // Draws the current frame at `pixelSize` and shows it over `rect`.
+    // Draws the current frame at `pixelSize` and shows it over `rect`, once
+    // the core allows a render context for this node.
     void renderFrame(const QSize &pixelSize, const QRectF &rect);
 
 private:
+    void createContext();
+
     std::shared_ptr<MpvCore> m_core;
     QQuickWindow *m_window;
     mpv_render_context *m_context = nullptr;

@@ -165,6 +165,12 @@ void VideoPlayer::setFileOptions(const QVariantMap &options)
     Q_EMIT fileOptionsChanged();
 }
 
+bool VideoPlayer::isLive() const
+{
+    const QString scheme = m_source.scheme().toLower();
+    return scheme == QLatin1String("rtsp") || scheme == QLatin1String("rtsps");
+}
+
 bool VideoPlayer::playing() const
 {
     return m_status == Ready && !m_paused && !m_atEnd;
@@ -305,6 +311,13 @@ void VideoPlayer::handleEndFile(const mpv_event &event)
     const auto *end = static_cast<const mpv_event_end_file *>(event.data);
     if (end->playlist_entry_id != m_currentEntry || m_currentEntry < 0)
         return;
+    if (end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_VO_INIT_FAILED &&
+        (m_status == Ready || m_status == Ended) && m_videoWidth > 0) {
+        // The render context went (the item left its window) and mpv ended
+        // the file with its picture; it is taken up again in the next window.
+        resumeLater();
+        return;
+    }
     switch (end->reason) {
     case MPV_END_FILE_REASON_ERROR:
         qCDebug(lcVideo) << "playback failed:" << mpv_error_string(end->error);
@@ -327,12 +340,8 @@ void VideoPlayer::handleEndOfMedia()
 {
     if (m_status == Ended || m_status == Failed)
         return;
-    // A live stream has no end of its own: it was cut off. mpv gives one a
-    // duration too (what it has seen of it), so RTSP counts as live.
-    const QString scheme = m_source.scheme().toLower();
-    const bool live =
-        m_duration <= 0 || scheme == QLatin1String("rtsp") || scheme == QLatin1String("rtsps");
-    if (!live && m_videoWidth > 0) {
+    // A live stream has no end of its own: it was cut off.
+    if (!isLive() && m_duration > 0 && m_videoWidth > 0) {
         setStatus(Ended);
         Q_EMIT endReached();
         return;
@@ -356,7 +365,8 @@ void VideoPlayer::handlePropertyChange(const mpv_event &event)
         break;
     }
     case Duration: {
-        const double value = known ? *static_cast<double *>(property->data) : 0;
+        // mpv gives a live stream the length it has seen of it.
+        const double value = known && !isLive() ? *static_cast<double *>(property->data) : 0;
         if (value != m_duration) {
             m_duration = value;
             Q_EMIT durationChanged();
@@ -458,6 +468,7 @@ void VideoPlayer::open(const QUrl &url, const QVariantMap &fileOptions)
         return;
     }
     m_openPending = true;
+    m_resumeAt = -1;
     setStatus(Loading);
     if (m_rendererReady)
         startPendingOpen();
@@ -498,8 +509,13 @@ void VideoPlayer::startPendingOpen()
         m_source.isLocalFile() ? m_source.toLocalFile() : m_source.toString(QUrl::FullyEncoded);
     ++m_startsAwaited;
     m_currentEntry = -1;
-    command({QStringLiteral("loadfile"), target, QStringLiteral("replace")});
-    setPaused(false);
+    QStringList load = {QStringLiteral("loadfile"), target, QStringLiteral("replace")};
+    const bool resuming = m_resumeAt >= 0;
+    if (resuming && m_resumeAt > 0)
+        load.append(QStringLiteral("start=") + QString::number(m_resumeAt, 'f', 3));
+    command(load);
+    setPaused(resuming && m_resumePaused);
+    m_resumeAt = -1;
 }
 
 void VideoPlayer::applyFileOptions()
@@ -559,14 +575,29 @@ void VideoPlayer::rendererReported(bool ready)
         fail(text("videoOutputFailed"));
         return;
     }
-    const bool again = m_rendererReady;
     m_rendererReady = true;
-    if (again && m_status != Idle && !m_openPending) {
-        // A new render context (the item moved to another window): mpv
-        // dropped the picture with the old one.
-        command({QStringLiteral("video-reload")});
-    }
     startPendingOpen();
+}
+
+void VideoPlayer::rendererLost()
+{
+    m_rendererReady = false;
+    if (isReleased() || m_openPending || (m_status != Ready && m_status != Ended))
+        return;
+    resumeLater();
+}
+
+void VideoPlayer::resumeLater()
+{
+    // mpv turns the picture off with the render context, and a file without
+    // sound ends with it; the source is opened again, where it was, once the
+    // next window's renderer is ready.
+    m_resumeAt = isLive() ? 0 : m_position;
+    m_resumePaused = m_paused || m_atEnd;
+    m_currentEntry = -1;
+    command({QStringLiteral("stop")});
+    m_openPending = true;
+    update();
 }
 
 void VideoPlayer::play()
@@ -608,6 +639,7 @@ void VideoPlayer::seek(double seconds)
 void VideoPlayer::stop()
 {
     m_openPending = false;
+    m_resumeAt = -1;
     command({QStringLiteral("stop")});
     m_currentEntry = -1;
     resetPlaybackState();
@@ -761,13 +793,8 @@ QSGNode *VideoPlayer::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
         delete software;
         return nullptr;
     }
-    if (!software) {
+    if (!software)
         software = new MpvSoftwareNode(m_core, window());
-        if (!software->hasContext()) {
-            delete software;
-            return nullptr;
-        }
-    }
     const qreal ratio = window()->effectiveDevicePixelRatio();
     software->renderFrame((size() * ratio).toSize(), boundingRect());
     return software;

@@ -63,6 +63,9 @@ class VideoPlayer : public QQuickFramebufferObject {
     Q_PROPERTY(double position READ position NOTIFY positionChanged)
     // Seconds; 0 while unknown and for live streams.
     Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    // The source is a live stream (RTSP): it has no duration, and its end is
+    // a failure, not the end of media.
+    Q_PROPERTY(bool live READ isLive NOTIFY sourceChanged)
     Q_PROPERTY(bool seekable READ seekable NOTIFY seekableChanged)
     // 0 to 100.
     Q_PROPERTY(int volume READ volume WRITE setVolume NOTIFY volumeChanged)
@@ -125,6 +128,7 @@ public:
     void setPaused(bool paused);
     double position() const { return m_position; }
     double duration() const { return m_duration; }
+    bool isLive() const;
     bool seekable() const { return m_seekable; }
     int volume() const { return m_volume; }
     void setVolume(int volume);
@@ -184,6 +188,7 @@ protected:
 
 private Q_SLOTS:
     void rendererReported(bool ready);
+    void rendererLost();
     void drainEvents();
 
 private:
@@ -192,6 +197,7 @@ private:
     static void onWakeup(void *player);
     void createCore();
     void startPendingOpen();
+    void resumeLater();
     void applyFileOptions();
     void restoreFileOptions();
     void handleEvent(const mpv_event &event);
@@ -219,6 +225,10 @@ private:
     QUrl m_source;
     QVariantMap m_fileOptions;
     bool m_openPending = false;
+    // Where to take up the source again once a new render context exists,
+    // after the old one went (mpv ends a file whose picture it loses).
+    double m_resumeAt = -1;
+    bool m_resumePaused = false;
     bool m_rendererReady = false;
     // Loads issued whose start mpv has not reported yet; the events of a file
     // that a later load replaces are stale.

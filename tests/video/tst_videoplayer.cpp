@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -89,6 +90,19 @@ bool isBlue(QColor colour)
     return colour.blue() > 200 && colour.red() < 100 && colour.green() < 100;
 }
 
+bool isYellow(QColor colour)
+{
+    return colour.red() > 200 && colour.green() > 200 && colour.blue() < 100;
+}
+
+// The test pattern fills `image` (640×480 for a 4:3 picture), upright: white,
+// yellow ... blue along the top, darker rows at the bottom.
+bool showsBars(const QImage &image)
+{
+    return isWhite(image.pixelColor(40, 40)) && isYellow(image.pixelColor(130, 40)) &&
+           isBlue(image.pixelColor(600, 40)) && !isWhite(image.pixelColor(40, 380));
+}
+
 } // namespace
 
 class TestVideoPlayer : public QObject {
@@ -106,6 +120,7 @@ private Q_SLOTS:
     void refusedOptionsDoNotStopPlayback();
     void liveStreamPlaysAndItsDropIsReported();
     void loadsOnlyOnceTheRendererIsReady();
+    void keepsPlayingInAnotherWindow();
     void releasedPlayerIgnoresALateOpen();
     void destroyedWhileLoading_data();
     void destroyedWhileLoading();
@@ -295,11 +310,15 @@ void TestVideoPlayer::playsToTheEndWithPictureAndSnapshot()
 
     // The picture is drawn in the window, upright, fitted inside it: 640×480
     // holds 320×240 scaled to fill it.
-    QTRY_VERIFY_WITH_TIMEOUT(isWhite(grab().pixelColor(40, 40)), 5000);
+    // OpenGL, unless the environment asks for the software fallback.
+    const auto api = m_window->rendererInterface()->graphicsApi();
+    QCOMPARE(api, qgetenv("QT_QUICK_BACKEND") == "software" ? QSGRendererInterface::Software
+                                                            : QSGRendererInterface::OpenGL);
+    QTRY_VERIFY_WITH_TIMEOUT(showsBars(grab()), 5000);
     const QImage shown = grab();
-    QVERIFY2(isBlue(shown.pixelColor(600, 40)), "the top row ends blue");
-    QVERIFY2(!isWhite(shown.pixelColor(40, 380)), "the bottom rows start dark");
-    shown.save(QDir::current().filePath(QStringLiteral("videoplayer-playing.png")));
+    shown.save(QDir::current().filePath(api == QSGRendererInterface::Software
+                                            ? QStringLiteral("videoplayer-playing-software.png")
+                                            : QStringLiteral("videoplayer-playing.png")));
 
     QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 10000);
     QCOMPARE(player->status(), VideoPlayer::Ended);
@@ -535,8 +554,11 @@ void TestVideoPlayer::liveStreamPlaysAndItsDropIsReported()
     QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 20000);
     QCOMPARE(seenWidths, QList<int>{320});
     QCOMPARE(player->videoHeight(), 240);
-    QVERIFY(!player->seekable() || player->duration() <= 0);
-    QTRY_VERIFY_WITH_TIMEOUT(isWhite(grab().pixelColor(40, 40)), 5000);
+    QVERIFY(player->isLive());
+    QCOMPARE(player->duration(), 0.0);
+    QVERIFY(!findControl("positionSlider")->isVisible());
+    QVERIFY(!findControl("timeLabel")->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(showsBars(grab()), 5000);
     grab().save(QDir::current().filePath(QStringLiteral("videoplayer-live.png")));
 
     const QString snapshot = m_dir.filePath(QStringLiteral("live.jpg"));
@@ -570,8 +592,40 @@ void TestVideoPlayer::loadsOnlyOnceTheRendererIsReady()
 
     player->setParentItem(m_window->contentItem());
     QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(isWhite(grab().pixelColor(20, 20)), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        isWhite(grab().pixelColor(20, 20)) && isBlue(grab().pixelColor(300, 20)), 5000);
     player.reset();
+}
+
+void TestVideoPlayer::keepsPlayingInAnotherWindow()
+{
+    VideoPlayer *player = makePlayer();
+    QVERIFY(player);
+    player->open(QUrl::fromLocalFile(makeVideo(QStringLiteral("long.mp4"), 8)));
+    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(showsBars(grab()), 5000);
+
+    // The picture follows the item into a window of its own (a new render
+    // context, which mpv meets with the picture turned off) and back.
+    QQuickWindow other;
+    other.resize(640, 480);
+    other.setColor(Qt::black);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > 1, 5000);
+    const double before = player->position();
+    m_page->setParentItem(other.contentItem());
+    QTRY_VERIFY_WITH_TIMEOUT(showsBars(other.grabWindow()), 5000);
+    const double there = player->position();
+    // Taken up where it was, not from the start.
+    QVERIFY2(there > before - 0.5, qPrintable(QStringLiteral("%1 %2").arg(before).arg(there)));
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > there + 0.3, 5000);
+    QCOMPARE(player->status(), VideoPlayer::Ready);
+
+    m_page->setParentItem(m_window->contentItem());
+    QTRY_VERIFY_WITH_TIMEOUT(showsBars(grab()), 5000);
+    QVERIFY(player->playing());
+    QCOMPARE(player->videoWidth(), 320);
 }
 
 void TestVideoPlayer::releasedPlayerIgnoresALateOpen()

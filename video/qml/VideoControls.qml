@@ -73,7 +73,7 @@ Item {
                 from: 0
                 to: controls.player && controls.player.duration > 0 ? controls.player.duration : 1
                 enabled: controls.loaded && controls.player.seekable && controls.player.duration > 0
-                visible: !controls.player || controls.player.duration > 0
+                visible: !controls.player || !controls.player.live
                 Material.accent: controls.accent
                 Accessible.name: AppLocalizations.videoPosition
                 onMoved: controls.player.seek(value)
@@ -108,6 +108,7 @@ Item {
 
                 Label {
                     objectName: "timeLabel"
+                    visible: controls.player !== null && !controls.player.live
                     color: controls.foreground
                     textFormat: Text.PlainText
                     text: !controls.player ? ""
