@@ -17,6 +17,9 @@ Q_LOGGING_CATEGORY(lcVideo, "zeroziz.video")
 
 namespace {
 
+// The reply of a load command carries this.
+constexpr quint64 LoadCommand = 1;
+
 enum Observed : quint64 {
     TimePos = 1,
     Duration,
@@ -298,8 +301,15 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         handlePropertyChange(event);
         break;
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.error < 0)
-            qCDebug(lcVideo) << "mpv command failed:" << mpv_error_string(event.error);
+        if (event.error >= 0)
+            break;
+        qCDebug(lcVideo) << "mpv command failed:" << mpv_error_string(event.error);
+        if (event.reply_userdata == LoadCommand && m_startsAwaited > 0) {
+            // No start follows a refused load.
+            --m_startsAwaited;
+            if (m_startsAwaited == 0 && m_status == Loading)
+                fail(text("videoOpenFailed"));
+        }
         break;
     default:
         break;
@@ -513,7 +523,7 @@ void VideoPlayer::startPendingOpen()
     const bool resuming = m_resumeAt >= 0;
     if (resuming && m_resumeAt > 0)
         load.append(QStringLiteral("start=") + QString::number(m_resumeAt, 'f', 3));
-    command(load);
+    command(load, LoadCommand);
     setPaused(resuming && m_resumePaused);
     m_resumeAt = -1;
 }
@@ -757,7 +767,7 @@ void VideoPlayer::setStatus(Status status)
         Q_EMIT playingChanged();
 }
 
-void VideoPlayer::command(const QStringList &arguments)
+void VideoPlayer::command(const QStringList &arguments, quint64 replyTag)
 {
     if (!m_core)
         return;
@@ -769,7 +779,7 @@ void VideoPlayer::command(const QStringList &arguments)
         pointers.append(argument.constData());
     pointers.append(nullptr);
     // Asynchronous: mpv may be busy opening a URL, and the window must not wait.
-    mpv_command_async(m_core->handle(), 0, pointers.data());
+    mpv_command_async(m_core->handle(), replyTag, pointers.data());
 }
 
 bool VideoPlayer::sceneGraphIsOpenGL() const

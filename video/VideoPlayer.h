@@ -208,7 +208,8 @@ private:
     void setStatus(Status status);
     void setVideoSize(int width, int height);
     void resetPlaybackState();
-    void command(const QStringList &arguments);
+    // Asynchronous; mpv's reply carries `replyTag`.
+    void command(const QStringList &arguments, quint64 replyTag = 0);
     bool sceneGraphIsOpenGL() const;
     // For the renderer, during synchronisation: the core to draw, or null once
     // released.
