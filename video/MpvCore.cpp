@@ -1,9 +1,13 @@
 #include "MpvCore.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QThreadPool>
 #include <mpv/client.h>
+#include <mpv/render.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcVideo)
 
 std::shared_ptr<MpvCore> MpvCore::create()
 {
@@ -39,14 +43,38 @@ int MpvCore::liveCount()
     return s_live;
 }
 
-bool MpvCore::claimRenderContext()
+namespace {
+
+void onUpdate(void *core)
 {
-    bool expected = false;
-    return m_renderContextClaimed.compare_exchange_strong(expected, true);
+    static_cast<MpvCore *>(core)->requestFrame();
 }
 
-void MpvCore::releaseRenderContext()
+} // namespace
+
+mpv_render_context *MpvCore::createRenderContext(mpv_render_param *params, bool *refused)
 {
+    *refused = false;
+    bool expected = false;
+    if (!m_renderContextClaimed.compare_exchange_strong(expected, true))
+        return nullptr;
+    mpv_render_context *context = nullptr;
+    const int result = mpv_render_context_create(&context, m_handle, params);
+    if (result < 0) {
+        qCDebug(lcVideo) << "no render context:" << mpv_error_string(result);
+        m_renderContextClaimed = false;
+        *refused = true;
+        reportRenderer(false);
+        return nullptr;
+    }
+    mpv_render_context_set_update_callback(context, onUpdate, this);
+    reportRenderer(true);
+    return context;
+}
+
+void MpvCore::freeRenderContext(mpv_render_context *context)
+{
+    mpv_render_context_free(context);
     m_renderContextClaimed = false;
     const std::lock_guard lock(m_targetMutex);
     if (m_frameTarget) {

@@ -6,6 +6,8 @@
 #include <mutex>
 
 struct mpv_handle;
+struct mpv_render_context;
+struct mpv_render_param;
 
 // One mpv core, shared by the player item (GUI thread) and the renderer that
 // draws it (render thread). mpv requires the render context to be freed before
@@ -27,24 +29,24 @@ public:
     // Cores not destroyed yet, in this process.
     static int liveCount();
 
-    // mpv allows one render context per core at a time. A renderer claims the
-    // right before it makes one and gives it back once it has freed it; while
-    // a renderer of the window the item left still holds it, the new one
-    // waits and is woken by the release, which also tells the item that mpv
-    // lost its picture.
-    bool claimRenderContext();
-    void releaseRenderContext();
+    // mpv allows one render context per core at a time. A renderer makes its
+    // context here, on its render thread: null while a renderer of the window
+    // the item left still holds one (the new renderer is woken to try again
+    // when that one is freed, which also tells the item that mpv lost its
+    // picture), and null with `refused` set and the item told when mpv
+    // refuses. New frames then ask the item to repaint.
+    mpv_render_context *createRenderContext(mpv_render_param *params, bool *refused);
+    void freeRenderContext(mpv_render_context *context);
 
     // The item that repaints when a new frame is ready (null: nobody).
     void setFrameTarget(QObject *target);
     // From any thread: asks the target item to repaint.
     void requestFrame();
-    // From any thread, for the renderer: tells the target item that a render
-    // context exists (or could not be made).
-    void reportRenderer(bool ready);
 
 private:
     explicit MpvCore(mpv_handle *handle);
+    // Tells the target item that a render context exists, or could not be made.
+    void reportRenderer(bool ready);
 
     static std::atomic_int s_live;
 

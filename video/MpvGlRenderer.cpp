@@ -3,13 +3,10 @@
 #include "MpvCore.h"
 #include "VideoPlayer.h"
 
-#include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QQuickOpenGLUtils>
 #include <mpv/render_gl.h>
-
-Q_DECLARE_LOGGING_CATEGORY(lcVideo)
 
 namespace {
 
@@ -17,11 +14,6 @@ void *glProcAddress(void *, const char *name)
 {
     QOpenGLContext *context = QOpenGLContext::currentContext();
     return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
-}
-
-void onUpdate(void *core)
-{
-    static_cast<MpvCore *>(core)->requestFrame();
 }
 
 } // namespace
@@ -33,7 +25,7 @@ MpvGlRenderer::MpvGlRenderer(std::shared_ptr<MpvCore> core) : m_core(std::move(c
 
 void MpvGlRenderer::createContext()
 {
-    if (m_context || !m_core || !m_core->claimRenderContext())
+    if (m_context || !m_core)
         return;
     mpv_opengl_init_params glInit{glProcAddress, nullptr};
     mpv_render_param params[] = {
@@ -41,16 +33,11 @@ void MpvGlRenderer::createContext()
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int result = mpv_render_context_create(&m_context, m_core->handle(), params);
-    if (result < 0) {
-        qCDebug(lcVideo) << "no OpenGL render context:" << mpv_error_string(result);
-        m_context = nullptr;
-        m_core->reportRenderer(false);
+    bool refused = false;
+    m_context = m_core->createRenderContext(params, &refused);
+    // Refused for good: no second try with every frame.
+    if (refused)
         m_core.reset();
-        return;
-    }
-    mpv_render_context_set_update_callback(m_context, onUpdate, m_core.get());
-    m_core->reportRenderer(true);
 }
 
 MpvGlRenderer::~MpvGlRenderer()
@@ -60,10 +47,8 @@ MpvGlRenderer::~MpvGlRenderer()
 
 void MpvGlRenderer::freeContext()
 {
-    if (m_context) {
-        mpv_render_context_free(m_context);
-        m_core->releaseRenderContext();
-    }
+    if (m_context)
+        m_core->freeRenderContext(m_context);
     m_context = nullptr;
     // Only now: the core must outlive its render context.
     m_core.reset();

@@ -2,21 +2,9 @@
 
 #include "MpvCore.h"
 
-#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGTexture>
 #include <mpv/render.h>
-
-Q_DECLARE_LOGGING_CATEGORY(lcVideo)
-
-namespace {
-
-void onUpdate(void *core)
-{
-    static_cast<MpvCore *>(core)->requestFrame();
-}
-
-} // namespace
 
 MpvSoftwareNode::MpvSoftwareNode(std::shared_ptr<MpvCore> core, QQuickWindow *window)
     : m_core(std::move(core)), m_window(window)
@@ -31,30 +19,23 @@ MpvSoftwareNode::MpvSoftwareNode(std::shared_ptr<MpvCore> core, QQuickWindow *wi
 
 MpvSoftwareNode::~MpvSoftwareNode()
 {
-    if (m_context) {
-        mpv_render_context_free(m_context);
-        m_core->releaseRenderContext();
-    }
+    if (m_context)
+        m_core->freeRenderContext(m_context);
 }
 
 void MpvSoftwareNode::createContext()
 {
-    if (m_context || !m_core || !m_core->claimRenderContext())
+    if (m_context || !m_core)
         return;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const int result = mpv_render_context_create(&m_context, m_core->handle(), params);
-    if (result < 0) {
-        qCDebug(lcVideo) << "no software render context:" << mpv_error_string(result);
-        m_context = nullptr;
-        m_core->reportRenderer(false);
+    bool refused = false;
+    m_context = m_core->createRenderContext(params, &refused);
+    // Refused for good: no second try with every frame.
+    if (refused)
         m_core.reset();
-        return;
-    }
-    mpv_render_context_set_update_callback(m_context, onUpdate, m_core.get());
-    m_core->reportRenderer(true);
 }
 
 void MpvSoftwareNode::renderFrame(const QSize &pixelSize, const QRectF &rect)

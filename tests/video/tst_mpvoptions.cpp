@@ -1,3 +1,4 @@
+#include "LiveStreamOptions.h"
 #include "MpvOptions.h"
 #include "PlaybackTime.h"
 
@@ -81,20 +82,7 @@ void TestMpvOptions::adapt()
 
 void TestMpvOptions::liveStreamOptions()
 {
-    // The live view's stream options exactly as its page writes them.
-    const QVariantMap live = {
-        {"cache", "no"},
-        {"demuxer-max-bytes", "32768"},
-        {"demuxer-max-back-bytes", "32768"},
-        {"rtsp-transport", "tcp"},
-        {"fflags", "nobuffer"},
-        {"profile", "low-latency"},
-        {"untimed", "yes"},
-        {"framedrop", "yes"},
-        {"audio-buffer", "0.05"},
-        {"hwdec", "auto"},
-        {"vo", "gpu"},
-    };
+    const QVariantMap live = ::liveStreamOptions();
     const List expected = {
         {"profile", "low-latency"},
         {"audio-buffer", "0.05"},

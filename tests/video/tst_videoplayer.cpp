@@ -1,3 +1,4 @@
+#include "LiveStreamOptions.h"
 #include "MpvCore.h"
 #include "VideoPlayer.h"
 #include "VideoRuntime.h"
@@ -53,24 +54,6 @@ bool logHas(const QString &part)
             return true;
     }
     return false;
-}
-
-// The live view's stream options exactly as its page writes them.
-QVariantMap liveStreamOptions()
-{
-    return {
-        {"cache", "no"},
-        {"demuxer-max-bytes", "32768"},
-        {"demuxer-max-back-bytes", "32768"},
-        {"rtsp-transport", "tcp"},
-        {"fflags", "nobuffer"},
-        {"profile", "low-latency"},
-        {"untimed", "yes"},
-        {"framedrop", "yes"},
-        {"audio-buffer", "0.05"},
-        {"hwdec", "auto"},
-        {"vo", "gpu"},
-    };
 }
 
 QString text(const char *key)
