@@ -1,12 +1,13 @@
 #include "app/AppConfig.h"
 #include "ui/AppRoot.h"
+#include "video/VideoRuntime.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
-#include <clocale>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
+Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -53,9 +54,9 @@ int main(int argc, char *argv[])
     }
     AppConfig::setCurrent(config);
 
-    // The video player parses numbers with the C library and requires the C
-    // numeric locale; Qt has just set the user's locale for everything.
-    std::setlocale(LC_NUMERIC, "C");
+    // The C numeric locale for mpv, which Qt has just set to the user's, and
+    // the scene graph mpv can draw in; before the first window.
+    VideoRuntime::initialise();
 
     // Declared after the application object, so it is destroyed first.
     AppRoot root;

@@ -1,8 +1,9 @@
 #include "NetworkCacheFactory.h"
 
+#include "PictureDiskCache.h"
+
 #include <QDir>
 #include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
 #include <QStandardPaths>
 
 NetworkCacheFactory::NetworkCacheFactory(const QString &directory, qint64 maximumBytes)
@@ -20,7 +21,7 @@ QNetworkAccessManager *NetworkCacheFactory::create(QObject *parent)
     // but never from https to plain http, where anyone on the way could
     // change what is shown.
     manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    auto *cache = new QNetworkDiskCache(manager);
+    auto *cache = new PictureDiskCache(manager);
     QDir().mkpath(m_directory);
     cache->setCacheDirectory(m_directory);
     cache->setMaximumCacheSize(m_maximumBytes);

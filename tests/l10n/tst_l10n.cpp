@@ -473,6 +473,7 @@ void TestL10n::fixedTextsOutsideTheTable_data()
     QTest::newRow("layer button's name") << "satelliteLayers" << "Satellite layers" << "卫星图层";
     QTest::newRow("scanner page's title, Chinese in both") << "scanQrCode" << "扫描二维码" << "扫描二维码";
     QTest::newRow("back arrow's name") << "back" << "Back" << "返回";
+    QTest::newRow("video player's failure") << "videoOpenFailed" << "The video could not be opened" << "无法打开视频";
     // clang-format on
 }
 
