@@ -39,11 +39,6 @@ void debugLog(const QString &line)
 #endif
 }
 
-QString storageKey(const QString &imei)
-{
-    return QLatin1String(LocalMediaService::KeyPrefix) + imei;
-}
-
 // A stored entry as its object, or nothing when the text is not a JSON object.
 std::optional<QJsonObject> decode(const QString &entry)
 {
@@ -172,7 +167,7 @@ QString LocalMediaService::saveMedia(const QString &imei, const QVariantMap &rec
     const QJsonValue id = idValue(object);
 
     QStringList entries;
-    for (const QString &entry : m_preferences.getStringList(storageKey(imei))) {
+    for (const QString &entry : m_settings.localMedia(imei)) {
         const std::optional<QJsonObject> decoded = decode(entry);
         if (decoded && idValue(*decoded) == id)
             continue;
@@ -187,7 +182,7 @@ QString LocalMediaService::saveMedia(const QString &imei, const QVariantMap &rec
 QVariantList LocalMediaService::getLocalMedia(const QString &imei) const
 {
     QList<QVariantMap> records;
-    const QStringList entries = m_preferences.getStringList(storageKey(imei));
+    const QStringList entries = m_settings.localMedia(imei);
     // Newest entries first, so that records of the same download time keep that order.
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         if (const std::optional<QJsonObject> decoded = decode(*it))
@@ -209,7 +204,7 @@ QVariantList LocalMediaService::getLocalMedia(const QString &imei) const
 QString LocalMediaService::deleteMedias(const QString &imei, const QStringList &ids)
 {
     const QSet<QString> gone(ids.cbegin(), ids.cend());
-    const QStringList entries = m_preferences.getStringList(storageKey(imei));
+    const QStringList entries = m_settings.localMedia(imei);
     QStringList kept;
     for (const QString &entry : entries) {
         const std::optional<QJsonObject> decoded = decode(entry);
@@ -227,8 +222,8 @@ QString LocalMediaService::deleteMedias(const QString &imei, const QStringList &
 bool LocalMediaService::writeEntries(const QString &imei, const QStringList &entries,
                                      QString *error)
 {
-    m_preferences.setStringList(storageKey(imei), entries);
-    if (m_preferences.sync())
+    m_settings.setLocalMedia(imei, entries);
+    if (m_settings.sync())
         return true;
     *error = QStringLiteral("Cannot write the list of downloaded files to the preferences");
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MediaCall.h"
-#include "platform/Preferences.h"
+#include "platform/AppSettings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -15,7 +15,7 @@ class QNetworkAccessManager;
 
 // The photos and videos the user downloaded: each is fetched into the application's
 // temporary folder, handed to the system photo gallery and remembered per camera in the
-// preferences store, under "local_media_" + IMEI as a list of texts, one local media record
+// preferences store (AppSettings::localMedia) as a list of texts, one local media record
 // (the cloud record with `localPath` and `downloadTime` added) as JSON each.
 //
 // Files: the folder holds one subfolder per source address, named after a digest of it, and
@@ -36,7 +36,6 @@ public:
     // Camera videos are short, but an HD copy can be large; beyond this something is wrong.
     static constexpr qint64 MaxDownloadBytes = 2ll * 1024 * 1024 * 1024;
     static constexpr int SilenceTimeoutMs = 30000;
-    static constexpr const char *KeyPrefix = "local_media_";
 
     explicit LocalMediaService(QObject *parent = nullptr);
     ~LocalMediaService() override;
@@ -80,7 +79,7 @@ private:
     // The folder ready for use: made if missing, this user's own, closed to others.
     QString preparedFolder(QString *error) const;
 
-    Preferences m_preferences;
+    AppSettings m_settings;
     QNetworkAccessManager *m_network;
     QString m_folder;
     qint64 m_maximumBytes = MaxDownloadBytes;

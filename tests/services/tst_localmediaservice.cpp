@@ -132,7 +132,7 @@ void TestLocalMediaService::initTestCase()
 void TestLocalMediaService::init()
 {
     Preferences preferences;
-    preferences.remove(QLatin1String(LocalMediaService::KeyPrefix) + Imei);
+    preferences.remove(QStringLiteral("local_media_") + Imei);
     preferences.sync();
     QDir(LocalMediaService::defaultFolder()).removeRecursively();
     QDir(m_root.filePath("Pictures")).removeRecursively();
@@ -147,7 +147,7 @@ void TestLocalMediaService::cleanup()
 void TestLocalMediaService::writeEntries(const QStringList &entries)
 {
     Preferences preferences;
-    preferences.setStringList(QLatin1String(LocalMediaService::KeyPrefix) + Imei, entries);
+    preferences.setStringList(QStringLiteral("local_media_") + Imei, entries);
     QVERIFY(preferences.sync());
 }
 
@@ -239,8 +239,7 @@ void TestLocalMediaService::aSecondDownloadReusesTheFileAndReplacesTheRecord()
     QCOMPARE(newest.value("v").toInt(), 2);
     QVERIFY(newest.value("downloadTime").toString() > before);
     // Replaced and moved to the end of the stored list.
-    const QStringList stored =
-        Preferences().getStringList(QLatin1String(LocalMediaService::KeyPrefix) + Imei);
+    const QStringList stored = Preferences().getStringList(QStringLiteral("local_media_") + Imei);
     QCOMPARE(stored.size(), 2);
     QVERIFY(stored.last().contains("\"v\":2"));
     // The gallery got a second copy beside the first, not over it.
@@ -559,8 +558,7 @@ void TestLocalMediaService::entriesThatAreNotJsonSurvive()
     const QVariantMap uno = JsonFixture::object(R"({"id":1,"localPath":"/uno"})");
     QCOMPARE(service.saveMedia(Imei, uno), QString());
     QCOMPARE(service.deleteMedias(Imei, {"2"}), QString());
-    const QStringList stored =
-        Preferences().getStringList(QLatin1String(LocalMediaService::KeyPrefix) + Imei);
+    const QStringList stored = Preferences().getStringList(QStringLiteral("local_media_") + Imei);
     QCOMPARE(stored.size(), 3);
     QCOMPARE(stored.at(0), broken);
     QCOMPARE(stored.at(1), list);
