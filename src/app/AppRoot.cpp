@@ -1,5 +1,6 @@
 #include "AppRoot.h"
 
+#include "app/FirstScreenProbe.h"
 #include "app/FontLoader.h"
 #include "app/ProgramLog.h"
 #include "l10n/AppLocalizations.h"
@@ -69,6 +70,8 @@ bool AppRoot::load()
         return false;
     if (qEnvironmentVariableIsSet("ZEROZIZ_SCREENSHOT"))
         scheduleScreenshot();
+    if (qEnvironmentVariableIsSet(FirstScreenProbe::EnvironmentVariable) && window())
+        new FirstScreenProbe(window(), this);
     return true;
 }
 
