@@ -1,12 +1,22 @@
 // The real program's start against the emulator: the ZEROZIZ_STARTUP_PROBE hook
 // that bench/startup times names the first screen drawn, with and without a
-// credential store.
+// credential store; and a stored session's first request, made while the
+// window is still being built, already trusts the configured CA.
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
+#include "app/AppConfig.h"
 #include "app/FirstScreenProbe.h"
+#include "platform/NetworkCacheFactory.h"
+#include "services/ApiCall.h"
+#include "services/ApiService.h"
 
 #include <QFile>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +29,9 @@ private Q_SLOTS:
 
     void firstScreenIsSaid_data();
     void firstScreenIsSaid();
+    void storedSessionsFirstRequestTrustsTheCa();
+    void requestsWaitForTheTrustBegun_data();
+    void requestsWaitForTheTrustBegun();
 
 private:
     struct Run {
@@ -107,6 +120,67 @@ void TestStartup::firstScreenIsSaid()
     QVERIFY2(run.output.contains(QLatin1String(FirstScreenProbe::Line) + stage + '\n'),
              qPrintable(run.output));
     QCOMPARE(run.exitCode, 0);
+}
+
+void TestStartup::storedSessionsFirstRequestTrustsTheCa()
+{
+    QVERIFY(TestSession::signIn(QStringLiteral("demo@zeroziz.com"), QStringLiteral("Demo1234")));
+    m_emulator.clearRequests();
+
+    // The screenshot hook keeps the program running a moment after its first
+    // frame, long enough for the home layout's camera list to be fetched.
+    const Run run = runProgram({{"ZEROZIZ_SCREENSHOT", m_scratch.filePath("home.png")},
+                                {"ZEROZIZ_SCREENSHOT_DELAY_MS", "1500"}});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray listed = m_emulator.requestsTo(QStringLiteral("/apiAppCamera/listCamera"));
+    QVERIFY2(!listed.isEmpty(), qPrintable(run.output));
+    bool withToken = false;
+    const QJsonObject headers = listed.first().toObject().value("headers").toObject();
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        withToken = withToken || (it.key().compare("token", Qt::CaseInsensitive) == 0 &&
+                                  !it.value().toString().isEmpty());
+    QVERIFY2(withToken, qPrintable(run.output));
+}
+
+// The program begins its TLS trust and goes on; a request made before it is
+// installed, by either way out, still trusts the configured CA.
+void TestStartup::requestsWaitForTheTrustBegun_data()
+{
+    QTest::addColumn<bool>("throughQml");
+    QTest::newRow("the API service") << false;
+    QTest::newRow("the managers QML gets") << true;
+}
+
+void TestStartup::requestsWaitForTheTrustBegun()
+{
+    QFETCH(bool, throughQml);
+
+    // Back to trusting only the system's certificates.
+    AppConfig::awaitTlsTrust();
+    QSslConfiguration untrusted = QSslConfiguration::defaultConfiguration();
+    untrusted.setCaCertificates(QSslConfiguration::systemCaCertificates());
+    QSslConfiguration::setDefaultConfiguration(untrusted);
+    QString error;
+    QVERIFY2(AppConfig::current().startTlsTrust(&error), qPrintable(error));
+
+    if (throughQml) {
+        NetworkCacheFactory factory(m_scratch.filePath("network-cache"));
+        QObject owner;
+        QNetworkAccessManager *manager = factory.create(&owner);
+        QNetworkReply *reply = manager->get(QNetworkRequest(m_emulator.url("/")));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(20000));
+        QVERIFY2(reply->error() != QNetworkReply::SslHandshakeFailedError,
+                 qPrintable(reply->errorString()));
+        QVERIFY(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+    } else {
+        ApiService api;
+        ApiCall *call = api.login(QStringLiteral("demo@zeroziz.com"), QStringLiteral("Demo1234"));
+        QSignalSpy finished(call, &ApiCall::finished);
+        QSignalSpy failed(call, &ApiCall::errorOccurred);
+        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 20000));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+    }
 }
 
 QTEST_MAIN(TestStartup)
