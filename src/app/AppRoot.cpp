@@ -1,5 +1,6 @@
 #include "AppRoot.h"
 
+#include "app/AssetImageProvider.h"
 #include "app/FirstScreenProbe.h"
 #include "app/FontLoader.h"
 #include "app/ProgramLog.h"
@@ -62,6 +63,11 @@ bool AppRoot::load()
     // The module's qmldir, which names its QML types, sits at :/Zeroziz/qmldir;
     // Qt 6.4 does not search the resource root on its own.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    auto *assets = new AssetImageProvider;
+    m_engine->addImageProvider(QString::fromLatin1(AssetImageProvider::ProviderId), assets);
+    // The login screen's photograph, the largest picture of the first screen,
+    // decodes on a worker thread while the QML compiles.
+    assets->prefetch(QStringLiteral("images/forest_bg.jpg"), QSize(1600, 0));
     bool failed = false;
     QObject::connect(m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, this,
                      [&failed] { failed = true; });
