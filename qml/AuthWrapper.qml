@@ -22,8 +22,12 @@ Item {
 
     objectName: "authWrapper"
 
-    // Right after this build step, without waiting for the answer.
-    Component.onCompleted: Qt.callLater(() => AuthProvider.checkLoginStatus())
+    // Right after this build step, without waiting for the answer; the
+    // program's root usually has it already (a read still running is shared).
+    Component.onCompleted: {
+        if (AuthProvider.isChecking)
+            Qt.callLater(() => AuthProvider.checkLoginStatus())
+    }
 
     Loader {
         id: loader

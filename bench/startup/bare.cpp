@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
         [] {
             if (written.exchange(true))
                 return;
-            std::fputs("First screen drawn: bare\n", stdout);
+            std::fputs("First screen drawn: bare (frame 1)\n", stdout);
             std::fflush(stdout);
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                       Qt::QueuedConnection);

@@ -12,12 +12,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace {
 
 constexpr int DeadlineMs = 30000;
+// What the program (FirstScreenProbe) and the bare window write.
+constexpr const char *Line = "First screen drawn: ";
 
 struct Run {
     double ms = 0;
@@ -43,11 +46,12 @@ std::optional<Run> timeOnce(const QString &program, const QStringList &arguments
         if (!process.waitForReadyRead(int(DeadlineMs - clock.elapsed())))
             break;
         seen += process.readAllStandardOutput();
-        const qsizetype at = seen.indexOf("First screen drawn: ");
+        const qsizetype at = seen.indexOf(Line);
         const qsizetype end = at < 0 ? -1 : seen.indexOf('\n', at);
         if (end >= 0) {
             const double ms = double(clock.nsecsElapsed()) / 1e6;
-            const QByteArray stage = seen.mid(at + 20, end - at - 20);
+            const qsizetype from = at + qsizetype(std::strlen(Line));
+            const QByteArray stage = seen.mid(from, end - from);
             run = Run{ms, QString::fromUtf8(stage)};
         }
     }

@@ -52,11 +52,13 @@ FirstScreenProbe::FirstScreenProbe(QQuickWindow *window, QObject *parent)
     connect(
         window, &QQuickWindow::frameSwapped, this,
         [this] {
+            ++m_frames;
             if (!m_frameShowsIt.load() || m_written.exchange(true))
                 return;
             // Written from the render thread at once: the benchmark's clock
             // stops when the line arrives.
-            const QByteArray line = QByteArray(Line) + m_stage.toUtf8() + '\n';
+            const QByteArray line = QByteArray(Line) + m_stage.toUtf8() + " (frame " +
+                                    QByteArray::number(m_frames) + ")\n";
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
             std::fflush(stdout);
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,

@@ -9,10 +9,11 @@ class QQuickItem;
 class QQuickWindow;
 
 // A hook for bench/startup: with ZEROZIZ_STARTUP_PROBE set, the program
-// writes "First screen drawn: STAGE" to standard output at the moment the
-// first frame that shows the start gate's first screen complete (past the
-// session check, every picture of it decoded) has reached the screen, and
-// quits. The benchmark times the line from the process start.
+// writes "First screen drawn: STAGE (frame N)" to standard output at the
+// moment the first frame that shows the start gate's first screen complete
+// (past the session check, every picture of it decoded) has reached the
+// screen, N counting the window's frames, and quits. The benchmark times the
+// line from the process start.
 class FirstScreenProbe : public QObject {
     Q_OBJECT
 public:
@@ -34,5 +35,6 @@ private:
     // synchronisation, so only a frame made from the complete scene counts.
     std::atomic<bool> m_frameShowsIt{false};
     std::atomic<bool> m_written{false};
+    int m_frames = 0; // render thread only
     QString m_stage;
 };

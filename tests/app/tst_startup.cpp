@@ -94,10 +94,13 @@ void TestStartup::firstScreenIsSaid_data()
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<bool>("sessionBus");
     QTest::addColumn<QString>("stage");
+    // When the credential store answers at once, the window's very first
+    // frame is the screen itself, with no progress indicator before it.
+    QTest::addColumn<bool>("firstFrame");
 
-    QTest::newRow("signed out") << false << true << "login";
-    QTest::newRow("no session bus, so no credential store") << false << false << "login";
-    QTest::newRow("stored session") << true << true << "desktop";
+    QTest::newRow("signed out") << false << true << "login" << false;
+    QTest::newRow("no session bus, so no credential store") << false << false << "login" << true;
+    QTest::newRow("stored session") << true << true << "desktop" << false;
 }
 
 void TestStartup::firstScreenIsSaid()
@@ -105,6 +108,7 @@ void TestStartup::firstScreenIsSaid()
     QFETCH(bool, signedIn);
     QFETCH(bool, sessionBus);
     QFETCH(QString, stage);
+    QFETCH(bool, firstFrame);
 
     if (signedIn)
         QVERIFY(
@@ -117,8 +121,10 @@ void TestStartup::firstScreenIsSaid()
     if (!sessionBus)
         environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     const Run run = runProgram(environment);
-    QVERIFY2(run.output.contains(QLatin1String(FirstScreenProbe::Line) + stage + '\n'),
-             qPrintable(run.output));
+    const QString said = QLatin1String(FirstScreenProbe::Line) + stage + QStringLiteral(" (frame ");
+    QVERIFY2(run.output.contains(said), qPrintable(run.output));
+    if (firstFrame)
+        QVERIFY2(run.output.contains(said + QStringLiteral("1)\n")), qPrintable(run.output));
     QCOMPARE(run.exitCode, 0);
 }
 
