@@ -46,8 +46,10 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // The system's certificates are read beside the window's set-up; a request
+    // waits for them (AppConfig::awaitTlsTrust).
     QString tlsError;
-    if (!config.applyTlsTrust(&tlsError)) {
+    if (!config.startTlsTrust(&tlsError)) {
         std::fprintf(stderr, "zeroziz: %s\n", qPrintable(tlsError));
         return 2;
     }
@@ -59,7 +61,10 @@ int main(int argc, char *argv[])
 
     // Declared after the application object, so it is destroyed first.
     AppRoot root;
-    if (!root.load())
+    const bool shown = root.load();
+    // Installed by now at the latest, for whatever forgets to wait.
+    AppConfig::awaitTlsTrust();
+    if (!shown)
         return 1;
     return app.exec();
 }

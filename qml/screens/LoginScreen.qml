@@ -79,7 +79,7 @@ Page {
 
         Image {
             anchors.fill: parent
-            source: "qrc:/Zeroziz/assets/images/forest_bg.png"
+            source: "image://assets/images/forest_bg.jpg"
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: 1600
         }
