@@ -9,6 +9,7 @@
 #include "ui/AssetImageProvider.h"
 #include "ui/FirstScreenProbe.h"
 #include "ui/FontLoader.h"
+#include "ui/FrostedGlass.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -63,6 +64,9 @@ bool AppRoot::load()
     // The login screen's photograph, the largest picture of the first screen,
     // decodes on a worker thread while the QML compiles.
     assets->prefetch(QStringLiteral("images/forest_bg.jpg"), QSize(1600, 0));
+    // And its frosted copy, behind the sign-in card.
+    assets->prefetchFrosted(QStringLiteral("images/forest_bg.jpg"),
+                            FrostedGlass::PhotoPointsPerPixel);
     bool failed = false;
     QObject::connect(m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, this,
                      [&failed] { failed = true; });

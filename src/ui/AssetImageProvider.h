@@ -27,13 +27,27 @@ public:
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 
+    // The picture `id` as seen through frosted glass (ImageBlur::frosted), shown at
+    // `pointsPerPixel` points of the screen per pixel of the picture: blurred once per run at a
+    // quarter of its width, which the blur leaves nothing to miss. prefetchFrosted() begins it
+    // on a worker thread; frosted() waits for it or makes it.
+    void prefetchFrosted(const QString &id, qreal pointsPerPixel);
+    QImage frosted(const QString &id, qreal pointsPerPixel);
+
     // Decodes the bundled picture `id` at `size` as above: scaled down to fit
     // it, never up, keeping its aspect ratio. A null image when there is none.
     static QImage decode(const QString &id, const QSize &size);
 
 private:
     static QString keyOf(const QString &id, const QSize &size);
+    // The resource path of `id`; empty for an id that reaches outside the assets.
+    static QString pathOf(const QString &id);
+    static QImage makeFrosted(const QString &id, qreal pointsPerPixel);
+    std::shared_future<QImage> frostedFuture(const QString &id, qreal pointsPerPixel,
+                                             std::launch policy);
 
     QMutex m_mutex;
     std::map<QString, std::future<QImage>> m_prefetched;
+    // Kept for the run: a login screen made again (after a sign-out) finds its glass ready.
+    std::map<QString, std::shared_future<QImage>> m_frosted;
 };

@@ -2,6 +2,7 @@
 // as a plain image source would give, a picture decoded ahead handed over
 // once, and nothing outside the asset folder.
 #include "ui/AssetImageProvider.h"
+#include "ui/ImageBlur.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -66,6 +67,28 @@ private Q_SLOTS:
         provider.reset();
     }
 
+    // The frosted copy: a quarter of the picture's width, the blur of a copy decoded at that
+    // size, made once per provider and the same whether begun ahead or asked for at once.
+    void frostedCopy()
+    {
+        const QString id = QStringLiteral("images/forest_bg.jpg");
+        const qreal pointsPerPixel = 0.78;
+        const QImage small = AssetImageProvider::decode(id, QSize(400, 0));
+        QCOMPARE(small.size(), QSize(400, 266));
+        const QImage expected = ImageBlur::frosted(small, 400.0 / 1600 / pointsPerPixel);
+
+        AssetImageProvider ahead;
+        ahead.prefetchFrosted(id, pointsPerPixel);
+        const QImage prefetched = ahead.frosted(id, pointsPerPixel);
+        QCOMPARE(prefetched, expected);
+        QCOMPARE(ahead.frosted(id, pointsPerPixel).cacheKey(), prefetched.cacheKey());
+
+        AssetImageProvider onDemand;
+        QCOMPARE(onDemand.frosted(id, pointsPerPixel), expected);
+        // Another scale is another blur.
+        QVERIFY(onDemand.frosted(id, 0.5) != expected);
+    }
+
     void nothingOutsideTheAssets_data()
     {
         QTest::addColumn<QString>("id");
@@ -84,6 +107,8 @@ private Q_SLOTS:
         QSize reported(1, 1);
         QVERIFY(provider.requestImage(id, &reported, QSize()).isNull());
         QVERIFY(reported.isEmpty());
+        provider.prefetchFrosted(id, 1);
+        QVERIFY(provider.frosted(id, 1).isNull());
     }
 };
 
