@@ -2,6 +2,7 @@
 #include "ui/AppRoot.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <clocale>
 #include <cstdio>
@@ -62,9 +63,11 @@ int main(int argc, char *argv[])
     // Declared after the application object, so it is destroyed first.
     AppRoot root;
     const bool shown = root.load();
-    // Installed by now at the latest, for whatever forgets to wait.
-    AppConfig::awaitTlsTrust();
     if (!shown)
         return 1;
+    // Installed once the first frame is out at the latest, for whatever forgets to wait. (The
+    // system's certificates may take longer to read than the window to build.)
+    QObject::connect(root.window(), &QQuickWindow::frameSwapped, &app, &AppConfig::awaitTlsTrust,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "platform/SystemAppearance.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
+#include "theme/AppColorScheme.h"
 #include "theme/ThemeProvider.h"
 #include "ui/AssetImageProvider.h"
 #include "ui/FirstScreenProbe.h"
@@ -16,10 +17,12 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -39,6 +42,20 @@ AppRoot::AppRoot()
     // The typeface is registered on a worker thread while the QML compiles;
     // load() makes it the application font before the window is built.
     m_interFamily = std::async(std::launch::async, &FontLoader::registerInter);
+    // The colour schemes follow from the seed colour by some thousand colour-space
+    // conversions; the first binding that reads a colour would otherwise wait for them.
+    m_schemes = std::async(std::launch::async, [] {
+        AppColorScheme::light();
+        AppColorScheme::dark();
+    });
+    // The first OpenGL context of a process loads the driver (with a software renderer, a
+    // compiler too), which the window would otherwise do on this thread once its QML is
+    // compiled; a worker does it while the QML compiles. Later contexts find it loaded.
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
+        m_graphicsDriver = std::async(std::launch::async, [] {
+            QOpenGLContext context;
+            context.create();
+        });
 
     // Once per process: the style cannot change after the first QML with
     // controls was loaded (tests build several roots).
@@ -49,6 +66,11 @@ AppRoot::AppRoot()
 AppRoot::~AppRoot()
 {
     m_engine.reset();
+    // A worker still running ends before what it uses goes.
+    if (m_graphicsDriver.valid())
+        m_graphicsDriver.wait();
+    if (m_schemes.valid())
+        m_schemes.wait();
     CameraProvider::setInstance(nullptr);
     AuthProvider::setInstance(nullptr);
     ThemeProvider::setInstance(nullptr);

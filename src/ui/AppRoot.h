@@ -49,6 +49,9 @@ private:
     std::unique_ptr<AuthProvider> m_auth;
     std::unique_ptr<CameraProvider> m_cameras;
     std::future<QString> m_interFamily;
+    // Start-up work on worker threads (see the constructor).
+    std::future<void> m_schemes;
+    std::future<void> m_graphicsDriver;
     // Outlives the engine, which keeps using the managers it made.
     NetworkCacheFactory m_networkFactory;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
