@@ -4,7 +4,6 @@
 // on the default name 300 ms later.
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
-#include "BareQrCode.h"
 #include "CameraPageTestCase.h"
 #include "FileDialogDriver.h"
 #include "QrPictures.h"
@@ -436,20 +435,14 @@ void TestAddCameraScreen::scanWithoutTextChangesNothing_data()
     QTest::addColumn<QString>("message");
 
     QVERIFY(m_dir.isValid());
-    const QString broken = m_dir.filePath(QStringLiteral("broken.png"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
-    file.close();
-    const QString desk = m_dir.filePath(QStringLiteral("desk.jpg"));
-    QrPictures::photoWithoutCode({1024, 768}).save(desk);
-    const QString empty = m_dir.filePath(QStringLiteral("empty.png"));
-    BareQrCode::picture({}).save(empty);
-
+    const QrPictures::FilesWithoutText files = QrPictures::writeFilesWithoutText(m_dir.path());
     QTest::newRow("back at once") << QString() << QString();
-    QTest::newRow("unreadable picture") << broken << "This file could not be read as a picture";
-    QTest::newRow("picture without a code") << desk << "No QR code was found in this picture";
-    QTest::newRow("code without text") << empty << "The QR code in this picture holds no text";
+    QTest::newRow("unreadable picture")
+        << files.unreadable << "This file could not be read as a picture";
+    QTest::newRow("picture without a code")
+        << files.withoutCode << "No QR code was found in this picture";
+    QTest::newRow("code without text")
+        << files.codeWithoutText << "The QR code in this picture holds no text";
 }
 
 void TestAddCameraScreen::scanWithoutTextChangesNothing()
