@@ -35,6 +35,8 @@ Page {
             return
         }
         page.busy = true
+        // The provider answers a refusal or a failed request with false; only the call itself
+        // failing (an exception) is an error.
         try {
             page.pendingTask = CameraProvider.addCamera(imeiField.text, nameField.text)
         } catch (error) {
@@ -80,7 +82,7 @@ Page {
     // The scanner page may still be closing when the pause ends; the focus then waits
     // until this page is shown, or the closing page would take it along.
     StackView.onActivated: {
-        if (page.focusNamePending && !focusDelay.running)
+        if (page.focusNamePending)
             page._focusName()
     }
 

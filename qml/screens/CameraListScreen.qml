@@ -47,10 +47,10 @@ Page {
     component HeaderButton: ToolButton {
         id: headerButton
         property string iconName
-        // The tooltip gives way to what the button opens.
-        property bool opensSomething: false
+        // The tooltip gives way to the menu the button opens.
+        property bool menuOpen: false
         Accessible.name: ToolTip.text
-        ToolTip.visible: (hovered || visualFocus) && !opensSomething
+        ToolTip.visible: (hovered || visualFocus) && !menuOpen
         ToolTip.delay: 500
         contentItem: AppIcon {
             name: headerButton.iconName
@@ -90,7 +90,7 @@ Page {
                 objectName: "quickSortButton"
                 visible: !page.reorderMode
                 iconName: "sortByAlpha"
-                opensSomething: sortMenu.visible
+                menuOpen: sortMenu.visible
                 ToolTip.text: AppLocalizations.quickSortByName
                 onClicked: sortMenu.open()
 
