@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 46> &table()
+    static const std::array<Entry, 48> &table()
     {
-        static const std::array<Entry, 46> entries{{
+        static const std::array<Entry, 48> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -84,6 +84,8 @@ struct AppColorSchemeOwnRoles {
             {u"markerPlateBorder", &AppColorScheme::m_markerPlateBorder, 0xffe0e0e0, 0xffe0e0e0},
             {u"markerPlateShadow", &AppColorScheme::m_markerPlateShadow, 0x14000000, 0x14000000},
             {u"markerLabel", &AppColorScheme::m_markerLabel, 0xde000000, 0xde000000},
+            {u"noticeFill", &AppColorScheme::m_noticeFill, 0xfffff3e0, 0x33ff9800},
+            {u"noticeIcon", &AppColorScheme::m_noticeIcon, 0xffef6c00, 0xffffb74d},
         }};
         return entries;
     }

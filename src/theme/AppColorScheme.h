@@ -167,6 +167,11 @@ class AppColorScheme {
     Q_PROPERTY(QColor markerPlateShadow MEMBER m_markerPlateShadow CONSTANT)
     Q_PROPERTY(QColor markerLabel MEMBER m_markerLabel CONSTANT)
 
+    // A highlighted notice (the add-camera page's restart hint): an orange-tinted box and
+    // its information symbol.
+    Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
+    Q_PROPERTY(QColor noticeIcon MEMBER m_noticeIcon CONSTANT)
+
 public:
     static constexpr QRgb seedColor = 0xff1a237e;
 
@@ -297,6 +302,8 @@ private:
     QColor m_markerPlateBorder;
     QColor m_markerPlateShadow;
     QColor m_markerLabel;
+    QColor m_noticeFill;
+    QColor m_noticeIcon;
 };
 
 Q_DECLARE_METATYPE(AppColorScheme)
