@@ -607,6 +607,11 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("snackError") << "snackError" << "ffff5252" << "ffff5252";
     QTest::newRow("snackDefault") << "snackDefault" << "ff323232" << "ff323232";
     QTest::newRow("markerPin, Material red") << "markerPin" << "fff44336" << "fff44336";
+    // The desktop home: an indigo sidebar (#1E1E1E in the dark theme) with white on it, and
+    // a nearly opaque camera panel over the map.
+    QTest::newRow("sidebar") << "sidebar" << "ff1a237e" << "ff1e1e1e";
+    QTest::newRow("onSidebar") << "onSidebar" << "ffffffff" << "ffffffff";
+    QTest::newRow("panelBackground") << "panelBackground" << "f2ffffff" << "f21e1e1e";
     // clang-format on
 }
 
