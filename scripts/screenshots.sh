@@ -75,6 +75,10 @@ done
 # program finds in the keyring of a private session bus, as after any sign-in.
 # Each view is reached by clicking the controls a user would (objectName).
 shoot_home() {
+    # A keyring of its own, not the user's.
+    export XDG_DATA_HOME="$state/data" XDG_RUNTIME_DIR="$state/runtime"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
     echo -n "zeroziz-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
     if ! "$dir/tools/cli/zeroziz-cli" --api-base-url "https://127.0.0.1:$port" \
         --ca-file "$state/ca.pem" login demo@zeroziz.com Demo1234 >"$state/cli.log" 2>&1; then

@@ -142,7 +142,7 @@ Popup {
         id: actionLabel
         required property Button button
         property string iconName
-        readonly property color tone: button.highlighted ? AppPalette.colors.onPrimary
+        readonly property color tone: button.highlighted ? AppPalette.colors.onButton
                                                          : AppPalette.colors.onSecondaryContainer
         implicitWidth: symbol.width + 8 + label.implicitWidth
         implicitHeight: Math.max(symbol.height, label.implicitHeight)

@@ -9,7 +9,8 @@ import Zeroziz
 // list itself changes nothing. On the drop it reports the move as a
 // drag-to-reorder list does (moveRequested): the old index, and the new one
 // counted in the list before the line was taken out, so that moving the first
-// of three to the end reads 0 to 3. The owner moves the camera.
+// of three to the end reads 0 to 3. The owner moves the camera. Held near the
+// top or bottom edge, the dragged line scrolls the list.
 ListView {
     id: list
 
@@ -19,9 +20,29 @@ ListView {
     // The line being dragged and the place it would drop at; -1 when none.
     property int dragFrom: -1
     property int dragTo: -1
+    // How far the pointer has moved since the press, and where the list was
+    // scrolled then: the line follows both.
+    property real dragOffset: 0
+    property real scrollAtPress: 0
+    readonly property real scrolled: contentY - scrollAtPress
+    // The dragged line's top in the view, and which way the list scrolls for it.
+    readonly property real dragViewY: dragFrom * lineHeight + dragOffset - scrollAtPress
+    readonly property int scrollDirection: {
+        if (dragFrom < 0)
+            return 0
+        if (dragViewY < lineHeight / 3 && contentY > 0)
+            return -1
+        if (dragViewY + lineHeight > height - lineHeight / 3 && contentY + height < contentHeight)
+            return 1
+        return 0
+    }
 
     function dropTarget(from: int, offset: real): int {
         return Math.max(0, Math.min(list.count - 1, from + Math.round(offset / list.lineHeight)))
+    }
+
+    function updateDropTarget() {
+        list.dragTo = list.dropTarget(list.dragFrom, list.dragOffset + list.scrolled)
     }
 
     objectName: "cameraReorderList"
@@ -29,6 +50,19 @@ ListView {
     interactive: dragFrom < 0
     boundsBehavior: Flickable.StopAtBounds
     model: CameraProvider.model
+    ScrollBar.vertical: ScrollBar {}
+
+    // Scrolls while the dragged line is held at an edge; idle otherwise.
+    Timer {
+        interval: 16
+        repeat: true
+        running: list.scrollDirection !== 0
+        onTriggered: {
+            const last = Math.max(0, list.contentHeight - list.height)
+            list.contentY = Math.max(0, Math.min(last, list.contentY + 8 * list.scrollDirection))
+            list.updateDropTarget()
+        }
+    }
 
     delegate: Item {
         id: slot
@@ -57,7 +91,7 @@ ListView {
             id: line
             width: slot.width
             height: slot.height
-            y: slot.dragged ? drag.activeTranslation.y : slot.shift
+            y: slot.dragged ? list.dragOffset + list.scrolled : slot.shift
             color: slot.dragged ? AppPalette.colors.surfaceContainerHighest : "transparent"
             radius: 8
             Accessible.role: Accessible.ListItem
@@ -118,6 +152,8 @@ ListView {
                 xAxis.enabled: false
                 onActiveChanged: {
                     if (active) {
+                        list.scrollAtPress = list.contentY
+                        list.dragOffset = 0
                         list.dragFrom = slot.index
                         list.dragTo = slot.index
                         return
@@ -126,12 +162,15 @@ ListView {
                     const to = list.dragTo
                     list.dragFrom = -1
                     list.dragTo = -1
+                    list.dragOffset = 0
                     if (from >= 0 && to !== from)
                         list.moveRequested(from, to > from ? to + 1 : to)
                 }
                 onActiveTranslationChanged: {
-                    if (active)
-                        list.dragTo = list.dropTarget(slot.index, activeTranslation.y)
+                    if (!active)
+                        return
+                    list.dragOffset = activeTranslation.y
+                    list.updateDropTarget()
                 }
             }
         }

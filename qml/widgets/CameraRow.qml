@@ -36,7 +36,7 @@ ItemDelegate {
     objectName: "cameraRow:" + CameraReaders.bindImei(record)
     text: name
     Accessible.name: name
-    horizontalPadding: 16
+    horizontalPadding: 12
     verticalPadding: 10
 
     component StatusIndicator: RowLayout {
@@ -65,7 +65,7 @@ ItemDelegate {
     contentItem: RowContent {}
 
     component RowContent: RowLayout {
-        spacing: 12
+        spacing: 10
 
         // The picture: the camera's own, or the default one when it has none or
         // it does not load.

@@ -1,10 +1,9 @@
 // The last-update line of a camera row on a fixed clock: the date text, the
 // relative part, the 48/49-hour colour rule, the zone rule, the raw fallback,
 // and what a report time of another JSON type shows.
+#include "JsonFixture.h"
 #include "cameras/LastUpdateLine.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -15,19 +14,6 @@ using Language = StringCatalogue::Language;
 // The clock of every case: noon on 23 December 2026, eight hours ahead of UTC,
 // which is also the zone a report time without one is read in.
 const QDateTime Now(QDate(2026, 12, 23), QTime(12, 0), QTimeZone(8 * 3600));
-
-// A record's `reportTime` written as JSON, so that it has the type the cloud
-// would give it; empty for an absent field.
-QVariant reportTime(const QString &json)
-{
-    if (json.isEmpty())
-        return QVariant();
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QStringLiteral("{\"reportTime\":%1}").arg(json).toUtf8());
-    if (!document.isObject())
-        qFatal("bad fixture: %s", qPrintable(json));
-    return document.object().toVariantMap().value(QStringLiteral("reportTime"));
-}
 
 constexpr StatusLevel::Level Green = StatusLevel::Good;
 constexpr StatusLevel::Level Red = StatusLevel::Attention;
@@ -46,6 +32,8 @@ private Q_SLOTS:
 
 void TestLastUpdateLine::line_data()
 {
+    // The report time as JSON, so that it has the type the cloud would give it; empty for
+    // an absent field.
     QTest::addColumn<QString>("json");
     QTest::addColumn<int>("language");
     QTest::addColumn<bool>("shown");
@@ -169,7 +157,7 @@ void TestLastUpdateLine::line()
     QFETCH(QString, text);
 
     const LastUpdateLine::Line line =
-        LastUpdateLine::build(reportTime(json), Now, Language(language));
+        LastUpdateLine::build(JsonFixture::value(json), Now, Language(language));
     QCOMPARE(line.shown, shown);
     QCOMPARE(line.parsed, parsed);
     QCOMPARE(line.relativeKey, relativeKey);

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void quickSortSendsTheOrder();
     void reorderByDrag_data();
     void reorderByDrag();
+    void dragHeldAtTheEdgeScrolls();
     void addDeviceChecks_data();
     void addDeviceChecks();
     void addDeviceOutcomes_data();
@@ -597,6 +598,24 @@ void TestDesktopHome::reorderByDrag()
         cloudOrder.append(camera.toObject().value("bindImei").toString());
     QCOMPARE(cloudOrder.mid(0, 4), order);
     QCOMPARE(cloudOrder, rowImeis());
+}
+
+// Held at the bottom edge, the dragged line scrolls the list to its end and drops last.
+void TestDesktopHome::dragHeldAtTheEdgeScrolls()
+{
+    QVERIFY(openSignedIn());
+    QVERIFY(openPanel());
+    QVERIFY(m_driver.click(shown(QStringLiteral("reorderButton"))));
+    QTRY_VERIFY(shown(QStringLiteral("cameraReorderList")));
+    QQuickItem *list = shown(QStringLiteral("cameraReorderList"));
+    QVERIFY(list->property("contentHeight").toDouble() > list->height());
+    QQuickItem *line = shown(QStringLiteral("reorderLine:") + RidgeTrail);
+    QVERIFY(m_driver.drag(line, QPointF(0, list->height() - 1.2 * line->height()), 2500));
+    QTRY_COMPARE(m_driver.emulator().requestsTo(OrderPath).size(), 1);
+    const QJsonArray sent = lastOrderBody();
+    QCOMPARE(sent.size(), 13);
+    QCOMPARE(sent.last().toObject().value("imei").toString(), RidgeTrail);
+    QCOMPARE(sent.first().toObject().value("imei").toString(), BambooGrove);
 }
 
 void TestDesktopHome::addDeviceChecks_data()

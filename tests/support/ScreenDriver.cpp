@@ -239,7 +239,7 @@ bool ScreenDriver::clickAt(const QPointF &scenePoint)
     return true;
 }
 
-bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset)
+bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset, int holdMs)
 {
     QQuickWindow *shown = window();
     QPointer<QQuickItem> target(item);
@@ -258,8 +258,9 @@ bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset)
     QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, start);
     for (int step = 1; step <= Steps; ++step)
         QTest::mouseMove(shown, start + (offset * step / Steps).toPoint(), 15);
-    // A last pause where it stops, so that the list sees the place it drops at.
-    QTest::mouseMove(shown, start + offset.toPoint(), 50);
+    // A pause where it stops, so that a list sees the place it drops at (or scrolls).
+    QTest::mouseMove(shown, start + offset.toPoint(), 20);
+    QTest::qWait(holdMs);
     QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, start + offset.toPoint(), 30);
     return true;
 }

@@ -151,7 +151,7 @@ Item {
                                 textFormat: Text.PlainText
                                 font.pixelSize: 16
                                 font.bold: true
-                                color: AppPalette.colors.onPrimary
+                                color: AppPalette.colors.onButton
                             }
                             BusyIndicator {
                                 objectName: "addCameraBusy"
@@ -160,7 +160,7 @@ Item {
                                 running: view.busy
                                 width: 28
                                 height: 28
-                                Material.accent: AppPalette.colors.onPrimary
+                                Material.accent: AppPalette.colors.onButton
                             }
                         }
                         background: Rectangle {
