@@ -844,6 +844,8 @@ void TestDesktopHome::resultsAfterTheHomeClosedShowNothing()
     QVERIFY(m_driver.click(row(RidgeTrail)));
     QTRY_VERIFY(shown(QStringLiteral("requestPhotoButton")));
     QVERIFY(m_driver.click(shown(QStringLiteral("requestPhotoButton"))));
+    // The card takes clicks on the window until it has faded out.
+    QTRY_VERIFY(!shown(QStringLiteral("cameraCardTitle")));
     QVERIFY(clickNav("addDevice"));
     QTRY_VERIFY(shown(QStringLiteral("addDeviceView")));
     QVERIFY(m_driver.fill(shown(QStringLiteral("imeiField")), QStringLiteral("861234056000306")));
