@@ -59,11 +59,12 @@ Page {
             screen._showView("mapMonitor")
             screen.panelShown = false
             break
-        case "cameraList":
+        case "cameraList": {
             const shown = screen.panelShown
             screen._showView("mapMonitor")
             screen.panelShown = !shown
             break
+        }
         case "addDevice":
             screen._showView("addDevice")
             screen.panelShown = false
