@@ -66,14 +66,10 @@ Item {
     }
     Component {
         id: desktopHome
-        InterimHomeScreen {
-            layout: "desktop"
-        }
+        DesktopHomeScreen {}
     }
     Component {
         id: mobileHome
-        InterimHomeScreen {
-            layout: "mobile"
-        }
+        InterimHomeScreen {}
     }
 }

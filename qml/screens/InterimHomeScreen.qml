@@ -4,13 +4,12 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Zeroziz
 
-// What a signed-in user sees until the home layouts exist: the cameras on the
-// map with the layer switch, who is signed in, and a way out. `layout` tells
-// which home layout this one stands in for.
+// What a signed-in user sees at narrow widths until the mobile map screen
+// exists: the cameras on the map with the layer switch, who is signed in, and
+// a way out.
 Page {
     id: screen
 
-    property string layout: "mobile"
     property bool satellite: false
 
     readonly property string displayName: {
@@ -34,7 +33,7 @@ Page {
         }
     }
 
-    objectName: layout === "desktop" ? "desktopHome" : "mobileHome"
+    objectName: "mobileHome"
 
     Component.onCompleted: CameraProvider.fetchCameras().then(function () {
         screen._centreOnFirstCamera()

@@ -26,15 +26,26 @@ Item {
         "image": "M3 5 H21 V19 H3 Z M3 16 L8.5 10.5 L14 16 M12 14 L15.5 10.5 L21 16 M15.5 7.5 H15.6",
         "cameraOff": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10 M3.5 3.5 L20.5 20.5",
         "qrScan": "M3 8 V3 H8 M16 3 H21 V8 M21 16 V21 H16 M8 21 H3 V16 M7 7 H11 V11 H7 Z M13 13 H17 V17 H13 Z M13 7 H17 M7 13 V17",
-        // The camera list and add camera pages.
+        // The camera pages, the desktop home and the camera rows and card.
         "camera": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10",
         "info": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 11 V16.5 M12 7.5 V7.6",
+        "videocam": "M3 7 H15 V17 H3 Z M15 10.5 L21 7 V17 L15 13.5 Z",
+        "play": "M8 5 L19 12 L8 19 Z",
+        "photoLibrary": "M7 3 H21 V17 H7 Z M3 7 V21 H17 M7 14 L11 10 L14 13 L16 11 L21 16",
+        "settings": "M10.2 3 H13.8 L14.3 5.4 L16.4 6.6 L18.7 5.8 L20.5 8.9 L18.7 10.6 V13.4 L20.5 15.1 L18.7 18.2 L16.4 17.4 L14.3 18.6 L13.8 21 H10.2 L9.7 18.6 L7.6 17.4 L5.3 18.2 L3.5 15.1 L5.3 13.4 V10.6 L3.5 8.9 L5.3 5.8 L7.6 6.6 L9.7 5.4 Z M12 9 A3 3 0 1 0 12 15 A3 3 0 1 0 12 9",
+        "signal": "M4 20 V17 M9 20 V13 M14 20 V9 M19 20 V4.5",
+        "battery": "M3 8 H19 V16 H3 Z M21.5 10.5 V13.5 M6 11 V13",
+        "sdCard": "M9 3 H18 V21 H6 V6 Z M10 6.5 V9.5 M13 6.5 V9.5 M16 6.5 V9.5",
+        "close": "M6 6 L18 18 M18 6 L6 18",
         "sort": "M4 7 H20 M4 12 H15 M4 17 H10",
         "check": "M5 12.5 L10 17.5 L19 7",
         "sortByAlpha": "M2.5 18 L6.5 6 L10.5 18 M4 14 H9 M13.5 6 H20 L13.5 18 H20.5",
         "dragHandle": "M5 9 H19 M5 15 H19",
         "chevronRight": "M9.5 6 L15.5 12 L9.5 18",
-        "qrCode": "M4 4 H10 V10 H4 Z M14 4 H20 V10 H14 Z M4 14 H10 V20 H4 Z M14 14 H16.5 V16.5 H14 Z M17.5 17.5 H20 V20 H17.5 Z M14 20 H14.1 M20 14 H20.1"
+        "qrCode": "M4 4 H10 V10 H4 Z M14 4 H20 V10 H14 Z M4 14 H10 V20 H4 Z M14 14 H16.5 V16.5 H14 Z M17.5 17.5 H20 V20 H17.5 Z M14 20 H14.1 M20 14 H20.1",
+        "map": "M3 6 L9 4 L15 6 L21 4 V18 L15 20 L9 18 L3 20 Z M9 4 V18 M15 6 V20",
+        "list": "M8.5 6 H20 M8.5 12 H20 M8.5 18 H20 M4 6 H4.1 M4 12 H4.1 M4 18 H4.1",
+        "addCircle": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 8 V16 M8 12 H16"
     })
 
     implicitWidth: size

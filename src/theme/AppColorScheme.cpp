@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 48> &table()
+    static const std::array<Entry, 56> &table()
     {
-        static const std::array<Entry, 48> entries{{
+        static const std::array<Entry, 56> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -84,6 +84,16 @@ struct AppColorSchemeOwnRoles {
             {u"markerPlateBorder", &AppColorScheme::m_markerPlateBorder, 0xffe0e0e0, 0xffe0e0e0},
             {u"markerPlateShadow", &AppColorScheme::m_markerPlateShadow, 0x14000000, 0x14000000},
             {u"markerLabel", &AppColorScheme::m_markerLabel, 0xde000000, 0xde000000},
+            {u"sidebar", &AppColorScheme::m_sidebar, BrandIndigo, 0xff1e1e1e},
+            {u"onSidebar", &AppColorScheme::m_onSidebar, White, White},
+            {u"sidebarHighlight", &AppColorScheme::m_sidebarHighlight, 0x26ffffff, 0x1fffffff},
+            {u"sidebarHighlightBorder", &AppColorScheme::m_sidebarHighlightBorder, 0x4dffffff,
+             0x40ffffff},
+            {u"sidebarDot", &AppColorScheme::m_sidebarDot, BrandTeal, BrandTealLight},
+            {u"panelBackground", &AppColorScheme::m_panelBackground, 0xf2ffffff, 0xf21e1e1e},
+            {u"cameraPictureTint", &AppColorScheme::m_cameraPictureTint, 0x1a1a237e, 0x333949ab},
+            {u"cameraPictureLetter", &AppColorScheme::m_cameraPictureLetter, 0xff2196f3,
+             0xff2196f3},
             {u"noticeFill", &AppColorScheme::m_noticeFill, 0xfffff3e0, 0x33ff9800},
             {u"noticeIcon", &AppColorScheme::m_noticeIcon, 0xffef6c00, 0xffffb74d},
         }};

@@ -167,8 +167,24 @@ class AppColorScheme {
     Q_PROPERTY(QColor markerPlateShadow MEMBER m_markerPlateShadow CONSTANT)
     Q_PROPERTY(QColor markerLabel MEMBER m_markerLabel CONSTANT)
 
-    // A highlighted notice (the add-camera page's restart hint): an orange-tinted box and
-    // its information symbol.
+    // The desktop home window.
+    // The sidebar: brand indigo (the neutral dark surface in the dark theme), with white
+    // text and icons on it.
+    Q_PROPERTY(QColor sidebar MEMBER m_sidebar CONSTANT)
+    Q_PROPERTY(QColor onSidebar MEMBER m_onSidebar CONSTANT)
+    // The highlighted navigation item: a light veil over the sidebar, its thin border, and
+    // the small dot at its end.
+    Q_PROPERTY(QColor sidebarHighlight MEMBER m_sidebarHighlight CONSTANT)
+    Q_PROPERTY(QColor sidebarHighlightBorder MEMBER m_sidebarHighlightBorder CONSTANT)
+    Q_PROPERTY(QColor sidebarDot MEMBER m_sidebarDot CONSTANT)
+    // The camera panel over the map: nearly opaque, light or dark by the theme.
+    Q_PROPERTY(QColor panelBackground MEMBER m_panelBackground CONSTANT)
+    // Camera rows: the faint tint of the primary colour behind a camera's picture, and the
+    // blue letter the phone-style row shows while the picture loads.
+    Q_PROPERTY(QColor cameraPictureTint MEMBER m_cameraPictureTint CONSTANT)
+    Q_PROPERTY(QColor cameraPictureLetter MEMBER m_cameraPictureLetter CONSTANT)
+    // A highlighted notice (the restart hint of the add camera page and of the add device
+    // form): an orange-tinted box and its information symbol.
     Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
     Q_PROPERTY(QColor noticeIcon MEMBER m_noticeIcon CONSTANT)
 
@@ -302,6 +318,14 @@ private:
     QColor m_markerPlateBorder;
     QColor m_markerPlateShadow;
     QColor m_markerLabel;
+    QColor m_sidebar;
+    QColor m_onSidebar;
+    QColor m_sidebarHighlight;
+    QColor m_sidebarHighlightBorder;
+    QColor m_sidebarDot;
+    QColor m_panelBackground;
+    QColor m_cameraPictureTint;
+    QColor m_cameraPictureLetter;
     QColor m_noticeFill;
     QColor m_noticeIcon;
 };

@@ -243,6 +243,32 @@ bool ScreenDriver::clickAt(const QPointF &scenePoint)
     return true;
 }
 
+bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset, int holdMs)
+{
+    QQuickWindow *shown = window();
+    QPointer<QQuickItem> target(item);
+    settle();
+    if (!shown || !QTest::qWaitFor([target] { return target && target->isVisible(); }, 5000))
+        return false;
+    const QPoint start =
+        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    if (!QRect(QPoint(0, 0), shown->size()).contains(start))
+        return false;
+    if (!shown->isActive()) {
+        shown->requestActivate();
+        (void)QTest::qWaitForWindowActive(shown, 5000);
+    }
+    constexpr int Steps = 24;
+    QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= Steps; ++step)
+        QTest::mouseMove(shown, start + (offset * step / Steps).toPoint(), 15);
+    // A pause where it stops, so that a list sees the place it drops at (or scrolls).
+    QTest::mouseMove(shown, start + offset.toPoint(), 20);
+    QTest::qWait(holdMs);
+    QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, start + offset.toPoint(), 30);
+    return true;
+}
+
 void ScreenDriver::type(const QString &text)
 {
     // QTest types into a QWindow one character at a time; the tests type ASCII.

@@ -46,6 +46,9 @@ public:
     void settle();
     bool click(QQuickItem *item);
     bool clickAt(const QPointF &scenePoint);
+    // Presses on the centre of `item`, moves by `offset` (scene pixels) in small
+    // steps as a hand would, holds still there for `holdMs`, and lets go.
+    bool drag(QQuickItem *item, const QPointF &offset, int holdMs = 50);
     void type(const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Gives `field` the keyboard by clicking it, then replaces its text by typing.
