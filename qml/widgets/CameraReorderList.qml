@@ -4,63 +4,69 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Zeroziz
 
-// The cameras as lines that can be dragged to another place: a handle, the
-// name and the IMEI. While a line is dragged the others make room for it; the
-// list itself changes nothing. On the drop it reports the move as a
-// drag-to-reorder list does (moveRequested): the old index, and the new one
-// counted in the list before the line was taken out, so that moving the first
-// of three to the end reads 0 to 3. The owner moves the camera. Held near the
-// top or bottom edge, the dragged line scrolls the list.
+// The cameras as lines of a name and an IMEI. While `reordering`, each line has a drag
+// handle and can be dragged to another place: the others make room for it, and a line held
+// near the top or bottom edge scrolls the list, so it can go anywhere. The list itself
+// changes nothing: on the drop it reports the move as a drag-to-reorder list does
+// (moveRequested), with the old index and the new one counted among the lines before the
+// moved one was taken out, so that moving the first of three to the end reads 0 to 3. The
+// owner moves the camera. Outside reorder mode a line shows a camera symbol and a chevron
+// instead, and a click on it does nothing.
 ListView {
     id: list
 
     signal moveRequested(int oldIndex, int newIndex)
 
-    readonly property real lineHeight: 64
-    // The line being dragged and the place it would drop at; -1 when none.
+    property bool reordering: true
+    // The name of a camera without `cameraName`: its IMEI, else "Unknown"; otherwise
+    // "Unknown" straight away.
+    property bool namesFallBackToImei: false
+    property real lineHeight: 64
+    // The line being dragged, and the place it would drop at; -1 when none.
     property int dragFrom: -1
-    property int dragTo: -1
-    // How far the pointer has moved since the press, and where the list was
-    // scrolled then: the line follows both.
-    property real dragOffset: 0
-    property real scrollAtPress: 0
-    readonly property real scrolled: contentY - scrollAtPress
-    // The dragged line's top in the view, and which way the list scrolls for it.
-    readonly property real dragViewY: dragFrom * lineHeight + dragOffset - scrollAtPress
-    readonly property int scrollDirection: {
-        if (dragFrom < 0)
-            return 0
-        if (dragViewY < lineHeight / 3 && contentY > 0)
-            return -1
-        if (dragViewY + lineHeight > height - lineHeight / 3 && contentY + height < contentHeight)
-            return 1
-        return 0
+    readonly property int dragTo: dragFrom < 0 ? -1
+        : ReorderDrag.dropPlace(dragFrom, dragOffset, lineHeight, count)
+    // Where the pointer is in the list's own coordinates, and where it was pressed in the
+    // content's (so that scrolling while dragging carries the line along).
+    property real pointerY: 0
+    property real pressContentY: 0
+    readonly property real dragOffset: pointerY + contentY - pressContentY
+    // How near the list's top or bottom edge a dragged line makes the list scroll.
+    readonly property real scrollZone: 56
+
+    function beginDrag(index: int, y: real) {
+        list.pointerY = y
+        list.pressContentY = y + list.contentY
+        list.dragFrom = index
     }
 
-    function dropTarget(from: int, offset: real): int {
-        return Math.max(0, Math.min(list.count - 1, from + Math.round(offset / list.lineHeight)))
-    }
-
-    function updateDropTarget() {
-        list.dragTo = list.dropTarget(list.dragFrom, list.dragOffset + list.scrolled)
+    function endDrag(drop: bool) {
+        const from = list.dragFrom
+        const to = list.dragTo
+        list.dragFrom = -1
+        if (drop && from >= 0 && to >= 0 && to !== from)
+            list.moveRequested(from, ReorderDrag.reportedIndex(from, to))
     }
 
     objectName: "cameraReorderList"
     clip: true
-    interactive: dragFrom < 0
     boundsBehavior: Flickable.StopAtBounds
     model: CameraProvider.model
     ScrollBar.vertical: ScrollBar {}
+    // Leaving reorder mode mid-drag drops nothing.
+    onReorderingChanged: if (!reordering) list.endDrag(false)
 
-    // Scrolls while the dragged line is held at an edge; idle otherwise.
+    // Near an edge the list scrolls under the dragged line.
     Timer {
         interval: 16
         repeat: true
-        running: list.scrollDirection !== 0
+        running: list.dragFrom >= 0
+                 && (list.pointerY < list.scrollZone || list.pointerY > list.height - list.scrollZone)
         onTriggered: {
-            const last = Math.max(0, list.contentHeight - list.height)
-            list.contentY = Math.max(0, Math.min(last, list.contentY + 8 * list.scrollDirection))
-            list.updateDropTarget()
+            const step = list.pointerY < list.scrollZone ? -8 : 8
+            const top = list.originY
+            const bottom = list.originY + Math.max(0, list.contentHeight - list.height)
+            list.contentY = Math.max(top, Math.min(bottom, list.contentY + step))
         }
     }
 
@@ -68,7 +74,9 @@ ListView {
         id: slot
 
         required property int index
-        required property var record
+        required property string panelName
+        required property string listName
+        required property string bindImei
 
         readonly property bool dragged: list.dragFrom === index
         // Room made for the dragged line.
@@ -82,26 +90,27 @@ ListView {
             return 0
         }
 
-        objectName: "reorderLine:" + CameraReaders.bindImei(record)
+        objectName: "cameraLine:" + bindImei
         width: ListView.view.width
         height: list.lineHeight
         z: dragged ? 2 : 1
 
         Rectangle {
-            id: line
             width: slot.width
             height: slot.height
-            y: slot.dragged ? list.dragOffset + list.scrolled : slot.shift
+            y: slot.dragged ? list.dragOffset : slot.shift
             color: slot.dragged ? AppPalette.colors.surfaceContainerHighest : "transparent"
             radius: 8
+            border.width: slot.dragged ? 1 : 0
+            border.color: AppPalette.colors.outlineVariant
             Accessible.role: Accessible.ListItem
-            Accessible.name: name.text
+            Accessible.name: lineName.text
 
             Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                anchors.leftMargin: 16
+                anchors.leftMargin: list.reordering ? 16 : 72
                 anchors.rightMargin: 16
                 height: 1
                 visible: !slot.dragged
@@ -112,67 +121,89 @@ ListView {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
-                spacing: 12
+                spacing: 16
 
-                AppIcon {
-                    objectName: "dragHandle"
-                    name: "dragHandle"
-                    size: 22
-                    color: AppPalette.colors.onSurfaceVariant
+                Item {
+                    Layout.preferredWidth: list.reordering ? 26 : 40
+                    Layout.preferredHeight: 40
+                    Rectangle {
+                        objectName: "cameraSymbol"
+                        anchors.fill: parent
+                        visible: !list.reordering
+                        radius: width / 2
+                        color: AppPalette.colors.primaryContainer
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: "camera"
+                            size: 22
+                            color: AppPalette.colors.onPrimaryContainer
+                        }
+                    }
+                    AppIcon {
+                        objectName: "dragHandle"
+                        anchors.centerIn: parent
+                        visible: list.reordering
+                        name: "dragHandle"
+                        size: 26
+                        color: AppPalette.colors.onSurfaceVariant
+                    }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
                     Label {
-                        id: name
+                        id: lineName
+                        objectName: "lineName"
                         Layout.fillWidth: true
-                        text: CameraReaders.panelRowName(slot.record)
+                        text: list.namesFallBackToImei ? slot.listName : slot.panelName
                         textFormat: Text.PlainText
-                        font.pixelSize: 15
-                        font.bold: true
                         elide: Text.ElideRight
+                        color: AppPalette.colors.onSurface
+                        font.pixelSize: 16
+                        font.bold: true
                     }
                     Label {
+                        objectName: "lineImei"
                         Layout.fillWidth: true
-                        text: CameraReaders.bindImei(slot.record)
+                        text: slot.bindImei
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        color: AppPalette.colors.onSurfaceVariant
                         elide: Text.ElideRight
+                        color: AppPalette.colors.onSurfaceVariant
+                        font.pixelSize: 13
                     }
                 }
-            }
-
-            HoverHandler {
-                cursorShape: slot.dragged ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-            }
-            DragHandler {
-                id: drag
-                target: null
-                xAxis.enabled: false
-                onActiveChanged: {
-                    if (active) {
-                        list.scrollAtPress = list.contentY
-                        list.dragOffset = 0
-                        list.dragFrom = slot.index
-                        list.dragTo = slot.index
-                        return
-                    }
-                    const from = list.dragFrom
-                    const to = list.dragTo
-                    list.dragFrom = -1
-                    list.dragTo = -1
-                    list.dragOffset = 0
-                    if (from >= 0 && to !== from)
-                        list.moveRequested(from, to > from ? to + 1 : to)
-                }
-                onActiveTranslationChanged: {
-                    if (!active)
-                        return
-                    list.dragOffset = activeTranslation.y
-                    list.updateDropTarget()
+                AppIcon {
+                    objectName: "chevron"
+                    visible: !list.reordering
+                    name: "chevronRight"
+                    size: 20
+                    color: AppPalette.colors.onSurfaceVariant
                 }
             }
         }
+    }
+
+    // In reorder mode every line is its own handle. One area over the whole list takes the
+    // press, so a line that scrolls out of sight while dragged keeps its drag; the list does
+    // not scroll with the press (the wheel and the scroll bar still do).
+    MouseArea {
+        objectName: "dragArea"
+        parent: list
+        anchors.fill: parent
+        // The scroll bar stays the user's.
+        anchors.rightMargin: list.ScrollBar.vertical.width
+        z: 10
+        enabled: list.reordering
+        preventStealing: true
+        cursorShape: list.dragFrom >= 0 ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        onPressed: mouse => {
+            const index = list.indexAt(mouse.x, mouse.y + list.contentY)
+            if (index >= 0)
+                list.beginDrag(index, mouse.y)
+        }
+        onPositionChanged: mouse => list.pointerY = mouse.y
+        onReleased: list.endDrag(true)
+        onCanceled: list.endDrag(false)
+        onWheel: wheel => wheel.accepted = false
     }
 }

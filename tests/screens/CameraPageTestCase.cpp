@@ -30,13 +30,20 @@ bool CameraPageTestCase::openSignedIn(QSize size)
         return false;
     }
     // The home layout loads the list as it opens.
-    return QTest::qWaitFor(
+    const bool loaded = QTest::qWaitFor(
         [this] {
             const QString stage = m_driver.gateStage();
             return (stage == QLatin1String("mobile") || stage == QLatin1String("desktop")) &&
-                   !cameras()->isLoading() && !cameras()->cameras().isEmpty();
+                   !m_driver.emulator()
+                        .requestsTo(QStringLiteral("/apiAppCamera/listCamera"))
+                        .isEmpty() &&
+                   !cameras()->isLoading();
         },
         20000);
+    if (!loaded)
+        qWarning("the home layout's camera list did not load; stage %s",
+                 qPrintable(m_driver.gateStage()));
+    return loaded;
 }
 
 QQuickItem *CameraPageTestCase::openRoute(const QString &route, const QString &pageName)

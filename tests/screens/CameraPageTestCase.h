@@ -9,15 +9,17 @@
 class CameraProvider;
 class QQuickItem;
 
-// The camera pages' tests: the real window at a given size, signed in with the demo account
-// (whose home layout loads the camera list), and a page opened over the home by its route.
+// The tests of the home layouts and the camera pages: the real window at a given size,
+// signed in with the demo account through the window's session, its home layout's opening
+// load of the camera list over, and a page opened over the home by its route.
 class CameraPageTestCase : public ScreenTestCase {
     Q_OBJECT
 protected:
     static const QString DemoEmail;
     static const QString DemoPassword;
 
-    // A fresh window of `size`, signed in, with the home layout's camera list loaded.
+    // A fresh window of `size`, signed in, once the home layout has loaded the camera list
+    // (whatever the cloud answered).
     bool openSignedIn(QSize size);
     // Pushes the window's route and waits until the page named `pageName` is on top, at
     // rest; the page, or null.

@@ -4,8 +4,7 @@
 // the card, quick sort and reorder by drag as the cloud then lists them, the
 // add device form with its checks and outcomes, and the photo request's
 // messages.
-#include "ScreenTestCase.h"
-#include "ServiceTestSetup.h"
+#include "CameraPageTestCase.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
 #include "ui/SnackQueue.h"
@@ -22,8 +21,6 @@
 
 namespace {
 
-const QString Demo = QStringLiteral("demo@zeroziz.com");
-const QString DemoPassword = QStringLiteral("Demo1234");
 const QString ListPath = QStringLiteral("/apiAppCamera/listCamera");
 const QString OrderPath = QStringLiteral("/apiAppCamera/updateSortOrderCamera");
 const QString AddPath = QStringLiteral("/apiAppCamera/addCamera");
@@ -67,7 +64,7 @@ void collectNamed(QQuickItem *scope, const QString &name, QList<QQuickItem *> *f
 
 } // namespace
 
-class TestDesktopHome : public ScreenTestCase {
+class TestDesktopHome : public CameraPageTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void opensOnTheMapAtTheFirstCamera();
@@ -99,9 +96,8 @@ private Q_SLOTS:
     void controlsAreNamedByTheirLabels();
 
 private:
-    // Signs in, opens the window and waits for the opening load.
+    // A window of 1280 by 800, signed in, once the opening load is over.
     bool openSignedIn();
-    CameraProvider *cameras() const { return CameraProvider::create(nullptr, nullptr); }
     // The first visible item of that name in the window (or under `scope`).
     QQuickItem *shown(const QString &name, QQuickItem *scope = nullptr) const;
     QQuickItem *navItem(const char *item) const;
@@ -115,7 +111,6 @@ private:
     // The names in the panel's rows, in their order on screen.
     QStringList rowImeis() const;
     QString cardTitle() const;
-    bool waitForSnack(const QString &text);
     QJsonArray lastOrderBody();
 };
 
@@ -123,23 +118,8 @@ bool TestDesktopHome::openSignedIn()
 {
     // What the sidebar's foot shows.
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
-    if (!TestSession::signIn(Demo, DemoPassword))
-        return false;
-    m_driver.emulator().clearRequests();
-    QString error;
-    if (!m_driver.open(&error)) {
-        qWarning("%s", qPrintable(error));
-        return false;
-    }
-    m_driver.window()->resize(1280, 800);
-    if (!QTest::qWaitFor([this] { return m_driver.find(QStringLiteral("desktopHome")); }, 10000))
-        return false;
-    // The opening load has been asked for and has ended.
-    return QTest::qWaitFor(
-        [this] {
-            return !m_driver.emulator().requestsTo(ListPath).isEmpty() && !cameras()->isLoading();
-        },
-        15000);
+    return CameraPageTestCase::openSignedIn(QSize(1280, 800)) &&
+           m_driver.gateStage() == QLatin1String("desktop");
 }
 
 QQuickItem *TestDesktopHome::shown(const QString &name, QQuickItem *scope) const
@@ -204,7 +184,7 @@ QStringList TestDesktopHome::rowImeis() const
     QString prefix = QStringLiteral("cameraRow:");
     if (!list) {
         list = shown(QStringLiteral("cameraReorderList"));
-        prefix = QStringLiteral("reorderLine:");
+        prefix = QStringLiteral("cameraLine:");
     }
     QList<QPair<double, QString>> placed;
     const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
@@ -227,15 +207,6 @@ QStringList TestDesktopHome::rowImeis() const
 QString TestDesktopHome::cardTitle() const
 {
     return textOf(shown(QStringLiteral("cameraCardTitle")));
-}
-
-bool TestDesktopHome::waitForSnack(const QString &text)
-{
-    if (QTest::qWaitFor([&] { return m_driver.snackText() == text; }, 15000))
-        return true;
-    qWarning("snack message \"%s\", wanted \"%s\"", qPrintable(m_driver.snackText()),
-             qPrintable(text));
-    return false;
 }
 
 QJsonArray TestDesktopHome::lastOrderBody()
@@ -573,7 +544,7 @@ void TestDesktopHome::reorderByDrag()
     QTRY_VERIFY(shown(QStringLiteral("cameraReorderList")));
     const QStringList before = rowImeis();
     QCOMPARE(before.size(), 13);
-    QQuickItem *line = shown(QStringLiteral("reorderLine:") + before.at(from));
+    QQuickItem *line = shown(QStringLiteral("cameraLine:") + before.at(from));
     QVERIFY(line);
     QVERIFY(m_driver.drag(line, QPointF(0, lines * line->height())));
 
@@ -586,7 +557,7 @@ void TestDesktopHome::reorderByDrag()
         QCOMPARE(sent.at(i).toObject().value("sortIndex").toInt(), i + 1);
     }
     // The cloud lists them so from now on.
-    const QString token = m_driver.emulator().signIn(Demo, DemoPassword);
+    const QString token = m_driver.emulator().signIn(DemoEmail, DemoPassword);
     const QJsonArray listed =
         m_driver.emulator()
             .api("GET", ListPath + QStringLiteral("?pageNum=1&pageSize=100"), {}, token)
@@ -609,8 +580,9 @@ void TestDesktopHome::dragHeldAtTheEdgeScrolls()
     QTRY_VERIFY(shown(QStringLiteral("cameraReorderList")));
     QQuickItem *list = shown(QStringLiteral("cameraReorderList"));
     QVERIFY(list->property("contentHeight").toDouble() > list->height());
-    QQuickItem *line = shown(QStringLiteral("reorderLine:") + RidgeTrail);
-    QVERIFY(m_driver.drag(line, QPointF(0, list->height() - 1.2 * line->height()), 2500));
+    QQuickItem *line = shown(QStringLiteral("cameraLine:") + RidgeTrail);
+    QVERIFY(m_driver.drag(line, QPointF(0, list->height() - 1.2 * line->height()),
+                          [list] { return list->property("dragTo").toInt() == 12; }));
     QTRY_COMPARE(m_driver.emulator().requestsTo(OrderPath).size(), 1);
     const QJsonArray sent = lastOrderBody();
     QCOMPARE(sent.size(), 13);
@@ -653,14 +625,14 @@ void TestDesktopHome::addDeviceChecks()
     m_driver.clearSnacks();
     QVERIFY(m_driver.click(shown(QStringLiteral("addCameraButton"))));
     if (!sent) {
-        QVERIFY(waitForSnack(QStringLiteral("Please fill in complete information")));
+        QVERIFY(waitForMessage(QStringLiteral("Please fill in complete information")));
         QTest::qWait(200);
         QVERIFY(m_driver.emulator().requestsTo(AddPath).isEmpty());
         return;
     }
     QTRY_COMPARE(m_driver.emulator().requestsTo(AddPath).size(), 1);
     QCOMPARE(bodyOf(m_driver.emulator().requestsTo(AddPath).first()).object().value("imei"), imei);
-    QVERIFY(waitForSnack(QStringLiteral("Add Failed")));
+    QVERIFY(waitForMessage(QStringLiteral("Add Failed")));
 }
 
 void TestDesktopHome::addDeviceOutcomes_data()
@@ -705,7 +677,7 @@ void TestDesktopHome::addDeviceOutcomes()
     QVERIFY(m_driver.fill(shown(QStringLiteral("cameraNameField")), QStringLiteral("North Fence")));
     m_driver.clearSnacks();
     QVERIFY(m_driver.click(shown(QStringLiteral("addCameraButton"))));
-    QVERIFY(waitForSnack(message));
+    QVERIFY(waitForMessage(message));
 
     if (added) {
         // Back on the map monitor, the panel hidden; the reloaded list has the camera.
@@ -745,7 +717,7 @@ void TestDesktopHome::addDeviceBusyWhileBinding()
     QVERIFY(shown(QStringLiteral("addCameraBusy")));
     // A second press while busy sends nothing more.
     (void)m_driver.clickAt(submit->mapToScene(QPointF(submit->width() / 2, submit->height() / 2)));
-    QVERIFY(waitForSnack(QStringLiteral("Added Successfully")));
+    QVERIFY(waitForMessage(QStringLiteral("Added Successfully")));
     QCOMPARE(m_driver.emulator().requestsTo(AddPath).size(), 1);
 }
 

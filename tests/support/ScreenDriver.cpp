@@ -243,7 +243,7 @@ bool ScreenDriver::clickAt(const QPointF &scenePoint)
     return true;
 }
 
-bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset, int holdMs)
+bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset, const std::function<bool()> &until)
 {
     QQuickWindow *shown = window();
     QPointer<QQuickItem> target(item);
@@ -264,9 +264,13 @@ bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset, int holdMs)
         QTest::mouseMove(shown, start + (offset * step / Steps).toPoint(), 15);
     // A pause where it stops, so that a list sees the place it drops at (or scrolls).
     QTest::mouseMove(shown, start + offset.toPoint(), 20);
-    QTest::qWait(holdMs);
+    bool reached = true;
+    if (until)
+        reached = QTest::qWaitFor(until, 10000);
+    else
+        QTest::qWait(50);
     QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, start + offset.toPoint(), 30);
-    return true;
+    return reached;
 }
 
 void ScreenDriver::type(const QString &text)

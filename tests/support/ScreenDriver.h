@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class AppRoot;
@@ -47,8 +48,10 @@ public:
     bool click(QQuickItem *item);
     bool clickAt(const QPointF &scenePoint);
     // Presses on the centre of `item`, moves by `offset` (scene pixels) in small
-    // steps as a hand would, holds still there for `holdMs`, and lets go.
-    bool drag(QQuickItem *item, const QPointF &offset, int holdMs = 50);
+    // steps as a hand would, holds still there until `until` holds (a moment when
+    // none is given; at most 10 seconds), and lets go. False when the item was not
+    // there to press, or `until` never held.
+    bool drag(QQuickItem *item, const QPointF &offset, const std::function<bool()> &until = {});
     void type(const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Gives `field` the keyboard by clicking it, then replaces its text by typing.

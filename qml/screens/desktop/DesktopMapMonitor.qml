@@ -71,41 +71,6 @@ Item {
         }
     }
 
-    component HeaderButton: ToolButton {
-        id: headerButton
-        property string iconName
-        property string tip
-        Accessible.name: tip
-        ToolTip.visible: hovered
-        ToolTip.text: tip
-        ToolTip.delay: 500
-        contentItem: AppIcon {
-            name: headerButton.iconName
-            size: 22
-            color: AppPalette.colors.onSurface
-        }
-    }
-
-    component SortEntry: MenuItem {
-        id: entry
-        property string iconName
-        Accessible.name: text
-        contentItem: RowLayout {
-            spacing: 12
-            AppIcon {
-                name: entry.iconName
-                size: 20
-                color: AppPalette.colors.onSurfaceVariant
-            }
-            Label {
-                Layout.fillWidth: true
-                text: entry.text
-                textFormat: Text.PlainText
-                font.pixelSize: 14
-            }
-        }
-    }
-
     Rectangle {
         id: panel
         objectName: "cameraPanel"
@@ -152,41 +117,22 @@ Item {
                     font.bold: true
                     elide: Text.ElideRight
                 }
-                HeaderButton {
+                IconToolButton {
                     objectName: "reorderButton"
                     iconName: monitor.reordering ? "check" : "sort"
+                    iconSize: 22
                     tip: monitor.reordering ? AppLocalizations.finishReordering : AppLocalizations.reorderCameras
                     onClicked: monitor.reorderToggled()
                 }
-                HeaderButton {
-                    id: quickSortButton
-                    objectName: "quickSortButton"
+                QuickSortButton {
                     visible: !monitor.reordering
-                    iconName: "sortByAlpha"
-                    tip: AppLocalizations.quickSortByName
-                    onClicked: sortMenu.open()
-
-                    Menu {
-                        id: sortMenu
-                        objectName: "quickSortMenu"
-                        y: quickSortButton.height
-                        SortEntry {
-                            objectName: "sortNameAZ"
-                            text: AppLocalizations.nameAZ
-                            iconName: "arrowDown"
-                            onTriggered: monitor.sortRequested(true)
-                        }
-                        SortEntry {
-                            objectName: "sortNameZA"
-                            text: AppLocalizations.nameZA
-                            iconName: "arrowUp"
-                            onTriggered: monitor.sortRequested(false)
-                        }
-                    }
+                    iconSize: 22
+                    onSortRequested: ascending => monitor.sortRequested(ascending)
                 }
-                HeaderButton {
+                IconToolButton {
                     objectName: "closePanelButton"
                     iconName: "close"
+                    iconSize: 22
                     tip: AppLocalizations.fixed.close
                     onClicked: monitor.panelCloseRequested()
                 }
