@@ -26,6 +26,9 @@ PACKAGES=(
     qt6-multimedia-dev libzxing-dev qml6-module-qtmultimedia
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     qml6-module-qt-labs-folderlistmodel
+    # the location picker's device position (Qt Positioning with its GeoClue and NMEA
+    # sources)
+    qt6-positioning-dev
     qt6-translations-l10n fonts-inter fonts-droid-fallback libgl1-mesa-dri
     # tests: a display, a session bus with a keyring, certificates
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates
