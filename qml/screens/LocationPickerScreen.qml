@@ -234,7 +234,7 @@ Page {
                     anchors.centerIn: parent
                     name: "myLocation"
                     size: 24
-                    color: AppPalette.colors.primary
+                    color: AppPalette.colors.onPrimaryContainer
                 }
             }
         }
@@ -406,7 +406,7 @@ Page {
                         anchors.centerIn: parent
                         name: "search"
                         size: 22
-                        color: AppPalette.colors.primary
+                        color: AppPalette.colors.onPrimaryContainer
                     }
                 }
             }

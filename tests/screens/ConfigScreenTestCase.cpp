@@ -188,6 +188,13 @@ bool ConfigScreenTestCase::waitForMessage(const QString &text, int timeoutMs)
     return seen;
 }
 
+bool ConfigScreenTestCase::dismissMessages()
+{
+    m_driver.clearSnacks();
+    QQuickItem *bar = findItem(m_driver.window(), QStringLiteral("snackBar"));
+    return !bar || QTest::qWaitFor([bar] { return !bar->isVisible(); }, 5000);
+}
+
 QList<QJsonObject> ConfigScreenTestCase::bodiesTo(const QString &path)
 {
     QList<QJsonObject> bodies;

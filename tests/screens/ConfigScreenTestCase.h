@@ -45,6 +45,9 @@ protected:
     void drag(const QPointF &from, const QPointF &distance, int steps = 12);
 
     bool waitForMessage(const QString &text, int timeoutMs = 20000);
+    // Takes the snack messages away and waits until the bar has faded: it lies over the
+    // bottom of the window, where some pages have their buttons.
+    bool dismissMessages();
     // The JSON bodies of the logged requests to `path`.
     QList<QJsonObject> bodiesTo(const QString &path);
     // The decoded query items of the logged requests to `path`, one map per request.

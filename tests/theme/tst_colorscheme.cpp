@@ -607,6 +607,12 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("snackError") << "snackError" << "ffff5252" << "ffff5252";
     QTest::newRow("snackDefault") << "snackDefault" << "ff323232" << "ff323232";
     QTest::newRow("markerPin, Material red") << "markerPin" << "fff44336" << "fff44336";
+    // The configuration pages: red and orange command buttons, the bars' orange and red.
+    QTest::newRow("dangerButton") << "dangerButton" << "ffe53935" << "ffe53935";
+    QTest::newRow("warningButton") << "warningButton" << "fffb8c00" << "fffb8c00";
+    QTest::newRow("barWarning") << "barWarning" << "ffff9800" << "ffff9800";
+    QTest::newRow("barCritical") << "barCritical" << "fff44336" << "fff44336";
+    QTest::newRow("successBorder, green in both") << "successBorder" << "ff4caf50" << "ff4caf50";
     // clang-format on
 }
 
