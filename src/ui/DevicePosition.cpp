@@ -81,40 +81,39 @@ void DevicePosition::locate()
         fail(servicesDisabledText());
         return;
     }
-    switch (m_source->error()) {
-    case QGeoPositionInfoSource::AccessError:
-        fail(permissionDeniedForeverText());
+    // A refusal before anything was asked is the platform's standing answer. (Other errors
+    // a fresh source may report, such as the NMEA source's before it has read anything, say
+    // nothing yet.)
+    const QGeoPositionInfoSource::Error standing = m_source->error();
+    if (standing == QGeoPositionInfoSource::AccessError ||
+        standing == QGeoPositionInfoSource::ClosedError) {
+        fail(reasonFor(standing, false));
         return;
-    case QGeoPositionInfoSource::ClosedError:
-        fail(servicesDisabledText());
-        return;
-    default:
-        break;
     }
 
     connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, &DevicePosition::take);
     connect(m_source, &QGeoPositionInfoSource::errorOccurred, this,
             [this](QGeoPositionInfoSource::Error error) {
                 qCDebug(lcPosition) << "Position source error" << error;
-                switch (error) {
-                case QGeoPositionInfoSource::NoError:
-                    return;
-                case QGeoPositionInfoSource::AccessError:
-                    fail(permissionDeniedText());
-                    return;
-                case QGeoPositionInfoSource::ClosedError:
-                    fail(servicesDisabledText());
-                    return;
-                case QGeoPositionInfoSource::UpdateTimeoutError:
-                    fail(timeoutText());
-                    return;
-                default:
-                    fail(unavailableText());
-                    return;
-                }
+                if (error != QGeoPositionInfoSource::NoError)
+                    fail(reasonFor(error, true));
             });
     m_deadline.start(m_timeoutMs + 1000);
     m_source->requestUpdate(m_timeoutMs);
+}
+
+QString DevicePosition::reasonFor(int error, bool asked)
+{
+    switch (error) {
+    case QGeoPositionInfoSource::AccessError:
+        return asked ? permissionDeniedText() : permissionDeniedForeverText();
+    case QGeoPositionInfoSource::ClosedError:
+        return servicesDisabledText();
+    case QGeoPositionInfoSource::UpdateTimeoutError:
+        return timeoutText();
+    default:
+        return unavailableText();
+    }
 }
 
 void DevicePosition::take(const QGeoPositionInfo &info)

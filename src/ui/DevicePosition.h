@@ -45,6 +45,9 @@ public:
     static QString permissionDeniedForeverText();
     static QString timeoutText();
     static QString unavailableText();
+    // The text for a QGeoPositionInfoSource::Error, reported before the request was made
+    // (`asked` false) or in answer to it.
+    static QString reasonFor(int error, bool asked);
 
     explicit DevicePosition(QObject *parent = nullptr);
     ~DevicePosition() override;

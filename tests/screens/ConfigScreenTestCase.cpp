@@ -1,5 +1,8 @@
 #include "ConfigScreenTestCase.h"
 
+#include "l10n/AppLocalizations.h"
+#include "theme/ThemeProvider.h"
+
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQmlContext>
@@ -9,20 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-QQuickItem *findVisible(QQuickItem *scope, const QString &objectName)
-{
-    if (!scope || !scope->isVisible())
-        return nullptr;
-    if (scope->objectName() == objectName)
-        return scope;
-    const QList<QQuickItem *> children = scope->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findVisible(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
 
 QPointF centreOf(const QQuickItem *item)
 {
@@ -61,7 +50,7 @@ QVariantMap ConfigScreenTestCase::settingsInputs(const QString &imei)
 QQuickItem *ConfigScreenTestCase::shown(const char *name) const
 {
     QQuickWindow *window = m_driver.window();
-    return window ? findVisible(window->contentItem(), QString::fromLatin1(name)) : nullptr;
+    return window ? m_driver.find(QString::fromLatin1(name), window->contentItem()) : nullptr;
 }
 
 QQuickItem *ConfigScreenTestCase::topPage() const
@@ -177,6 +166,36 @@ void ConfigScreenTestCase::drag(const QPointF &from, const QPointF &distance, in
         QTest::mouseMove(window, (from + distance * (qreal(i) / steps)).toPoint(), 20);
     // Held still a moment before letting go, so nothing flings.
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, (from + distance).toPoint(), 250);
+}
+
+bool ConfigScreenTestCase::forEachLook(const std::function<bool()> &open,
+                                       const std::function<void(const QString &)> &shoot)
+{
+    for (const bool dark : {false, true}) {
+        for (const char *locale : {"en_US", "zh_CN"}) {
+            AppLocalizations::instance()->setLocaleName(QString::fromLatin1(locale));
+            if (!open())
+                return false;
+            ThemeProvider *theme = ThemeProvider::create(nullptr, nullptr);
+            theme->toggleTheme(dark);
+            QQuickWindow *window = m_driver.window();
+            if (!QTest::qWaitFor([&] { return window->property("appliedDark").toBool() == dark; },
+                                 5000))
+                return false;
+            for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
+                window->resize(size);
+                shoot(QStringLiteral("-%1x%2-%3-%4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(dark ? "dark" : "light")
+                          .arg(QString::fromLatin1(locale).left(2)));
+                if (QTest::currentTestFailed())
+                    return false;
+            }
+            theme->toggleTheme(false);
+        }
+    }
+    return true;
 }
 
 bool ConfigScreenTestCase::waitForMessage(const QString &text, int timeoutMs)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class QQuickItem;
 
 // What the tests of the camera configuration pages share: the demo owner signed in and a page
@@ -43,6 +45,13 @@ protected:
     void doubleClick(QQuickItem *item);
     // A drag across the window with the mouse, from `from` by `distance` in `steps` moves.
     void drag(const QPointF &from, const QPointF &distance, int steps = 12);
+
+    // Screenshots of every look: `open` opens the page in each language, the theme is set,
+    // and `shoot` runs once for each window size (desktop, then narrow) with the file-name
+    // suffix of that look ("-1280x800-dark-zh"). False when something failed on the way.
+    // Callers skip unless ZZ_SCREENSHOT_DIR is set.
+    bool forEachLook(const std::function<bool()> &open,
+                     const std::function<void(const QString &suffix)> &shoot);
 
     bool waitForMessage(const QString &text, int timeoutMs = 20000);
     // Takes the snack messages away and waits until the bar has faded: it lies over the

@@ -8,7 +8,6 @@
 #include "l10n/AppLocalizations.h"
 #include "settings/MaintenanceCommand.h"
 #include "theme/AppColorScheme.h"
-#include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
 #include <QAccessible>
@@ -936,45 +935,31 @@ void TestCameraSettingsScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set");
-    for (const bool dark : {false, true}) {
-        for (const char *language : {"en_US", "zh_CN"}) {
-            AppLocalizations::instance()->setLocaleName(QString::fromLatin1(language));
-            QVERIFY(openSettings(Bamboo));
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTRY_COMPARE(m_driver.window()->property("appliedDark").toBool(), dark);
-            for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
-                m_driver.window()->resize(size);
-                item("settingsForm")->setProperty("contentY", 0);
-                const QString suffix = QStringLiteral("-%1x%2-%3-%4")
-                                           .arg(size.width())
-                                           .arg(size.height())
-                                           .arg(dark ? "dark" : "light")
-                                           .arg(QString::fromLatin1(language).left(2));
-                QVERIFY(m_driver.screenshot(QStringLiteral("settings") + suffix));
-                QQuickItem *flick = item("settingsForm");
-                flick->setProperty("contentY",
-                                   flick->property("contentHeight").toReal() - flick->height());
-                QVERIFY(m_driver.screenshot(QStringLiteral("settings-foot") + suffix));
-                QVERIFY(press(item("unbindControl")));
-                QTRY_VERIFY(shown("confirmAccept"));
-                QVERIFY(m_driver.screenshot(QStringLiteral("settings-confirm") + suffix));
-                m_driver.key(Qt::Key_Escape);
-                QTRY_VERIFY(!shown("confirmAccept"));
-                flick->setProperty("contentY", 0);
-                QVERIFY(press(item("captureIntervalRow")));
-                QTRY_VERIFY(shown("intervalHoursTumbler"));
-                QVERIFY(m_driver.screenshot(QStringLiteral("settings-interval") + suffix));
-                m_driver.key(Qt::Key_Escape);
-                QTRY_VERIFY(gone("intervalPicker"));
-                QVERIFY(press(item("startTimeRow")));
-                QTRY_VERIFY(shown("timeHoursTumbler"));
-                QVERIFY(m_driver.screenshot(QStringLiteral("settings-time") + suffix));
-                m_driver.key(Qt::Key_Escape);
-                QTRY_VERIFY(gone("timePicker"));
-            }
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(false);
-        }
-    }
+    QVERIFY(
+        forEachLook([this] { return openSettings(Bamboo) != nullptr; },
+                    [this](const QString &look) {
+                        QQuickItem *flick = item("settingsForm");
+                        flick->setProperty("contentY", 0);
+                        QVERIFY(m_driver.screenshot(QStringLiteral("settings") + look));
+                        flick->setProperty("contentY", flick->property("contentHeight").toReal() -
+                                                           flick->height());
+                        QVERIFY(m_driver.screenshot(QStringLiteral("settings-foot") + look));
+                        QVERIFY(press(item("unbindControl")));
+                        QTRY_VERIFY(opened("confirmDialog"));
+                        QVERIFY(m_driver.screenshot(QStringLiteral("settings-confirm") + look));
+                        m_driver.key(Qt::Key_Escape);
+                        QTRY_VERIFY(gone("confirmDialog"));
+                        QVERIFY(press(item("captureIntervalRow")));
+                        QTRY_VERIFY(opened("intervalPicker"));
+                        QVERIFY(m_driver.screenshot(QStringLiteral("settings-interval") + look));
+                        m_driver.key(Qt::Key_Escape);
+                        QTRY_VERIFY(gone("intervalPicker"));
+                        QVERIFY(press(item("startTimeRow")));
+                        QTRY_VERIFY(opened("timePicker"));
+                        QVERIFY(m_driver.screenshot(QStringLiteral("settings-time") + look));
+                        m_driver.key(Qt::Key_Escape);
+                        QTRY_VERIFY(gone("timePicker"));
+                    }));
 }
 
 QTEST_MAIN(TestCameraSettingsScreen)

@@ -7,7 +7,6 @@
 #include "ConfigScreenTestCase.h"
 #include "l10n/AppLocalizations.h"
 #include "theme/AppColorScheme.h"
-#include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
 #include <QClipboard>
@@ -347,44 +346,25 @@ void TestDeviceStatusScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set");
-    for (const bool dark : {false, true}) {
-        for (const char *language : {"en_US", "zh_CN"}) {
-            AppLocalizations::instance()->setLocaleName(QString::fromLatin1(language));
-            QVERIFY(openStatus(Bamboo, QStringLiteral("Bamboo Grove")));
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTRY_COMPARE(m_driver.window()->property("appliedDark").toBool(), dark);
-            QTRY_VERIFY(item("statusList"));
-            for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
-                m_driver.window()->resize(size);
-                const QString suffix = QStringLiteral("-%1x%2-%3-%4")
-                                           .arg(size.width())
-                                           .arg(size.height())
-                                           .arg(dark ? "dark" : "light")
-                                           .arg(QString::fromLatin1(language).left(2));
-                item("statusList")->setProperty("contentY", 0);
-                QVERIFY(m_driver.screenshot(QStringLiteral("status") + suffix));
-                doubleClick(item("imeiRow"));
-                QTRY_VERIFY(SnackQueue::instance()->isVisible());
-                QVERIFY(m_driver.screenshot(QStringLiteral("status-copied") + suffix));
-                m_driver.clearSnacks();
-            }
-            QVERIFY(m_driver.emulator().setFault(
-                {{"path", StatusPath},
-                 {"refusal", QJsonObject{{"code", 500}, {"msg", "Camera asleep"}}}}));
-            QVERIFY(press(item("refreshButton")));
-            QTRY_VERIFY(item("failureView"));
-            for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
-                m_driver.window()->resize(size);
-                QVERIFY(m_driver.screenshot(QStringLiteral("status-failed-%1x%2-%3-%4")
-                                                .arg(size.width())
-                                                .arg(size.height())
-                                                .arg(dark ? "dark" : "light")
-                                                .arg(QString::fromLatin1(language).left(2))));
-            }
-            m_driver.emulator().clearFaults();
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(false);
-        }
-    }
+    const auto open = [this] {
+        return openStatus(Bamboo, QStringLiteral("Bamboo Grove")) != nullptr;
+    };
+    QVERIFY(forEachLook(open, [this](const QString &look) {
+        m_driver.emulator().clearFaults();
+        QVERIFY(press(item("refreshButton")));
+        QTRY_VERIFY(item("statusList"));
+        QVERIFY(m_driver.screenshot(QStringLiteral("status") + look));
+        doubleClick(item("imeiRow"));
+        QTRY_VERIFY(SnackQueue::instance()->isVisible());
+        QVERIFY(m_driver.screenshot(QStringLiteral("status-copied") + look));
+        QVERIFY(dismissMessages());
+        QVERIFY(m_driver.emulator().setFault(
+            {{"path", StatusPath},
+             {"refusal", QJsonObject{{"code", 500}, {"msg", "Camera asleep"}}}}));
+        QVERIFY(press(item("refreshButton")));
+        QTRY_VERIFY(item("failureView"));
+        QVERIFY(m_driver.screenshot(QStringLiteral("status-failed") + look));
+    }));
 }
 
 QTEST_MAIN(TestDeviceStatusScreen)

@@ -8,7 +8,6 @@
 #include "PositionSources.h"
 #include "l10n/AppLocalizations.h"
 #include "mapcontent/TiandituLayers.h"
-#include "theme/ThemeProvider.h"
 #include "ui/DevicePosition.h"
 #include "ui/SnackQueue.h"
 
@@ -503,32 +502,20 @@ void TestLocationPickerScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set");
-    for (const bool dark : {false, true}) {
-        for (const char *language : {"en_US", "zh_CN"}) {
-            AppLocalizations::instance()->setLocaleName(QString::fromLatin1(language));
-            QVERIFY(openPicker(30.3456, 119.4421));
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTRY_COMPARE(m_driver.window()->property("appliedDark").toBool(), dark);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !address().startsWith(u"Getting") && !address().startsWith(u"正在"), 10000);
-            const QString base = QStringLiteral("-%1-%2")
-                                     .arg(dark ? "dark" : "light")
-                                     .arg(QString::fromLatin1(language).left(2));
-            for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
-                m_driver.window()->resize(size);
-                QTest::qWait(1500); // tiles of the new size
-                const QString sized = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-                QVERIFY(m_driver.screenshot(QStringLiteral("picker") + sized + base));
-                QVERIFY(openSearch());
-                QVERIFY(search(QStringLiteral("Temple")));
-                QTRY_VERIFY_WITH_TIMEOUT(shown("searchResult0"), 10000);
-                QVERIFY(m_driver.screenshot(QStringLiteral("picker-search") + sized + base));
-                m_driver.key(Qt::Key_Escape);
-                QTRY_VERIFY(!m_page->findChild<QObject *>(QStringLiteral("searchDialog")));
-            }
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(false);
-        }
-    }
+    const auto open = [this] {
+        return openPicker(30.3456, 119.4421) &&
+               QTest::qWaitFor([this] { return m_page->property("address") != QString(); }, 10000);
+    };
+    QVERIFY(forEachLook(open, [this](const QString &look) {
+        QTest::qWait(1500); // tiles of the new size
+        QVERIFY(m_driver.screenshot(QStringLiteral("picker") + look));
+        QVERIFY(openSearch());
+        QVERIFY(search(QStringLiteral("Temple")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("searchResult0"), 10000);
+        QVERIFY(m_driver.screenshot(QStringLiteral("picker-search") + look));
+        m_driver.key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_page->findChild<QObject *>(QStringLiteral("searchDialog")));
+    }));
 }
 
 QTEST_MAIN(TestLocationPickerScreen)

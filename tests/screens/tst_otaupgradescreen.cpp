@@ -6,7 +6,6 @@
 #include "ConfigScreenTestCase.h"
 #include "l10n/AppLocalizations.h"
 #include "theme/AppColorScheme.h"
-#include "theme/ThemeProvider.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -204,38 +203,27 @@ void TestOtaUpgradeScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set");
-    for (const bool dark : {false, true}) {
-        for (const char *language : {"en_US", "zh_CN"}) {
-            AppLocalizations::instance()->setLocaleName(QString::fromLatin1(language));
-            m_driver.emulator().clearFaults();
-            QVERIFY(openUpgrade(Ridge));
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTRY_COMPARE(m_driver.window()->property("appliedDark").toBool(), dark);
-            QTRY_VERIFY(item("upgradeButton")->isEnabled());
-            const QString base = QStringLiteral("-%3-%4")
-                                     .arg(dark ? "dark" : "light")
-                                     .arg(QString::fromLatin1(language).left(2));
-            const auto shootBoth = [&](const QString &name) {
-                for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
-                    m_driver.window()->resize(size);
-                    QVERIFY(m_driver.screenshot(
-                        QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()) +
-                        base));
-                }
-            };
-            shootBoth(QStringLiteral("ota"));
-            QVERIFY(press(item("upgradeButton")));
-            QTRY_VERIFY(item("messageBox"));
-            shootBoth(QStringLiteral("ota-sent"));
-            QVERIFY(m_driver.emulator().setFault(
-                {{"path", UpgradePath},
-                 {"refusal", QJsonObject{{"code", 500}, {"msg", "Camera offline"}}}}));
-            QVERIFY(press(item("upgradeButton")));
-            QTRY_COMPARE(textOf(item("messageText")), QStringLiteral("Camera offline"));
-            shootBoth(QStringLiteral("ota-refused"));
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(false);
-        }
-    }
+    const QVariantMap inputs{{"imei", Ridge}, {"cameraName", QStringLiteral("Trail Cam")}};
+    QVERIFY(
+        forEachLook([this] { return openUpgrade(Ridge) != nullptr; },
+                    [&](const QString &look) {
+                        // A fresh page for each size.
+                        m_driver.emulator().clearFaults();
+                        QVERIFY(m_driver.click(item("backButton")));
+                        QVERIFY(waitForTopPage(QStringLiteral("authWrapper")));
+                        QVERIFY(m_driver.pushPage(QStringLiteral("OTAUpgradeScreen"), inputs));
+                        QTRY_VERIFY(item("upgradeButton")->isEnabled());
+                        QVERIFY(m_driver.screenshot(QStringLiteral("ota") + look));
+                        QVERIFY(press(item("upgradeButton")));
+                        QTRY_VERIFY(item("messageBox"));
+                        QVERIFY(m_driver.screenshot(QStringLiteral("ota-sent") + look));
+                        QVERIFY(m_driver.emulator().setFault(
+                            {{"path", UpgradePath},
+                             {"refusal", QJsonObject{{"code", 500}, {"msg", "Camera offline"}}}}));
+                        QVERIFY(press(item("upgradeButton")));
+                        QTRY_COMPARE(textOf(item("messageText")), QStringLiteral("Camera offline"));
+                        QVERIFY(m_driver.screenshot(QStringLiteral("ota-refused") + look));
+                    }));
 }
 
 QTEST_MAIN(TestOtaUpgradeScreen)
