@@ -34,7 +34,26 @@ Item {
         "sortByAlpha": "M2.5 18 L6.5 6 L10.5 18 M4 14 H9 M13.5 6 H20 L13.5 18 H20.5",
         "dragHandle": "M5 9 H19 M5 15 H19",
         "chevronRight": "M9.5 6 L15.5 12 L9.5 18",
-        "qrCode": "M4 4 H10 V10 H4 Z M14 4 H20 V10 H14 Z M4 14 H10 V20 H4 Z M14 14 H16.5 V16.5 H14 Z M17.5 17.5 H20 V20 H17.5 Z M14 20 H14.1 M20 14 H20.1"
+        "qrCode": "M4 4 H10 V10 H4 Z M14 4 H20 V10 H14 Z M4 14 H10 V20 H4 Z M14 14 H16.5 V16.5 H14 Z M17.5 17.5 H20 V20 H17.5 Z M14 20 H14.1 M20 14 H20.1",
+        // The camera configuration pages.
+        "refresh": "M19.5 12 A7.5 7.5 0 1 1 17.3 6.7 M18 3 V7.5 H13.5",
+        "copy": "M9 9 H20 V20 H9 Z M15 9 V4 H4 V15 H9",
+        "warning": "M12 3.5 L21.5 20 H2.5 Z M12 9.5 V14 M12 17 V17.1",
+        "error": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 7.5 V13 M12 16.5 V16.6",
+        "signal": "M4 20 V16.5 M9 20 V12.5 M14 20 V8.5 M19 20 V4.5",
+        "simCard": "M6 3 H15 L19 7 V21 H6 Z M9 12 H16 V18 H9 Z",
+        "sdCard": "M8 3 H19 V21 H5 V6 Z M10 3 V7 M13 3 V7 M16 3 V7",
+        "battery": "M3 8 H18 V16 H3 Z M18 10.5 H20.5 V13.5 H18",
+        "batteryBolt": "M3 8 H18 V16 H3 Z M18 10.5 H20.5 V13.5 H18 M11.5 9.5 L8.5 12.5 H12.5 L9.5 15",
+        "thermometer": "M10 13.5 V5.5 A2 2 0 0 1 14 5.5 V13.5 A4 4 0 1 1 10 13.5 M12 16 V9",
+        "clock": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 7 V12 L15.5 14",
+        "badge": "M3 6 H21 V18 H3 Z M7 10 H12 M7 14 H13.5 M15.5 10 H18 V14 H15.5 Z",
+        "chip": "M7 7 H17 V17 H7 Z M10 3 V7 M14 3 V7 M10 17 V21 M14 17 V21 M3 10 H7 M3 14 H7 M17 10 H21 M17 14 H21",
+        "antenna": "M12 11 V21 M8 21 H16 M8.2 4.5 A6 6 0 0 0 8.2 13.5 M15.8 4.5 A6 6 0 0 1 15.8 13.5 M12 8 A1 1 0 1 0 12 10 A1 1 0 1 0 12 8",
+        "upgrade": "M12 20 V9 M7.5 13.5 L12 9 L16.5 13.5 M5 4.5 H19",
+        "myLocation": "M12 5 A7 7 0 1 0 12 19 A7 7 0 1 0 12 5 M12 2 V5 M12 19 V22 M2 12 H5 M19 12 H22 M12 10 A2 2 0 1 0 12 14 A2 2 0 1 0 12 10",
+        "search": "M10.5 4 A6.5 6.5 0 1 0 10.5 17 A6.5 6.5 0 1 0 10.5 4 M15.5 15.5 L20.5 20.5",
+        "place": "M12 21 C12 21 5 14.5 5 9.5 A7 7 0 0 1 19 9.5 C19 14.5 12 21 12 21 Z M12 7 A2.5 2.5 0 1 0 12 12 A2.5 2.5 0 1 0 12 7"
     })
 
     implicitWidth: size

@@ -611,6 +611,12 @@ void TestColorScheme::ownRoles_data()
     // The restart hint's box: orange-tinted on both themes, its symbol a readable orange.
     QTest::newRow("noticeFill") << "noticeFill" << "fffff3e0" << "33ff9800";
     QTest::newRow("noticeIcon") << "noticeIcon" << "ffef6c00" << "ffffb74d";
+    // The configuration pages: red and orange command buttons, the bars' orange and red.
+    QTest::newRow("dangerButton") << "dangerButton" << "ffe53935" << "ffe53935";
+    QTest::newRow("warningButton") << "warningButton" << "fffb8c00" << "fffb8c00";
+    QTest::newRow("barWarning") << "barWarning" << "ffff9800" << "ffff9800";
+    QTest::newRow("barCritical") << "barCritical" << "fff44336" << "fff44336";
+    QTest::newRow("successBorder, green in both") << "successBorder" << "ff4caf50" << "ff4caf50";
     // clang-format on
 }
 
