@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Zeroziz
 
 // The user's cameras as a list: sorted by name from the title bar's menu, or dragged into
@@ -45,49 +43,20 @@ Page {
     }
 
     // A flat title bar in the page's own colours.
-    header: ToolBar {
-        Material.background: AppPalette.colors.windowBackground
-        Material.foreground: AppPalette.colors.onSurface
-        Material.elevation: 0
+    header: PageTitleBar {
+        title: page.title
+        barColor: AppPalette.colors.windowBackground
+        onBackClicked: page.close()
 
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-
-            IconToolButton {
-                objectName: "backButton"
-                iconName: "back"
-                tip: AppLocalizations.fixed.back
-                onClicked: page.close()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                text: page.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: AppPalette.colors.onSurface
-                font.pixelSize: 20
-                font.bold: true
-            }
-            QuickSortButton {
-                visible: !page.reorderMode
-                onSortRequested: ascending => CameraProvider.sortCamerasByName(ascending)
-            }
-            IconToolButton {
-                objectName: "reorderButton"
-                iconName: page.reorderMode ? "check" : "sort"
-                tip: page.reorderMode ? AppLocalizations.finishReordering : AppLocalizations.reorderCameras
-                onClicked: page.reorderMode = !page.reorderMode
-            }
+        QuickSortButton {
+            visible: !page.reorderMode
+            onSortRequested: ascending => CameraProvider.sortCamerasByName(ascending)
         }
-
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: AppPalette.colors.outlineVariant
+        IconToolButton {
+            objectName: "reorderButton"
+            iconName: page.reorderMode ? "check" : "sort"
+            tip: page.reorderMode ? AppLocalizations.finishReordering : AppLocalizations.reorderCameras
+            onClicked: page.reorderMode = !page.reorderMode
         }
     }
 

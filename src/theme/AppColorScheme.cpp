@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 56> &table()
+    static const std::array<Entry, 69> &table()
     {
-        static const std::array<Entry, 56> entries{{
+        static const std::array<Entry, 69> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -96,6 +96,19 @@ struct AppColorSchemeOwnRoles {
              0xff2196f3},
             {u"noticeFill", &AppColorScheme::m_noticeFill, 0xfffff3e0, 0x33ff9800},
             {u"noticeIcon", &AppColorScheme::m_noticeIcon, 0xffef6c00, 0xffffb74d},
+            {u"dangerButton", &AppColorScheme::m_dangerButton, 0xffe53935, 0xffe53935},
+            {u"warningButton", &AppColorScheme::m_warningButton, 0xfffb8c00, 0xfffb8c00},
+            {u"warningFill", &AppColorScheme::m_warningFill, 0xfffff3e0, 0xff3e2c16},
+            {u"warningBorder", &AppColorScheme::m_warningBorder, 0xffff9800, 0xffff9800},
+            {u"onWarningFill", &AppColorScheme::m_onWarningFill, 0xffe65100, 0xffffcc80},
+            {u"successFill", &AppColorScheme::m_successFill, 0xffe8f5e9, 0xff1b3320},
+            {u"successBorder", &AppColorScheme::m_successBorder, 0xff4caf50, 0xff4caf50},
+            {u"onSuccessFill", &AppColorScheme::m_onSuccessFill, 0xff1b5e20, 0xffa5d6a7},
+            {u"infoFill", &AppColorScheme::m_infoFill, 0xffe3f2fd, 0xff14283a},
+            {u"onInfoFill", &AppColorScheme::m_onInfoFill, 0xff0d47a1, 0xff90caf9},
+            {u"barTrack", &AppColorScheme::m_barTrack, 0xffe0e0e0, 0xff424242},
+            {u"barWarning", &AppColorScheme::m_barWarning, 0xffff9800, 0xffff9800},
+            {u"barCritical", &AppColorScheme::m_barCritical, 0xfff44336, 0xfff44336},
         }};
         return entries;
     }

@@ -187,6 +187,28 @@ class AppColorScheme {
     // form): an orange-tinted box and its information symbol.
     Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
     Q_PROPERTY(QColor noticeIcon MEMBER m_noticeIcon CONSTANT)
+    // The camera configuration pages.
+    // Buttons that destroy (format, unbind: red) or cost data (clear the gallery: orange),
+    // and the confirming buttons of their dialogs; their labels are onButton.
+    Q_PROPERTY(QColor dangerButton MEMBER m_dangerButton CONSTANT)
+    Q_PROPERTY(QColor warningButton MEMBER m_warningButton CONSTANT)
+    // A framed message box or strip that warns (the sync notice, a refused upgrade): orange
+    // fill, border, and the text and symbol on it.
+    Q_PROPERTY(QColor warningFill MEMBER m_warningFill CONSTANT)
+    Q_PROPERTY(QColor warningBorder MEMBER m_warningBorder CONSTANT)
+    Q_PROPERTY(QColor onWarningFill MEMBER m_onWarningFill CONSTANT)
+    // The same for good news (an upgrade request sent): light green, green border.
+    Q_PROPERTY(QColor successFill MEMBER m_successFill CONSTANT)
+    Q_PROPERTY(QColor successBorder MEMBER m_successBorder CONSTANT)
+    Q_PROPERTY(QColor onSuccessFill MEMBER m_onSuccessFill CONSTANT)
+    // The light blue card of notes on the firmware page, and its text and symbol.
+    Q_PROPERTY(QColor infoFill MEMBER m_infoFill CONSTANT)
+    Q_PROPERTY(QColor onInfoFill MEMBER m_onInfoFill CONSTANT)
+    // The device status bars (signal, batteries): the track, and the fill above a fifth and
+    // up to half (orange) and up to a fifth (red); above half it is statusGood.
+    Q_PROPERTY(QColor barTrack MEMBER m_barTrack CONSTANT)
+    Q_PROPERTY(QColor barWarning MEMBER m_barWarning CONSTANT)
+    Q_PROPERTY(QColor barCritical MEMBER m_barCritical CONSTANT)
 
 public:
     static constexpr QRgb seedColor = 0xff1a237e;
@@ -328,6 +350,19 @@ private:
     QColor m_cameraPictureLetter;
     QColor m_noticeFill;
     QColor m_noticeIcon;
+    QColor m_dangerButton;
+    QColor m_warningButton;
+    QColor m_warningFill;
+    QColor m_warningBorder;
+    QColor m_onWarningFill;
+    QColor m_successFill;
+    QColor m_successBorder;
+    QColor m_onSuccessFill;
+    QColor m_infoFill;
+    QColor m_onInfoFill;
+    QColor m_barTrack;
+    QColor m_barWarning;
+    QColor m_barCritical;
 };
 
 Q_DECLARE_METATYPE(AppColorScheme)

@@ -7,7 +7,9 @@
 #include "ui/SnackQueue.h"
 
 #include <QPointer>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -295,6 +297,17 @@ bool ScreenDriver::fill(QQuickItem *field, const QString &text)
     return textOf(field) == text;
 }
 
+bool ScreenDriver::screenshot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window())
+        return true;
+    // Animations (a page sliding in, a popup rising) and tiles on their way come to rest.
+    QTest::qWait(600);
+    settle();
+    return window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 QString ScreenDriver::snackText() const
 {
     return SnackQueue::instance()->isVisible() ? SnackQueue::instance()->text() : QString();
@@ -334,6 +347,49 @@ AuthProvider *ScreenDriver::qmlSession() const
         return nullptr;
     return engine->singletonInstance<AuthProvider *>(
         qmlTypeId("Zeroziz.Core", 1, 0, "AuthProvider"));
+}
+
+bool ScreenDriver::signIn(const QString &email, const QString &password)
+{
+    AuthProvider *session = qmlSession();
+    if (!session || !QTest::qWaitFor([session] { return !session->isChecking(); }, 10000))
+        return false;
+    session->login(email, password);
+    return QTest::qWaitFor(
+        [this] {
+            const QString stage = gateStage();
+            return signedIn() && (stage == u"desktop" || stage == u"mobile");
+        },
+        20000);
+}
+
+QQuickItem *ScreenDriver::pushPage(const QString &screen, const QVariantMap &properties)
+{
+    QQuickItem *gate = findItem(window(), QStringLiteral("authWrapper"));
+    // The singleton as the start gate's own QML sees it.
+    QQmlContext *context = gate ? qmlContext(gate) : nullptr;
+    QQmlExpression lookUp(context, gate, QStringLiteral("Navigator"));
+    QObject *navigator = context ? lookUp.evaluate().value<QObject *>() : nullptr;
+    if (!navigator) {
+        qWarning("pushPage: no Navigator");
+        return nullptr;
+    }
+    const QUrl url(
+        QStringLiteral("qrc:/qt-project.org/imports/Zeroziz/qml/screens/%1.qml").arg(screen));
+    QVariant pushed;
+    if (!QMetaObject::invokeMethod(navigator, "push", Q_RETURN_ARG(QVariant, pushed),
+                                   Q_ARG(QVariant, url), Q_ARG(QVariant, properties))) {
+        qWarning("pushPage: Navigator.push cannot be called");
+        return nullptr;
+    }
+    QPointer<QQuickItem> page(pushed.value<QQuickItem *>());
+    if (!page) {
+        qWarning() << "pushPage: no page made of" << url << pushed;
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([&] { return !page || (!stackBusy() && currentPage() == page); }, 10000))
+        return nullptr;
+    return page;
 }
 
 bool ScreenDriver::signedIn() const

@@ -616,6 +616,12 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("sidebar") << "sidebar" << "ff1a237e" << "ff1e1e1e";
     QTest::newRow("onSidebar") << "onSidebar" << "ffffffff" << "ffffffff";
     QTest::newRow("panelBackground") << "panelBackground" << "f2ffffff" << "f21e1e1e";
+    // The configuration pages: red and orange command buttons, the bars' orange and red.
+    QTest::newRow("dangerButton") << "dangerButton" << "ffe53935" << "ffe53935";
+    QTest::newRow("warningButton") << "warningButton" << "fffb8c00" << "fffb8c00";
+    QTest::newRow("barWarning") << "barWarning" << "ffff9800" << "ffff9800";
+    QTest::newRow("barCritical") << "barCritical" << "fff44336" << "fff44336";
+    QTest::newRow("successBorder, green in both") << "successBorder" << "ff4caf50" << "ff4caf50";
     // clang-format on
 }
 

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zeroziz
+
+// The flat title bar of a pushed page: a back arrow, the title, and the page's own
+// controls at the right end (its children).
+ToolBar {
+    id: bar
+
+    property string title
+    // The bar's face: the theme's surface, or the page's own colour for a flat look.
+    property color barColor: AppPalette.colors.surface
+    default property alias actions: actionRow.data
+
+    signal backClicked()
+
+    Material.background: bar.barColor
+    Material.foreground: AppPalette.colors.onSurface
+    Material.elevation: 0
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 4
+
+        IconToolButton {
+            objectName: "backButton"
+            iconName: "back"
+            tip: AppLocalizations.fixed.back
+            onClicked: bar.backClicked()
+        }
+        Label {
+            objectName: "pageTitle"
+            Layout.fillWidth: true
+            text: bar.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: AppPalette.colors.onSurface
+            font.pixelSize: 20
+            font.bold: true
+        }
+        RowLayout {
+            id: actionRow
+            spacing: 0
+        }
+    }
+
+    // The hairline between the bar and the page.
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 1
+        color: AppPalette.colors.outlineVariant
+    }
+}
