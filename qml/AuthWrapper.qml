@@ -70,6 +70,8 @@ Item {
     }
     Component {
         id: mobileHome
-        InterimHomeScreen {}
+        MapScreen {
+            onRouteRequested: route => gate.routeRequested(route)
+        }
     }
 }

@@ -2,10 +2,11 @@
 # Takes screenshots of the login, registration and password-reset screens at
 # 1280x800 and 420x800, and, signed in with the demo account, of the desktop
 # home at 1280x800 (each view, and the camera card of an online and of a Q530
-# camera) and of the camera list and add camera pages at 420x800 (the add
-# camera page at 1280x800 too, and the pages' other states through their
-# screen tests), in the light and dark themes, in English and Chinese, under
-# Xvfb against the cloud emulator. Usage:
+# camera), of the phone-style home at 420x800 (the map, the camera sheet, and
+# the card of an online and of a Q530 camera) and of the camera list and add
+# camera pages at 420x800 (the add camera page at 1280x800 too, and the pages'
+# other states through their screen tests), in the light and dark themes, in
+# English and Chinese, under Xvfb against the cloud emulator. Usage:
 #   scripts/screenshots.sh [OUTPUT_DIR] [BUILD_DIR]
 # Without BUILD_DIR it builds with scripts/build.sh. The PNGs are named
 # SCREEN-WIDTHxHEIGHT-SCHEME-LANGUAGE.png.
@@ -117,6 +118,10 @@ shoot_signed_in() {
             shoot home-add-device "" 1280x800 "$scheme" "$language" "nav:addDevice"
             shoot home-card-online "" 1280x800 "$scheme" "$language" "nav:cameraList;$online"
             shoot home-card-q530 "" 1280x800 "$scheme" "$language" "nav:cameraList;$q530"
+            shoot map-screen "" 420x800 "$scheme" "$language"
+            shoot map-sheet "" 420x800 "$scheme" "$language" "showCameraListButton"
+            shoot map-card-online "" 420x800 "$scheme" "$language" "showCameraListButton;$online"
+            shoot map-card-q530 "" 420x800 "$scheme" "$language" "showCameraListButton;$q530"
             shoot camera-list /camera-list 420x800 "$scheme" "$language"
             shoot add-camera /add-camera 420x800 "$scheme" "$language"
             shoot add-camera /add-camera 1280x800 "$scheme" "$language"

@@ -46,6 +46,7 @@ Item {
         "map": "M3 6 L9 4 L15 6 L21 4 V18 L15 20 L9 18 L3 20 Z M9 4 V18 M15 6 V20",
         "list": "M8.5 6 H20 M8.5 12 H20 M8.5 18 H20 M4 6 H4.1 M4 12 H4.1 M4 18 H4.1",
         "addCircle": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 8 V16 M8 12 H16",
+        "add": "M12 5 V19 M5 12 H19",
         // The camera configuration pages.
         "refresh": "M19.5 12 A7.5 7.5 0 1 1 17.3 6.7 M18 3 V7.5 H13.5",
         "copy": "M9 9 H20 V20 H9 Z M15 9 V4 H4 V15 H9",

@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 69> &table()
+    static const std::array<Entry, 71> &table()
     {
-        static const std::array<Entry, 69> entries{{
+        static const std::array<Entry, 71> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -94,6 +94,8 @@ struct AppColorSchemeOwnRoles {
             {u"cameraPictureTint", &AppColorScheme::m_cameraPictureTint, 0x1a1a237e, 0x333949ab},
             {u"cameraPictureLetter", &AppColorScheme::m_cameraPictureLetter, 0xff2196f3,
              0xff2196f3},
+            {u"mapButton", &AppColorScheme::m_mapButton, 0xebffffff, 0xebffffff},
+            {u"onMapButton", &AppColorScheme::m_onMapButton, BrandIndigo, BrandIndigo},
             {u"noticeFill", &AppColorScheme::m_noticeFill, 0xfffff3e0, 0x33ff9800},
             {u"noticeIcon", &AppColorScheme::m_noticeIcon, 0xffef6c00, 0xffffb74d},
             {u"dangerButton", &AppColorScheme::m_dangerButton, 0xffe53935, 0xffe53935},

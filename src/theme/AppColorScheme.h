@@ -183,6 +183,10 @@ class AppColorScheme {
     // blue letter the phone-style row shows while the picture loads.
     Q_PROPERTY(QColor cameraPictureTint MEMBER m_cameraPictureTint CONSTANT)
     Q_PROPERTY(QColor cameraPictureLetter MEMBER m_cameraPictureLetter CONSTANT)
+    // The phone-style home's wide button over the map: a white, slightly see-through face
+    // with indigo text, in both themes.
+    Q_PROPERTY(QColor mapButton MEMBER m_mapButton CONSTANT)
+    Q_PROPERTY(QColor onMapButton MEMBER m_onMapButton CONSTANT)
     // A highlighted notice (the restart hint of the add camera page and of the add device
     // form): an orange-tinted box and its information symbol.
     Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
@@ -348,6 +352,8 @@ private:
     QColor m_panelBackground;
     QColor m_cameraPictureTint;
     QColor m_cameraPictureLetter;
+    QColor m_mapButton;
+    QColor m_onMapButton;
     QColor m_noticeFill;
     QColor m_noticeIcon;
     QColor m_dangerButton;

@@ -67,6 +67,33 @@ QQuickItem *CameraPageTestCase::waitForPage(const QString &pageName, int timeout
     return shown ? m_driver.currentPage() : nullptr;
 }
 
+QQuickItem *CameraPageTestCase::shown(const QString &name, QQuickItem *scope) const
+{
+    QQuickWindow *window = m_driver.window();
+    if (!scope)
+        scope = window ? window->contentItem() : nullptr;
+    return scope ? m_driver.find(name, scope) : nullptr;
+}
+
+QPointF CameraPageTestCase::mapCentre() const
+{
+    QQuickItem *view = map();
+    return view ? QPointF(view->property("latitude").toDouble(),
+                          view->property("longitude").toDouble())
+                : QPointF(qQNaN(), qQNaN());
+}
+
+double CameraPageTestCase::mapZoom() const
+{
+    QQuickItem *view = map();
+    return view ? view->property("zoom").toDouble() : qQNaN();
+}
+
+QQuickItem *CameraPageTestCase::row(const QString &imei) const
+{
+    return shown(QStringLiteral("cameraRow:") + imei);
+}
+
 CameraProvider *CameraPageTestCase::cameras() const
 {
     return CameraProvider::create(nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "ScreenTestCase.h"
 
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,14 @@ protected:
     QQuickItem *openRoute(const QString &route, const QString &pageName);
     // The page on top once it is `pageName` and at rest; null after `timeoutMs`.
     QQuickItem *waitForPage(const QString &pageName, int timeoutMs = 10000);
+    // The first visible item of that name in the window, pages and popups (or under `scope`).
+    QQuickItem *shown(const QString &name, QQuickItem *scope = nullptr) const;
+    // The home layout's map view, where it is and how near.
+    QQuickItem *map() const { return shown(QStringLiteral("mapView")); }
+    QPointF mapCentre() const;
+    double mapZoom() const;
+    // The camera row of `imei` in the home layout's list.
+    QQuickItem *row(const QString &imei) const;
     // The list the screens share.
     CameraProvider *cameras() const;
     QStringList cameraImeis() const;

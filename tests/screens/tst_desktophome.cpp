@@ -5,6 +5,7 @@
 // add device form with its checks and outcomes, and the photo request's
 // messages.
 #include "CameraPageTestCase.h"
+#include "DemoCameras.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
 #include "ui/SnackQueue.h"
@@ -19,6 +20,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+using namespace DemoCameras;
+
 namespace {
 
 const QString ListPath = QStringLiteral("/apiAppCamera/listCamera");
@@ -26,17 +29,6 @@ const QString OrderPath = QStringLiteral("/apiAppCamera/updateSortOrderCamera");
 const QString AddPath = QStringLiteral("/apiAppCamera/addCamera");
 const QString RenamePath = QStringLiteral("/apiAppCamera/updateNameCamera");
 const QString PhotoPath = QStringLiteral("/apiAppMedia/takePhoto");
-
-// Demo cameras (the emulator's seed).
-const QString RidgeTrail = QStringLiteral("861234056000101"); // online, first with a position
-const QString BambooGrove = QStringLiteral("861234056000102");
-const QString DeerCrossing = QStringLiteral("861234056000103"); // offline
-const QString StreamBend = QStringLiteral("861234056000104");   // Q530
-const QString Workshop = QStringLiteral("861234056000106");     // no position
-const QString Unnamed = QStringLiteral("861234056000107");
-
-constexpr double InitialLatitude = 39.907334;
-constexpr double InitialLongitude = 116.391231;
 
 // The JSON body a request carried: an object, or an array (the sort order).
 QJsonDocument bodyOf(const QJsonValue &request)
@@ -77,7 +69,6 @@ private Q_SLOTS:
     void rowClickMovesTheMapThenOpensTheCard_data();
     void rowClickMovesTheMapThenOpensTheCard();
     void markerClickOpensTheCard();
-    void cardScreensOpenNothingYet();
     void cardWithoutImei();
     void quickSortSendsTheOrder_data();
     void quickSortSendsTheOrder();
@@ -98,16 +89,10 @@ private Q_SLOTS:
 private:
     // A window of 1280 by 800, signed in, once the opening load is over.
     bool openSignedIn();
-    // The first visible item of that name in the window (or under `scope`).
-    QQuickItem *shown(const QString &name, QQuickItem *scope = nullptr) const;
     QQuickItem *navItem(const char *item) const;
     bool isCurrent(const char *item) const;
     bool clickNav(const char *item);
     bool openPanel();
-    QQuickItem *map() const { return shown(QStringLiteral("mapView")); }
-    QPointF mapCentre() const;
-    double mapZoom() const;
-    QQuickItem *row(const QString &imei) const;
     // The names in the panel's rows, in their order on screen.
     QStringList rowImeis() const;
     QString cardTitle() const;
@@ -120,14 +105,6 @@ bool TestDesktopHome::openSignedIn()
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
     return CameraPageTestCase::openSignedIn(QSize(1280, 800)) &&
            m_driver.gateStage() == QLatin1String("desktop");
-}
-
-QQuickItem *TestDesktopHome::shown(const QString &name, QQuickItem *scope) const
-{
-    QQuickWindow *window = m_driver.window();
-    if (!scope)
-        scope = window ? window->contentItem() : nullptr;
-    return scope ? m_driver.find(name, scope) : nullptr;
 }
 
 QQuickItem *TestDesktopHome::navItem(const char *item) const
@@ -156,25 +133,6 @@ bool TestDesktopHome::openPanel()
             return rows && rows->property("count").toInt() == cameras()->model()->rowCount();
         },
         5000);
-}
-
-QPointF TestDesktopHome::mapCentre() const
-{
-    QQuickItem *view = map();
-    return view ? QPointF(view->property("latitude").toDouble(),
-                          view->property("longitude").toDouble())
-                : QPointF(qQNaN(), qQNaN());
-}
-
-double TestDesktopHome::mapZoom() const
-{
-    QQuickItem *view = map();
-    return view ? view->property("zoom").toDouble() : qQNaN();
-}
-
-QQuickItem *TestDesktopHome::row(const QString &imei) const
-{
-    return shown(QStringLiteral("cameraRow:") + imei);
 }
 
 QStringList TestDesktopHome::rowImeis() const
@@ -222,8 +180,8 @@ void TestDesktopHome::opensOnTheMapAtTheFirstCamera()
     QVERIFY(!shown(QStringLiteral("cameraPanel")));
     QTRY_COMPARE(mapZoom(), 16.0);
     QTRY_VERIFY(!map()->property("moving").toBool());
-    QCOMPARE(mapCentre().x(), 30.3456);
-    QCOMPARE(mapCentre().y(), 119.4421);
+    QCOMPARE(mapCentre().x(), FirstLatitude);
+    QCOMPARE(mapCentre().y(), FirstLongitude);
     // The sidebar: the map monitor is the current item, the version at its foot.
     QVERIFY(isCurrent("mapMonitor"));
     QVERIFY(!isCurrent("cameraList") && !isCurrent("addDevice") && !isCurrent("profile"));
@@ -374,8 +332,7 @@ void TestDesktopHome::rowClickMovesTheMapThenOpensTheCard_data()
 
     QTest::newRow("with a position")
         << DeerCrossing << "Deer Crossing" << true << 30.7105 << 119.552;
-    QTest::newRow("latitude as text")
-        << QStringLiteral("861234056000108") << "Valley Gate" << true << 30.5121 << 119.6088;
+    QTest::newRow("latitude as text") << ValleyGate << "Valley Gate" << true << 30.5121 << 119.6088;
     QTest::newRow("without a position") << Workshop << "Workshop Test Unit" << false << 0.0 << 0.0;
     QTest::newRow("without a name") << Unnamed << "Unknown Camera" << true << 30.2741 << 119.7216;
 }
@@ -434,25 +391,6 @@ void TestDesktopHome::markerClickOpensTheCard()
     QTRY_COMPARE(cardTitle(), QStringLiteral("Ridge Trail North"));
     QCOMPARE(textOf(shown(QStringLiteral("cameraCardModel"))), QStringLiteral("Model: ZC-4G Pro"));
     QVERIFY(shown(QStringLiteral("watchLiveButton")));
-}
-
-// The settings, live view, gallery and device status screens are not part of
-// the program yet: their buttons close the card and open nothing, silently.
-void TestDesktopHome::cardScreensOpenNothingYet()
-{
-    QVERIFY(openSignedIn());
-    QVERIFY(openPanel());
-    const QStringList buttons = {"cameraCardSettings", "watchLiveButton", "galleryButton",
-                                 "deviceStatusButton"};
-    for (const QString &button : buttons) {
-        QVERIFY(m_driver.click(row(RidgeTrail)));
-        QTRY_COMPARE(cardTitle(), QStringLiteral("Ridge Trail North"));
-        QVERIFY2(m_driver.click(shown(button)), qPrintable(button));
-        QTRY_VERIFY(!shown(QStringLiteral("cameraCardTitle")));
-        QCOMPARE(m_driver.depth(), 1);
-        QVERIFY(!m_driver.snackVisible());
-    }
-    QVERIFY(m_driver.emulator().requestsTo(PhotoPath).isEmpty());
 }
 
 // A camera whose record has no bindImei: its card says so, and Request Photo

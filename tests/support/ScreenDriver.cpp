@@ -247,14 +247,20 @@ bool ScreenDriver::clickAt(const QPointF &scenePoint)
 
 bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset, const std::function<bool()> &until)
 {
-    QQuickWindow *shown = window();
     QPointer<QQuickItem> target(item);
     settle();
-    if (!shown || !QTest::qWaitFor([target] { return target && target->isVisible(); }, 5000))
+    if (!window() || !QTest::qWaitFor([target] { return target && target->isVisible(); }, 5000))
         return false;
-    const QPoint start =
-        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    if (!QRect(QPoint(0, 0), shown->size()).contains(start))
+    return dragAt(target->mapToScene(QPointF(target->width() / 2, target->height() / 2)), offset,
+                  until);
+}
+
+bool ScreenDriver::dragAt(const QPointF &scenePoint, const QPointF &offset,
+                          const std::function<bool()> &until)
+{
+    QQuickWindow *shown = window();
+    const QPoint start = scenePoint.toPoint();
+    if (!shown || !QRect(QPoint(0, 0), shown->size()).contains(start))
         return false;
     if (!shown->isActive()) {
         shown->requestActivate();
@@ -271,7 +277,9 @@ bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset, const std::func
         reached = QTest::qWaitFor(until, 10000);
     else
         QTest::qWait(50);
-    QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, start + offset.toPoint(), 30);
+    // The events carry QTest's own clock, not the wall clock: only this delay tells a
+    // Flickable that the hand held still, so that letting go flings nothing.
+    QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, start + offset.toPoint(), 150);
     return reached;
 }
 

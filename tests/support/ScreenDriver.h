@@ -53,6 +53,9 @@ public:
     // none is given; at most 10 seconds), and lets go. False when the item was not
     // there to press, or `until` never held.
     bool drag(QQuickItem *item, const QPointF &offset, const std::function<bool()> &until = {});
+    // The same from a point of the window (scene pixels).
+    bool dragAt(const QPointF &scenePoint, const QPointF &offset,
+                const std::function<bool()> &until = {});
     void type(const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Gives `field` the keyboard by clicking it, then replaces its text by typing.

@@ -616,6 +616,8 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("sidebar") << "sidebar" << "ff1a237e" << "ff1e1e1e";
     QTest::newRow("onSidebar") << "onSidebar" << "ffffffff" << "ffffffff";
     QTest::newRow("panelBackground") << "panelBackground" << "f2ffffff" << "f21e1e1e";
+    // The phone-style home's wide button: white and slightly see-through on both themes.
+    QTest::newRow("mapButton") << "mapButton" << "ebffffff" << "ebffffff";
     // The configuration pages: red and orange command buttons, the bars' orange and red.
     QTest::newRow("dangerButton") << "dangerButton" << "ffe53935" << "ffe53935";
     QTest::newRow("warningButton") << "warningButton" << "fffb8c00" << "fffb8c00";

@@ -89,7 +89,7 @@ void TestShellWindow::homeLayoutFollowsWidth()
     QPointer<QQuickItem> desktop = m_driver.gatePage();
 
     window->resize(1000, 800);
-    QTRY_VERIFY(m_driver.find(QStringLiteral("mobileHome")));
+    QTRY_VERIFY(m_driver.find(QStringLiteral("mapScreen")));
     QPointer<QQuickItem> mobile = m_driver.gatePage();
     QVERIFY(mobile != desktop);
 
@@ -100,7 +100,7 @@ void TestShellWindow::homeLayoutFollowsWidth()
     QTRY_VERIFY(!desktop);
 
     window->resize(1099, 800);
-    QTRY_VERIFY(m_driver.find(QStringLiteral("mobileHome")));
+    QTRY_VERIFY(m_driver.find(QStringLiteral("mapScreen")));
 }
 
 void TestShellWindow::storedSessionOpensHome()

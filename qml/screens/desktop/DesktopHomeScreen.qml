@@ -40,16 +40,8 @@ Page {
 
     // Centres the map on the first camera in list order that has a position.
     function _moveToFirstCamera() {
-        if (!screen.mapMonitor)
-            return
-        const cameras = CameraProvider.cameras
-        for (let i = 0; i < cameras.length; ++i) {
-            if (CameraReaders.hasPosition(cameras[i])) {
-                screen.mapMonitor.moveTo(CameraReaders.latitude(cameras[i]),
-                                         CameraReaders.longitude(cameras[i]), 16)
-                return
-            }
-        }
+        if (screen.mapMonitor)
+            screen.mapMonitor.moveToFirstCamera(16)
     }
 
     // The sidebar's items.
@@ -104,15 +96,13 @@ Page {
 
     // A camera row in the panel: the map goes to the camera, then its card opens.
     function _onCameraRowClicked(record) {
-        if (screen.mapMonitor && CameraReaders.hasPosition(record))
-            screen.mapMonitor.moveTo(CameraReaders.latitude(record), CameraReaders.longitude(record), 16)
+        if (screen.mapMonitor)
+            screen.mapMonitor.moveToCamera(record, 16)
         screen._showCameraDetails(record)
     }
 
-    function _showCameraDetails(record) {
-        const card = cardComponent.createObject(screen, { record: record }) as CameraCard
-        card.open()
-        return card
+    function _showCameraDetails(record): CameraCard {
+        return cardHost.show(record)
     }
 
     function _addCamera(imei: string, name: string) {
@@ -137,25 +127,6 @@ Page {
         })
     }
 
-    function _requestPhoto(record) {
-        photoRequester.request(CameraReaders.bindImei(record))
-    }
-
-    // The camera screens the card opens, each a page on top of this window. They
-    // come with their own screens; until then each of these opens nothing.
-    // CameraSettingsScreen: bindImei, settingsName, latitude, longitude, locationName.
-    function _openSettings(record) {
-    }
-    // PlayerScreen: bindImei, screenName.
-    function _openLiveView(record) {
-    }
-    // GalleryScreen: bindImei, screenName.
-    function _openGallery(record) {
-    }
-    // DeviceStatusScreen: bindImei, screenName.
-    function _openDeviceStatus(record) {
-    }
-
     objectName: "desktopHome"
 
     Component.onCompleted: {
@@ -166,21 +137,9 @@ Page {
     }
     Component.onDestruction: screen._life.open = false
 
-    PhotoRequester {
-        id: photoRequester
-    }
-
-    Component {
-        id: cardComponent
-        CameraCard {
-            id: card
-            onClosed: card.destroy()
-            onPhotoRequested: record => screen._requestPhoto(record)
-            onSettingsRequested: record => screen._openSettings(record)
-            onLiveViewRequested: record => screen._openLiveView(record)
-            onGalleryRequested: record => screen._openGallery(record)
-            onDeviceStatusRequested: record => screen._openDeviceStatus(record)
-        }
+    // The camera card and the pages its actions open.
+    CameraCardHost {
+        id: cardHost
     }
 
     DesktopSidebar {

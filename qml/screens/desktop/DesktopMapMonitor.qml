@@ -29,8 +29,12 @@ Item {
     signal cameraTapped(var record)
     signal cameraRowClicked(var record)
 
-    function moveTo(latitude: real, longitude: real, zoom: real) {
-        mapContent.moveTo(latitude, longitude, zoom)
+    function moveToCamera(record, zoom: real): bool {
+        return mapContent.moveToCamera(record, zoom)
+    }
+
+    function moveToFirstCamera(zoom: real) {
+        mapContent.moveToFirstCamera(zoom)
     }
 
     objectName: "mapMonitor"
