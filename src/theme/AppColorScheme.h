@@ -167,6 +167,18 @@ class AppColorScheme {
     Q_PROPERTY(QColor markerPlateShadow MEMBER m_markerPlateShadow CONSTANT)
     Q_PROPERTY(QColor markerLabel MEMBER m_markerLabel CONSTANT)
 
+    // The live view: the picture's black page with its white title, progress indicator and
+    // (slightly dimmed) connecting text, and its red error text, the same in both themes;
+    // the bar below the picture, white in the light theme and dark grey in the dark one,
+    // with its button's icon (deep indigo, white) and label (near-black, white).
+    Q_PROPERTY(QColor liveBackground MEMBER m_liveBackground CONSTANT)
+    Q_PROPERTY(QColor onLive MEMBER m_onLive CONSTANT)
+    Q_PROPERTY(QColor onLiveMuted MEMBER m_onLiveMuted CONSTANT)
+    Q_PROPERTY(QColor liveError MEMBER m_liveError CONSTANT)
+    Q_PROPERTY(QColor liveBar MEMBER m_liveBar CONSTANT)
+    Q_PROPERTY(QColor liveBarIcon MEMBER m_liveBarIcon CONSTANT)
+    Q_PROPERTY(QColor liveBarLabel MEMBER m_liveBarLabel CONSTANT)
+
 public:
     static constexpr QRgb seedColor = 0xff1a237e;
 
@@ -297,6 +309,13 @@ private:
     QColor m_markerPlateBorder;
     QColor m_markerPlateShadow;
     QColor m_markerLabel;
+    QColor m_liveBackground;
+    QColor m_onLive;
+    QColor m_onLiveMuted;
+    QColor m_liveError;
+    QColor m_liveBar;
+    QColor m_liveBarIcon;
+    QColor m_liveBarLabel;
 };
 
 Q_DECLARE_METATYPE(AppColorScheme)
