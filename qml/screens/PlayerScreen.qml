@@ -14,8 +14,8 @@ Page {
 
     // The camera's `bindImei`.
     property string imei
-    // The title; "Live Video" when the camera has no name.
-    property string cameraName
+    // The title: a text, or nothing (undefined, null, "") for "Live Video".
+    property var cameraName
 
     readonly property bool connecting: controller.connecting
     readonly property bool started: controller.started
@@ -52,7 +52,8 @@ Page {
     }
 
     objectName: "playerScreen"
-    title: cameraName.length > 0 ? cameraName : AppLocalizations.fixed.liveVideoTitle
+    title: typeof cameraName === "string" && cameraName.length > 0 ? cameraName
+                                                                   : AppLocalizations.fixed.liveVideoTitle
 
     Component.onCompleted: _initStream()
     // Popped: release now rather than after the page has slid away.

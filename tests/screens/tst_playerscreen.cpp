@@ -502,7 +502,8 @@ void TestPlayerScreen::looks()
     };
 
     // Connecting: white indicator and dimmed text on black, under a white title.
-    QQuickItem *screen = openPlayer({{"imei", Silent}}, size);
+    // A record without a name gives undefined.
+    QQuickItem *screen = openPlayer({{"imei", Silent}, {"cameraName", QVariant()}}, size);
     QVERIFY(screen);
     QVERIFY(showTheme());
     QTest::qWait(400); // the theme's fade
