@@ -9,15 +9,16 @@
 // output), driven over its IPC socket.
 //
 // The delay needs no human: every frame of the emulator's stream carries the moment it went to
-// the encoder (a time code along its top edge). The program's snapshot (VideoPlayer::snapshot,
-// the current frame) and mpv's screenshot (screenshot-to-file ... video) are decoded and
-// compared with the clock at the moment each was asked for; the emulator and both players run
-// on this machine's one clock.
+// the encoder (a time code along its top edge). The program's snapshot
+// (VideoPlayer::requestSnapshot, the current frame) and mpv's screenshot (screenshot-to-file ...
+// video) are decoded and compared with the clock at the moment each was asked for; the emulator and
+// both players run on this machine's one clock.
 #include "EmulatorProcess.h"
 #include "ScreenDriver.h"
 #include "ServiceTestSetup.h"
 #include "TimeCode.h"
 #include "live/LiveStream.h"
+#include "services/ApiService.h"
 #include "ui/AppRoot.h"
 #include "video/MpvCore.h"
 #include "video/MpvOptions.h"
@@ -118,6 +119,15 @@ struct Player {
     Figures delay;           // ms from the camera's clock to the picture
     Figures cpu;             // % of one core while playing
     int unreadable = 0;      // snapshots without a time code
+    void add(const Player &round)
+    {
+        for (const auto &[to, from] :
+             {std::pair{&firstPicture, &round.firstPicture},
+              std::pair{&streamToPicture, &round.streamToPicture}, std::pair{&delay, &round.delay},
+              std::pair{&cpu, &round.cpu}})
+            to->values.insert(to->values.end(), from->values.begin(), from->values.end());
+        unreadable += round.unreadable;
+    }
 };
 
 struct Settings {
@@ -138,8 +148,8 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
 // The program: the page opened in the real window, its player's snapshots.
 class ProgramRun {
 public:
-    ProgramRun(EmulatorProcess &emulator, const Settings &settings, const QString &folder)
-        : m_emulator(emulator), m_settings(settings), m_folder(folder)
+    ProgramRun(const Settings &settings, const QString &folder)
+        : m_settings(settings), m_folder(folder)
     {}
 
     bool start(QString *error)
@@ -209,12 +219,21 @@ public:
         QTest::qWait(m_settings.cpuMs);
         figures.cpu.add((cpuSeconds(0) - cpuStart) / (double(wall.elapsed()) / 1000) * 100);
 
+        // As the page takes its snapshots: asked for, then written while the window draws on.
         const QString path = QDir(m_folder).filePath(QStringLiteral("program.jpg"));
+        bool done = false;
+        bool written = false;
+        QObject::connect(player, &VideoPlayer::snapshotDone, player, [&](const QString &, bool ok) {
+            done = true;
+            written = ok;
+        });
         QElapsedTimer sampling;
         sampling.start();
         while (sampling.elapsed() < m_settings.sampleMs) {
+            QFile::remove(path);
+            done = false;
             const qint64 asked = now();
-            if (player->snapshot(path)) {
+            if (player->requestSnapshot(path) && waitFor([&] { return done; }, 5000) && written) {
                 const std::optional<qint64> sent = TimeCode::decode(QImage(path));
                 if (sent)
                     figures.delay.add(double(asked - *sent));
@@ -241,7 +260,6 @@ private:
         return findItem(window, QString::fromLatin1(name));
     }
 
-    EmulatorProcess &m_emulator;
     const Settings &m_settings;
     QString m_folder;
     std::unique_ptr<AppRoot> m_root;
@@ -251,9 +269,7 @@ private:
 // The reference: mpv on the command line, over its IPC socket.
 class MpvRun {
 public:
-    MpvRun(EmulatorProcess &emulator, const Settings &settings, const QString &folder,
-           const QString &token)
-        : m_emulator(emulator), m_settings(settings), m_folder(folder), m_token(token)
+    MpvRun(const Settings &settings, const QString &folder) : m_settings(settings), m_folder(folder)
     {}
 
     // The live view's player configuration and stream options as libmpv gets them, written
@@ -281,11 +297,20 @@ public:
     {
         const QString socketPath = QDir(m_folder).filePath(QStringLiteral("mpv.socket"));
         QFile::remove(socketPath);
+        // The same request through the same client as the page's, made new as the page's
+        // is, so both pay for a fresh TLS connection.
         const qint64 opened = now();
-        const EmulatorProcess::Reply reply =
-            m_emulator.api("POST", QStringLiteral("/apiAppCamera/liveCamera"),
-                           {{QStringLiteral("imei"), Camera}}, m_token);
-        const QString playUrl = LiveStream::playUrl(reply.json().toVariantMap());
+        QString playUrl;
+        {
+            ApiService service;
+            ApiCall *call = service.getLiveCamera(Camera);
+            bool settled = false;
+            QObject::connect(call, &ApiCall::settled, call, [&] {
+                settled = true;
+                playUrl = LiveStream::playUrl(call->reply());
+            });
+            waitFor([&] { return settled; }, 15000);
+        }
         if (playUrl.isEmpty()) {
             *error = QStringLiteral("the cloud gave no address");
             return false;
@@ -395,10 +420,8 @@ public:
     }
 
 private:
-    EmulatorProcess &m_emulator;
     const Settings &m_settings;
     QString m_folder;
-    QString m_token;
 };
 
 void print(const char *name, const Player &figures)
@@ -459,19 +482,25 @@ int main(int argc, char *argv[])
     std::printf("mpv %s\n", qPrintable(MpvRun::options().join(' ')));
     std::fflush(stdout);
 
-    ProgramRun program(emulator, settings, folder.path());
+    ProgramRun program(settings, folder.path());
     if (!program.start(&error))
         return fail(error);
-    MpvRun mpv(emulator, settings, folder.path(), token);
+    MpvRun mpv(settings, folder.path());
     Player ours;
     Player reference;
     for (int round = 0; round < settings.rounds; ++round) {
-        if (!program.round(ours, &error))
+        Player ourRound;
+        Player referenceRound;
+        if (!program.round(ourRound, &error))
             return fail(QStringLiteral("program: ") + error);
-        if (!mpv.round(reference, &error))
+        if (!mpv.round(referenceRound, &error))
             return fail(QStringLiteral("mpv: ") + error);
-        std::printf("round %d done\n", round + 1);
+        std::printf("round %d:\n", round + 1);
+        print("program", ourRound);
+        print("mpv", referenceRound);
         std::fflush(stdout);
+        ours.add(ourRound);
+        reference.add(referenceRound);
     }
 
     std::printf("medians over the rounds (CPU in %% of one core):\n");

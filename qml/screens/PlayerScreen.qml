@@ -26,20 +26,38 @@ Page {
     property alias snapshotFolder: controller.snapshotFolder
 
     property bool _closed: false
+    // A snapshot is being written.
+    property bool _snapshotting: false
 
     function _initStream() {
         controller.initStream()
     }
 
+    // The player writes the frame without holding up the window; the gallery gets the file
+    // once it is written (_snapshotWritten).
     function _takeSnapshot() {
+        if (_snapshotting)
+            return
         const path = controller.beginSnapshot()
         if (path.length === 0)
             return
-        if (livePlayer.snapshot(path))
+        if (livePlayer.requestSnapshot(path))
+            _snapshotting = true
+        else
+            _snapshotNotTaken()
+    }
+
+    function _snapshotWritten(path, written) {
+        _snapshotting = false
+        if (written)
             controller.finishSnapshot(path)
         else
-            controller.snapshotNotTaken(livePlayer.snapshotError === VideoPlayer.NoFrame,
-                                        livePlayer.snapshotErrorString)
+            _snapshotNotTaken()
+    }
+
+    function _snapshotNotTaken() {
+        controller.snapshotNotTaken(livePlayer.snapshotError === VideoPlayer.NoFrame,
+                                    livePlayer.snapshotErrorString)
     }
 
     // The player goes first, then the cloud is told; nothing waits for its answer.
@@ -172,6 +190,7 @@ Page {
             allowedProtocols: controller.allowedProtocols
             onVideoWidthChanged: controller.videoWidthReported(videoWidth)
             onFailed: message => controller.playbackFailed(message)
+            onSnapshotDone: (path, written) => page._snapshotWritten(path, written)
         }
         // What the player draws before its first picture is not shown.
         Rectangle {
@@ -207,6 +226,7 @@ Page {
             anchors.topMargin: 16
             iconName: "camera"
             text: AppLocalizations.fixed.snapshot
+            enabled: !page._snapshotting
             onClicked: page._takeSnapshot()
         }
     }
