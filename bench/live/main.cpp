@@ -145,6 +145,26 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+// For `sampleMs`, every `everyMs`: `take` writes the picture shown now to `path` (false when
+// it did not), and its delay is the clock when it was asked for less the time code it carries.
+void sampleDelays(Player &figures, const Settings &settings, const QString &path,
+                  const std::function<bool()> &take)
+{
+    QElapsedTimer sampling;
+    sampling.start();
+    while (sampling.elapsed() < settings.sampleMs) {
+        QFile::remove(path);
+        const qint64 asked = now();
+        const std::optional<qint64> sent =
+            take() ? TimeCode::decode(QImage(path)) : std::optional<qint64>();
+        if (sent)
+            figures.delay.add(double(asked - *sent));
+        else
+            ++figures.unreadable;
+        QTest::qWait(settings.everyMs);
+    }
+}
+
 // The program: the page opened in the real window, its player's snapshots.
 class ProgramRun {
 public:
@@ -227,23 +247,10 @@ public:
             done = true;
             written = ok;
         });
-        QElapsedTimer sampling;
-        sampling.start();
-        while (sampling.elapsed() < m_settings.sampleMs) {
-            QFile::remove(path);
+        sampleDelays(figures, m_settings, path, [&] {
             done = false;
-            const qint64 asked = now();
-            if (player->requestSnapshot(path) && waitFor([&] { return done; }, 5000) && written) {
-                const std::optional<qint64> sent = TimeCode::decode(QImage(path));
-                if (sent)
-                    figures.delay.add(double(asked - *sent));
-                else
-                    ++figures.unreadable;
-            } else {
-                ++figures.unreadable;
-            }
-            QTest::qWait(m_settings.everyMs);
-        }
+            return player->requestSnapshot(path) && waitFor([&] { return done; }, 5000) && written;
+        });
 
         QMetaObject::invokeMethod(m_opener.get(), "close");
         if (!waitFor([&] { return !find(window, "playerScreen") && MpvCore::liveCount() == 0; },
@@ -392,24 +399,11 @@ public:
                         100);
 
         const QString path = QDir(m_folder).filePath(QStringLiteral("mpv.jpg"));
-        QElapsedTimer sampling;
-        sampling.start();
         int id = 100;
-        while (sampling.elapsed() < m_settings.sampleMs) {
-            QFile::remove(path);
-            const qint64 asked = now();
+        sampleDelays(figures, m_settings, path, [&] {
             send({"screenshot-to-file", path, "video"}, ++id);
-            if (waitFor([&] { return answered.contains(id); }, 5000) && answered.value(id)) {
-                const std::optional<qint64> sent = TimeCode::decode(QImage(path));
-                if (sent)
-                    figures.delay.add(double(asked - *sent));
-                else
-                    ++figures.unreadable;
-            } else {
-                ++figures.unreadable;
-            }
-            QTest::qWait(m_settings.everyMs);
-        }
+            return waitFor([&] { return answered.contains(id); }, 5000) && answered.value(id);
+        });
 
         send({"quit"}, 2);
         if (!mpv.waitForFinished(10000)) {
