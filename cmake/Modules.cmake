@@ -10,9 +10,10 @@
 #                                   Quick or media library may join it.
 #   zeroziz_map   URI Zeroziz.Map   the map engine, src/map (Qt Quick scene graph).
 #   zeroziz_app   URI Zeroziz       the screens and widgets (qml/) and the C++ they show:
-#                                   src/ui (window root, fonts, snack queue, layout, the camera
-#                                   pin), src/theme (colour scheme and ThemeProvider: colours
-#                                   are Qt GUI types), and assets/. Its qmldir imports the other
+#                                   src/ui (window root, fonts, bundled pictures, start-up
+#                                   probe, snack queue, layout, the camera pin), src/theme
+#                                   (colour scheme and ThemeProvider: colours are Qt GUI
+#                                   types), and assets/. Its qmldir imports the other
 #                                   two, so `import Zeroziz` gives a screen every type.
 #
 # Sources are collected per folder of src/, so a new file needs no edit here. A new folder

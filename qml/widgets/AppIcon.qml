@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Shapes
 
 // A small line icon drawn from our own 24×24 outlines, so the program needs no
 // icon font. Decorative: assistive technology reads the control it sits in.
@@ -25,32 +24,46 @@ Item {
         "person": "M12 12 A4 4 0 1 0 12 4 A4 4 0 1 0 12 12 M4 21 A8 6 0 0 1 20 21",
         "layers": "M12 3.5 L21 8.5 L12 13.5 L3 8.5 Z M3 12.5 L12 17.5 L21 12.5 M3 16.5 L12 21.5 L21 16.5",
         "image": "M3 5 H21 V19 H3 Z M3 16 L8.5 10.5 L14 16 M12 14 L15.5 10.5 L21 16 M15.5 7.5 H15.6",
-        "camera": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10",
         "cameraOff": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10 M3.5 3.5 L20.5 20.5",
-        "qrScan": "M3 8 V3 H8 M16 3 H21 V8 M21 16 V21 H16 M8 21 H3 V16 M7 7 H11 V11 H7 Z M13 13 H17 V17 H13 Z M13 7 H17 M7 13 V17"
+        "qrScan": "M3 8 V3 H8 M16 3 H21 V8 M21 16 V21 H16 M8 21 H3 V16 M7 7 H11 V11 H7 Z M13 13 H17 V17 H13 Z M13 7 H17 M7 13 V17",
+        // The camera list and add camera pages.
+        "camera": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10",
+        "info": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 11 V16.5 M12 7.5 V7.6",
+        "sort": "M4 7 H20 M4 12 H15 M4 17 H10",
+        "check": "M5 12.5 L10 17.5 L19 7",
+        "sortByAlpha": "M2.5 18 L6.5 6 L10.5 18 M4 14 H9 M13.5 6 H20 L13.5 18 H20.5",
+        "dragHandle": "M5 9 H19 M5 15 H19",
+        "chevronRight": "M9.5 6 L15.5 12 L9.5 18",
+        "qrCode": "M4 4 H10 V10 H4 Z M14 4 H20 V10 H14 Z M4 14 H10 V20 H4 Z M14 14 H16.5 V16.5 H14 Z M17.5 17.5 H20 V20 H17.5 Z M14 20 H14.1 M20 14 H20.1"
     })
 
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
 
-    Shape {
+    // Painted once into a texture (antialiased by the painter) and again only
+    // when the look changes: a multisampled layer per icon costs the first
+    // frame tens of milliseconds on a software renderer.
+    Canvas {
         anchors.fill: parent
-        // Multisampling gives the outlines smooth edges on any scene graph backend.
-        layer.enabled: true
-        layer.samples: 4
-        layer.smooth: true
+        // Anything that changes the picture repaints it.
+        readonly property var look: [icon.name, icon.color, icon.filled, width, height]
+        onLookChanged: requestPaint()
 
-        ShapePath {
-            scale: Qt.size(icon.width / 24, icon.height / 24)
-            strokeColor: icon.color
-            strokeWidth: 2 * icon.width / 24
-            fillColor: icon.filled ? icon.color : "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: icon.outlines[icon.name] || ""
+        onPaint: {
+            const context = getContext("2d")
+            context.reset()
+            context.scale(width / 24, height / 24)
+            context.path = icon.outlines[icon.name] || ""
+            if (icon.filled) {
+                context.fillStyle = icon.color
+                context.fill()
             }
+            context.lineWidth = 2
+            context.lineCap = "round"
+            context.lineJoin = "round"
+            context.strokeStyle = icon.color
+            context.stroke()
         }
     }
 }

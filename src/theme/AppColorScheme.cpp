@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 53> &table()
+    static const std::array<Entry, 55> &table()
     {
-        static const std::array<Entry, 53> entries{{
+        static const std::array<Entry, 55> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -91,6 +91,8 @@ struct AppColorSchemeOwnRoles {
             {u"liveBar", &AppColorScheme::m_liveBar, White, 0xff303030},
             {u"liveBarIcon", &AppColorScheme::m_liveBarIcon, BrandIndigo, White},
             {u"liveBarLabel", &AppColorScheme::m_liveBarLabel, 0xde000000, White},
+            {u"noticeFill", &AppColorScheme::m_noticeFill, 0xfffff3e0, 0x33ff9800},
+            {u"noticeIcon", &AppColorScheme::m_noticeIcon, 0xffef6c00, 0xffffb74d},
         }};
         return entries;
     }
@@ -194,7 +196,10 @@ struct AppColorSchemeRoles {
     }
 };
 
-AppColorScheme::AppColorScheme() : AppColorScheme(false)
+// QML makes a default value each time it reads a scheme into a value type, and bindings read
+// schemes often: a copy of the light scheme, worked out once, spares each of them the
+// colour-space arithmetic.
+AppColorScheme::AppColorScheme() : AppColorScheme(light())
 {}
 
 AppColorScheme::AppColorScheme(bool isDark) : m_dark(isDark)

@@ -178,6 +178,10 @@ class AppColorScheme {
     Q_PROPERTY(QColor liveBar MEMBER m_liveBar CONSTANT)
     Q_PROPERTY(QColor liveBarIcon MEMBER m_liveBarIcon CONSTANT)
     Q_PROPERTY(QColor liveBarLabel MEMBER m_liveBarLabel CONSTANT)
+    // A highlighted notice (the add-camera page's restart hint): an orange-tinted box and
+    // its information symbol.
+    Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
+    Q_PROPERTY(QColor noticeIcon MEMBER m_noticeIcon CONSTANT)
 
 public:
     static constexpr QRgb seedColor = 0xff1a237e;
@@ -316,6 +320,8 @@ private:
     QColor m_liveBar;
     QColor m_liveBarIcon;
     QColor m_liveBarLabel;
+    QColor m_noticeFill;
+    QColor m_noticeIcon;
 };
 
 Q_DECLARE_METATYPE(AppColorScheme)

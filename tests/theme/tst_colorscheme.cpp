@@ -144,6 +144,7 @@ private Q_SLOTS:
     void ownRoles();
     void statusColours_data();
     void statusColours();
+    void defaultIsTheLightScheme();
     void paletteFollowsTheShownTheme();
     void screensNameRolesOnly();
 
@@ -611,6 +612,9 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("liveBar") << "liveBar" << "ffffffff" << "ff303030";
     QTest::newRow("liveBarIcon") << "liveBarIcon" << "ff1a237e" << "ffffffff";
     QTest::newRow("liveBackground, black in both") << "liveBackground" << "ff000000" << "ff000000";
+    // The restart hint's box: orange-tinted on both themes, its symbol a readable orange.
+    QTest::newRow("noticeFill") << "noticeFill" << "fffff3e0" << "33ff9800";
+    QTest::newRow("noticeIcon") << "noticeIcon" << "ffef6c00" << "ffffb74d";
     // clang-format on
 }
 
@@ -654,6 +658,14 @@ void TestColorScheme::statusColours()
     QCOMPARE(hex(palette.colors().statusColor(level).rgba()), light);
     palette.setDark(true);
     QCOMPARE(hex(palette.colors().statusColor(level).rgba()), dark);
+}
+
+// The value QML starts from when it reads a scheme is the light one, colour for colour.
+void TestColorScheme::defaultIsTheLightScheme()
+{
+    const QMap<QString, QColor> made = AppColorScheme().roles();
+    QCOMPARE(made, AppColorScheme::light().roles());
+    QVERIFY(made != AppColorScheme::dark().roles());
 }
 
 // What a screen reads: the palette's scheme and a level's colour change together when
