@@ -167,6 +167,17 @@ class AppColorScheme {
     Q_PROPERTY(QColor markerPlateShadow MEMBER m_markerPlateShadow CONSTANT)
     Q_PROPERTY(QColor markerLabel MEMBER m_markerLabel CONSTANT)
 
+    // The live view: the picture's black page with its white title, progress indicator and
+    // (slightly dimmed) connecting text, and its red error text, the same in both themes;
+    // the bar below the picture, white in the light theme and dark grey in the dark one,
+    // with its button's icon (deep indigo, white) and label (near-black, white).
+    Q_PROPERTY(QColor liveBackground MEMBER m_liveBackground CONSTANT)
+    Q_PROPERTY(QColor onLive MEMBER m_onLive CONSTANT)
+    Q_PROPERTY(QColor onLiveMuted MEMBER m_onLiveMuted CONSTANT)
+    Q_PROPERTY(QColor liveError MEMBER m_liveError CONSTANT)
+    Q_PROPERTY(QColor liveBar MEMBER m_liveBar CONSTANT)
+    Q_PROPERTY(QColor liveBarIcon MEMBER m_liveBarIcon CONSTANT)
+    Q_PROPERTY(QColor liveBarLabel MEMBER m_liveBarLabel CONSTANT)
     // A highlighted notice (the add-camera page's restart hint): an orange-tinted box and
     // its information symbol.
     Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
@@ -324,6 +335,13 @@ private:
     QColor m_markerPlateBorder;
     QColor m_markerPlateShadow;
     QColor m_markerLabel;
+    QColor m_liveBackground;
+    QColor m_onLive;
+    QColor m_onLiveMuted;
+    QColor m_liveError;
+    QColor m_liveBar;
+    QColor m_liveBarIcon;
+    QColor m_liveBarLabel;
     QColor m_noticeFill;
     QColor m_noticeIcon;
     QColor m_dangerButton;
