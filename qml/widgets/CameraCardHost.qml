@@ -36,8 +36,13 @@ Item {
         })
     }
 
-    // The live view page comes with its own branch; until then its button opens nothing.
+    // The desktop names an unnamed camera "Camera"; the phone-style card leaves the name
+    // out, and the page shows its own title.
     function openLiveView(record) {
+        Navigator.push(playerScreen, {
+            imei: CameraReaders.bindImei(record),
+            cameraName: host.mobile ? CameraReaders.mobileLiveName(record) : CameraReaders.screenName(record)
+        })
     }
 
     // The gallery page comes with its own branch; until then its button opens nothing.
@@ -72,5 +77,9 @@ Item {
     Component {
         id: deviceStatusScreen
         DeviceStatusScreen {}
+    }
+    Component {
+        id: playerScreen
+        PlayerScreen {}
     }
 }

@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 71> &table()
+    static const std::array<Entry, 78> &table()
     {
-        static const std::array<Entry, 71> entries{{
+        static const std::array<Entry, 78> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -96,6 +96,13 @@ struct AppColorSchemeOwnRoles {
              0xff2196f3},
             {u"mapButton", &AppColorScheme::m_mapButton, 0xebffffff, 0xebffffff},
             {u"onMapButton", &AppColorScheme::m_onMapButton, BrandIndigo, BrandIndigo},
+            {u"liveBackground", &AppColorScheme::m_liveBackground, Black, Black},
+            {u"onLive", &AppColorScheme::m_onLive, White, White},
+            {u"onLiveMuted", &AppColorScheme::m_onLiveMuted, 0xb3ffffff, 0xb3ffffff},
+            {u"liveError", &AppColorScheme::m_liveError, 0xfff44336, 0xfff44336},
+            {u"liveBar", &AppColorScheme::m_liveBar, White, 0xff303030},
+            {u"liveBarIcon", &AppColorScheme::m_liveBarIcon, BrandIndigo, White},
+            {u"liveBarLabel", &AppColorScheme::m_liveBarLabel, 0xde000000, White},
             {u"noticeFill", &AppColorScheme::m_noticeFill, 0xfffff3e0, 0x33ff9800},
             {u"noticeIcon", &AppColorScheme::m_noticeIcon, 0xffef6c00, 0xffffb74d},
             {u"dangerButton", &AppColorScheme::m_dangerButton, 0xffe53935, 0xffe53935},

@@ -187,6 +187,17 @@ class AppColorScheme {
     // with indigo text, in both themes.
     Q_PROPERTY(QColor mapButton MEMBER m_mapButton CONSTANT)
     Q_PROPERTY(QColor onMapButton MEMBER m_onMapButton CONSTANT)
+    // The live view: the picture's black page with its white title, progress indicator and
+    // (slightly dimmed) connecting text, and its red error text, the same in both themes;
+    // the bar below the picture, white in the light theme and dark grey in the dark one,
+    // with its button's icon (deep indigo, white) and label (near-black, white).
+    Q_PROPERTY(QColor liveBackground MEMBER m_liveBackground CONSTANT)
+    Q_PROPERTY(QColor onLive MEMBER m_onLive CONSTANT)
+    Q_PROPERTY(QColor onLiveMuted MEMBER m_onLiveMuted CONSTANT)
+    Q_PROPERTY(QColor liveError MEMBER m_liveError CONSTANT)
+    Q_PROPERTY(QColor liveBar MEMBER m_liveBar CONSTANT)
+    Q_PROPERTY(QColor liveBarIcon MEMBER m_liveBarIcon CONSTANT)
+    Q_PROPERTY(QColor liveBarLabel MEMBER m_liveBarLabel CONSTANT)
     // A highlighted notice (the restart hint of the add camera page and of the add device
     // form): an orange-tinted box and its information symbol.
     Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
@@ -354,6 +365,13 @@ private:
     QColor m_cameraPictureLetter;
     QColor m_mapButton;
     QColor m_onMapButton;
+    QColor m_liveBackground;
+    QColor m_onLive;
+    QColor m_onLiveMuted;
+    QColor m_liveError;
+    QColor m_liveBar;
+    QColor m_liveBarIcon;
+    QColor m_liveBarLabel;
     QColor m_noticeFill;
     QColor m_noticeIcon;
     QColor m_dangerButton;

@@ -5,6 +5,7 @@
 #include "providers/AuthProvider.h"
 #include "ui/AppRoot.h"
 #include "ui/SnackQueue.h"
+#include "video/VideoRuntime.h"
 
 #include <QPointer>
 #include <QQmlContext>
@@ -85,6 +86,8 @@ ScreenDriver::~ScreenDriver()
 
 bool ScreenDriver::setUp(QString *error)
 {
+    // As main() does before the first window: the live view's player needs it.
+    VideoRuntime::initialise();
     // The window should not follow the desktop of whoever runs the tests.
     qputenv("ZEROZIZ_COLOR_SCHEME", "light");
     if (!m_setup.start(m_emulator, QStringLiteral("screens-test"), error))

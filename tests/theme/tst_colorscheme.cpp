@@ -608,6 +608,10 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("snackError") << "snackError" << "ffff5252" << "ffff5252";
     QTest::newRow("snackDefault") << "snackDefault" << "ff323232" << "ff323232";
     QTest::newRow("markerPin, Material red") << "markerPin" << "fff44336" << "fff44336";
+    // The live view's bar: white with a deep indigo icon, dark grey with a white one.
+    QTest::newRow("liveBar") << "liveBar" << "ffffffff" << "ff303030";
+    QTest::newRow("liveBarIcon") << "liveBarIcon" << "ff1a237e" << "ffffffff";
+    QTest::newRow("liveBackground, black in both") << "liveBackground" << "ff000000" << "ff000000";
     // The restart hint's box: orange-tinted on both themes, its symbol a readable orange.
     QTest::newRow("noticeFill") << "noticeFill" << "fffff3e0" << "33ff9800";
     QTest::newRow("noticeIcon") << "noticeIcon" << "ffef6c00" << "ffffb74d";
