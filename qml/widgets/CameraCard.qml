@@ -82,6 +82,9 @@ Popup {
     x: mobile ? 0 : Math.round((parent.width - width) / 2)
     y: mobile ? parent.height - height + sheetOffset : Math.round((parent.height - height) / 2)
     padding: 24
+    Overlay.modal: Rectangle {
+        color: AppPalette.colors.dimmer
+    }
     topPadding: 20
     // The filled button (Request Photo) in the theme's primary colour.
     Material.accent: AppPalette.colors.primary

@@ -38,6 +38,9 @@ Popup {
     // The whole window is the popup; the dimmed part closes it by its own clicks.
     closePolicy: Popup.CloseOnEscape
     background: null
+    Overlay.modal: Rectangle {
+        color: AppPalette.colors.dimmer
+    }
 
     onAboutToShow: flick.contentY = (sheet.openFraction - sheet.minFraction) * sheet.height
 

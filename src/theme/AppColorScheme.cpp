@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 78> &table()
+    static const std::array<Entry, 79> &table()
     {
-        static const std::array<Entry, 78> entries{{
+        static const std::array<Entry, 79> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -96,6 +96,7 @@ struct AppColorSchemeOwnRoles {
              0xff2196f3},
             {u"mapButton", &AppColorScheme::m_mapButton, 0xebffffff, 0xebffffff},
             {u"onMapButton", &AppColorScheme::m_onMapButton, BrandIndigo, BrandIndigo},
+            {u"dimmer", &AppColorScheme::m_dimmer, 0x66000000, 0x80000000},
             {u"liveBackground", &AppColorScheme::m_liveBackground, Black, Black},
             {u"onLive", &AppColorScheme::m_onLive, White, White},
             {u"onLiveMuted", &AppColorScheme::m_onLiveMuted, 0xb3ffffff, 0xb3ffffff},

@@ -187,6 +187,9 @@ class AppColorScheme {
     // with indigo text, in both themes.
     Q_PROPERTY(QColor mapButton MEMBER m_mapButton CONSTANT)
     Q_PROPERTY(QColor onMapButton MEMBER m_onMapButton CONSTANT)
+    // The screen behind a camera card or the camera sheet: darkened, in both themes (the
+    // toolkit's own dark-theme dimmer lightens instead, and washes the map out).
+    Q_PROPERTY(QColor dimmer MEMBER m_dimmer CONSTANT)
     // The live view: the picture's black page with its white title, progress indicator and
     // (slightly dimmed) connecting text, and its red error text, the same in both themes;
     // the bar below the picture, white in the light theme and dark grey in the dark one,
@@ -365,6 +368,7 @@ private:
     QColor m_cameraPictureLetter;
     QColor m_mapButton;
     QColor m_onMapButton;
+    QColor m_dimmer;
     QColor m_liveBackground;
     QColor m_onLive;
     QColor m_onLiveMuted;

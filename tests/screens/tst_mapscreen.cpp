@@ -7,6 +7,7 @@
 #include "DemoCameras.h"
 #include "l10n/AppLocalizations.h"
 #include "providers/CameraProvider.h"
+#include "theme/ThemeProvider.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void rowClickClosesMovesAndOpensTheCard();
     void addedCameraShowsOnTheMapAndInTheSheet();
     void widthCrossing1100StartsEachLayoutAfresh();
+    void screenshots();
 
 private:
     bool openSignedIn();
@@ -521,6 +523,40 @@ void TestMapScreen::widthCrossing1100StartsEachLayoutAfresh()
     QCOMPARE(mapCentre().x(), FirstLatitude);
     QCOMPARE(mapCentre().y(), FirstLongitude);
     QVERIFY(!sheetList());
+}
+
+// The looks the program's screenshot hook cannot reach with clicks alone: the sheet
+// dragged to its largest, and the card of the Q530 camera, whose row lies below the
+// window until the sheet is scrolled.
+void TestMapScreen::screenshots()
+{
+    if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
+        QSKIP("ZZ_SCREENSHOT_DIR is not set.");
+    for (const bool dark : {false, true}) {
+        for (const char *language : {"en", "zh"}) {
+            AppLocalizations::instance()->setLocaleName(
+                QLatin1String(language) == QLatin1String("zh") ? QStringLiteral("zh_CN")
+                                                               : QStringLiteral("en_US"));
+            QVERIFY(openSignedIn());
+            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
+            QTRY_COMPARE(m_driver.window()->property("appliedDark").toBool(), dark);
+            QTRY_VERIFY(!map()->property("moving").toBool());
+            const QString suffix =
+                QStringLiteral("-420x800-%1-%2").arg(dark ? "dark" : "light", language);
+            QVERIFY(openSheet());
+            QVERIFY(dragSheet(-0.4 * m_driver.window()->height()));
+            shoot(QStringLiteral("map-sheet-full") + suffix);
+            QQuickItem *q530 = row(StreamBend);
+            QVERIFY(q530);
+            QVERIFY(m_driver.click(q530));
+            QTRY_VERIFY(!sheetList());
+            QTRY_VERIFY(!map()->property("moving").toBool());
+            shoot(QStringLiteral("map-card-q530") + suffix);
+            m_driver.close();
+            QVERIFY(m_driver.emulator().reset());
+            QVERIFY(m_driver.forgetEverything());
+        }
+    }
 }
 
 QTEST_MAIN(TestMapScreen)

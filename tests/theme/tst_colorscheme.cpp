@@ -622,6 +622,8 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("panelBackground") << "panelBackground" << "f2ffffff" << "f21e1e1e";
     // The phone-style home's wide button: white and slightly see-through on both themes.
     QTest::newRow("mapButton") << "mapButton" << "ebffffff" << "ebffffff";
+    // What lies behind the camera card and sheet darkens on both themes.
+    QTest::newRow("dimmer") << "dimmer" << "66000000" << "80000000";
     // The configuration pages: red and orange command buttons, the bars' orange and red.
     QTest::newRow("dangerButton") << "dangerButton" << "ffe53935" << "ffe53935";
     QTest::newRow("warningButton") << "warningButton" << "fffb8c00" << "fffb8c00";
