@@ -22,7 +22,6 @@ PACKAGES=(
     qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtquick-window
     qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtqml
     qml6-module-qtqml-models qml6-module-qtcore qml6-module-qttest
-    qml6-module-qt5compat-graphicaleffects
     # the QR-code scanner: camera frames (Qt Multimedia reads Linux cameras through
     # GStreamer's v4l2src), the decoder, and the file dialog's own QML (Qt's non-native
     # dialog lists folders with the labs folder model); the GStreamer plugins are above
