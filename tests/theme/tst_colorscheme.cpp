@@ -607,6 +607,14 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("snackError") << "snackError" << "ffff5252" << "ffff5252";
     QTest::newRow("snackDefault") << "snackDefault" << "ff323232" << "ff323232";
     QTest::newRow("markerPin, Material red") << "markerPin" << "fff44336" << "fff44336";
+    // Account pages: light grey or dark grey behind them, a very light grey-blue or
+    // near-black behind the desktop views; deep indigo and green confirm buttons.
+    QTest::newRow("accountPage") << "accountPage" << "fff5f5f5" << "ff212121";
+    QTest::newRow("desktopPage") << "desktopPage" << "fff5f7fa" << "ff121212";
+    QTest::newRow("changePasswordButton") << "changePasswordButton" << "ff1a237e" << "ff3949ab";
+    QTest::newRow("changePhoneButton, green") << "changePhoneButton" << "ff4caf50" << "ff4caf50";
+    QTest::newRow("brandMark, deep indigo in both") << "brandMark" << "ff1a237e" << "ff1a237e";
+    QTest::newRow("avatarPlaceholder, light grey in both") << "avatarPlaceholder" << "ffe0e0e0" << "ffe0e0e0";
     // clang-format on
 }
 

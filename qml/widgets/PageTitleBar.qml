@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zeroziz
+
+// The flat title bar of a pushed page: a back arrow and the page's title, in
+// the colours given (the theme's surface by default). The page closes itself
+// on `backClicked`.
+ToolBar {
+    id: bar
+
+    property string title
+    property color backgroundColor: AppPalette.colors.surface
+    property color foregroundColor: AppPalette.colors.onSurface
+
+    signal backClicked()
+
+    Material.background: backgroundColor
+    Material.foreground: foregroundColor
+    Material.elevation: 0
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 4
+
+        ToolButton {
+            objectName: "backButton"
+            Accessible.name: AppLocalizations.fixed.back
+            contentItem: AppIcon {
+                name: "back"
+                color: bar.foregroundColor
+                size: 24
+            }
+            onClicked: bar.backClicked()
+        }
+        Label {
+            objectName: "pageTitle"
+            Layout.fillWidth: true
+            text: bar.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: bar.foregroundColor
+            font.pixelSize: 20
+            font.bold: true
+        }
+    }
+}
