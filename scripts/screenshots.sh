@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes screenshots of the login, registration and password-reset screens at
 # 1280x800 and 420x800, in the light and dark themes, in English and Chinese,
-# under Xvfb against the cloud emulator. Usage:
+# under Xvfb against the cloud emulator; then of the account pages of a
+# signed-in user (profile, user info, about, password and phone change, the
+# desktop profile view), which their screen test takes in the real window. Usage:
 #   scripts/screenshots.sh [OUTPUT_DIR] [BUILD_DIR]
 # Without BUILD_DIR it builds with scripts/build.sh. The PNGs are named
 # SCREEN-WIDTHxHEIGHT-SCHEME-LANGUAGE.png.
@@ -67,4 +69,22 @@ for size in 1280x800 420x800; do
         done
     done
 done
+# The account pages need a signed-in session, so their screen test drives the window: in a
+# D-Bus session of its own with an unlocked keyring and a throw-away home, as the tests run.
+pages_test="$dir/tests/screens/tst_profilescreens"
+mkdir -p "$state/test-home" "$state/test-runtime"
+chmod 700 "$state/test-runtime"
+if env -u DBUS_SESSION_BUS_ADDRESS HOME="$state/test-home" XDG_RUNTIME_DIR="$state/test-runtime" \
+    XDG_CONFIG_HOME="$state/test-home/.config" XDG_DATA_HOME="$state/test-home/.local/share" \
+    XDG_CACHE_HOME="$state/test-home/.cache" QT_QPA_PLATFORM=xcb ZZ_SCREENSHOT_DIR="$out" \
+    dbus-run-session -- bash -c '
+        echo -n "zeroziz-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$1" screenshots
+    ' bash "$pages_test" >"$state/pages.log" 2>&1; then
+    echo "screenshots: the account pages in $out"
+else
+    echo "screenshots: FAILED the account pages" >&2
+    grep -E '^(FAIL|   Loc)' "$state/pages.log" | sed 's/^/  /' >&2
+    failures=$((failures + 1))
+fi
 ((failures == 0))
