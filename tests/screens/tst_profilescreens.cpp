@@ -121,6 +121,8 @@ private Q_SLOTS:
     void nicknameRules_data();
     void nicknameRules();
     void nicknameWithoutUserRecord();
+    void escapeClosesTheDialogFirst_data();
+    void escapeClosesTheDialogFirst();
     void aboutShowsTheVersion_data();
     void aboutShowsTheVersion();
 
@@ -911,6 +913,42 @@ void TestProfileScreens::nicknameWithoutUserRecord()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(bodyOf(requests, 0), QJsonObject({{"username", "Solo"}}));
     QVERIFY(!m_driver.qmlSession()->hasUserInfo());
+}
+
+void TestProfileScreens::escapeClosesTheDialogFirst_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("nickname") << "UserInfoScreen"
+                              << "nicknameRow"
+                              << "nicknameDialog";
+    QTest::newRow("logout") << "ProfileScreen"
+                            << "logoutTile"
+                            << "logoutDialog";
+}
+
+// Escape closes the dialog on top and leaves the page under it; a second one closes the page.
+void TestProfileScreens::escapeClosesTheDialogFirst()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, opener);
+    QFETCH(QString, dialog);
+    QVERIFY(signIn(QSize(420, 800)));
+    QQuickItem *page = push(screen);
+    QVERIFY(page);
+    QVERIFY(m_driver.click(item(qPrintable(opener))));
+    QPointer<QObject> popup = page->findChild<QObject *>(dialog);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    m_driver.key(Qt::Key_Escape);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QTest::qWait(300);
+    QCOMPARE(m_driver.depth(), 2);
+    QCOMPARE(m_driver.currentPage(), page);
+    QVERIFY(m_driver.signedIn());
+    QCOMPARE(m_driver.emulator().requestsTo(ProfilePath).size(), 0);
+    m_driver.key(Qt::Key_Escape);
+    QTRY_COMPARE(m_driver.depth(), 1);
 }
 
 void TestProfileScreens::aboutShowsTheVersion_data()
