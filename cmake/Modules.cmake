@@ -10,16 +10,19 @@
 #                                   Quick or media library may join it.
 #   zeroziz_map   URI Zeroziz.Map   the map engine, src/map (Qt Quick scene graph).
 #   zeroziz_app   URI Zeroziz       the screens and widgets (qml/) and the C++ they show:
-#                                   src/ui (window root, fonts, snack queue, layout, the camera
-#                                   pin), src/theme (colour scheme and ThemeProvider: colours
-#                                   are Qt GUI types), and assets/. Its qmldir imports the other
+#                                   src/ui (window root, fonts, bundled pictures, start-up
+#                                   probe, snack queue, layout, the camera pin), src/theme
+#                                   (colour scheme and ThemeProvider: colours are Qt GUI
+#                                   types), and assets/. Its qmldir imports the other
 #                                   two, so `import Zeroziz` gives a screen every type.
 #
 # Sources are collected per folder of src/, so a new file needs no edit here. A new folder
 # lands in the core unless it is named below: a folder with Qt GUI or Qt Quick code goes into
-# ZZ_APP_FOLDERS, or into a module of its own like the map engine's (the video player will be
-# one: libmpv, zxing-cpp and Qt Multimedia join only the module that uses them). A new module
-# is a list of folders here, added to ZZ_MODULE_FOLDERS, and a zz_add_module() call below.
+# ZZ_APP_FOLDERS, or into a module of its own like the map engine's. A new module is a list of
+# folders here, added to ZZ_MODULE_FOLDERS, and a zz_add_module() call below. A module built on
+# a library of its own lives in a top-level folder with its own CMakeLists.txt, so the library
+# joins only that module: the video player (video/, libmpv) and the QR-code scanner (scanner/,
+# zxing-cpp and Qt Multimedia).
 set(ZZ_MAP_FOLDERS map)
 set(ZZ_APP_FOLDERS ui theme)
 # Every folder named above; the rest of src/ is the core.

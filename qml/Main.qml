@@ -81,7 +81,7 @@ ApplicationWindow {
 
     Connections {
         target: ThemeProvider
-        function onChanged() { window.applyTheme() }
+        function onIsDarkModeChanged() { window.applyTheme() }
     }
 
     // Everything but the fade, so that it can be photographed for the fade.

@@ -9,11 +9,14 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
     qt6-tools-dev-tools qt6-l10n-tools libqt6opengl6-dev
     qtkeychain-qt6-dev qt6-httpserver-dev qt6-websockets-dev libssl-dev
-    # the cloud emulator's media and live streams (GStreamer: RTSP server,
-    # x264 encoder, text overlay, JPEG/PNG/MP4)
+    # the cloud emulator's media and live streams, and the test videos and RTSP
+    # stream of the video player's tests (GStreamer: RTSP server, x264 encoder,
+    # text overlay, JPEG/PNG/MP4)
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstrtspserver-1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
     gstreamer1.0-x
+    # the video player
+    libmpv-dev
     # run time: QML modules, translations, fonts
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtquick-window
@@ -22,15 +25,14 @@ PACKAGES=(
     qml6-module-qt5compat-graphicaleffects
     # the QR-code scanner: camera frames (Qt Multimedia reads Linux cameras through
     # GStreamer's v4l2src), the decoder, and the file dialog's own QML (Qt's non-native
-    # dialog lists folders with the labs folder model)
+    # dialog lists folders with the labs folder model); the GStreamer plugins are above
     qt6-multimedia-dev libzxing-dev qml6-module-qtmultimedia
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     qml6-module-qt-labs-folderlistmodel
     qt6-translations-l10n fonts-inter fonts-droid-fallback libgl1-mesa-dri
     # tests: a display, a session bus with a keyring, certificates
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates
     # tests: pulling frames of the emulator's live streams, with GStreamer
-    # and with mpv (the client's player stack)
+    # and with mpv (the client's player stack); making the player's test videos
     gstreamer1.0-tools gstreamer1.0-libav mpv
     curl procps
     # benchmarks: peak memory of a process

@@ -1,12 +1,14 @@
 #include "app/AppConfig.h"
 #include "ui/AppRoot.h"
+#include "video/VideoRuntime.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <clocale>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
+Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -46,20 +48,27 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // The system's certificates are read beside the window's set-up; a request
+    // waits for them (AppConfig::awaitTlsTrust).
     QString tlsError;
-    if (!config.applyTlsTrust(&tlsError)) {
+    if (!config.startTlsTrust(&tlsError)) {
         std::fprintf(stderr, "zeroziz: %s\n", qPrintable(tlsError));
         return 2;
     }
     AppConfig::setCurrent(config);
 
-    // The video player parses numbers with the C library and requires the C
-    // numeric locale; Qt has just set the user's locale for everything.
-    std::setlocale(LC_NUMERIC, "C");
+    // The C numeric locale for mpv, which Qt has just set to the user's, and
+    // the scene graph mpv can draw in; before the first window.
+    VideoRuntime::initialise();
 
     // Declared after the application object, so it is destroyed first.
     AppRoot root;
-    if (!root.load())
+    const bool shown = root.load();
+    if (!shown)
         return 1;
+    // Installed once the first frame is out at the latest, for whatever forgets to wait. (The
+    // system's certificates may take longer to read than the window to build.)
+    QObject::connect(root.window(), &QQuickWindow::frameSwapped, &app, &AppConfig::awaitTlsTrust,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return app.exec();
 }

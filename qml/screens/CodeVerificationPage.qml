@@ -7,14 +7,14 @@ import Zeroziz
 
 // The page shared by registration and password reset: an address, a
 // password, a code e-mailed on request, and one request to the cloud service
-// with all three. Each request goes through its own ApiService, a child of
-// the page, so a reply that arrives after the page closed goes nowhere.
+// with all three. The requests are the controller's, a child of the page, so
+// a reply that arrives after the page closed goes nowhere.
 Page {
     id: page
 
     // false: registration; true: password reset.
     property bool isReset: false
-    property bool busy: false
+    readonly property bool busy: controller.busy
 
     // Registration keeps the light look in both themes; reset follows the theme.
     readonly property appColorScheme look: isReset ? AppPalette.colors : AppPalette.light
@@ -23,76 +23,10 @@ Page {
 
     function close() {
         closeDelay.stop()
-        countdown.stop()
+        controller.countdown.stop()
         const view = page.StackView.view
         if (view && view.currentItem === page)
             view.pop()
-    }
-
-    function newService() {
-        return serviceComponent.createObject(page)
-    }
-
-    function _sendCode() {
-        const problem = AccountFormCheck.codeRequestProblem(emailField.text)
-        if (problem !== "") {
-            SnackQueue.showError(AppLocalizations.text(problem))
-            return
-        }
-        const email = emailField.text.trim()
-        busy = true
-        const service = newService()
-        const call = isReset ? service.sendResetPwdCode(email) : service.sendRegisterCode(email)
-        call.then(reply => {
-            if (ReplyEnvelope.isSuccess(reply)) {
-                SnackQueue.showSuccess(AppLocalizations.verificationCodeSent)
-                countdown.start()
-            } else {
-                SnackQueue.showError(ReplyEnvelope.message(reply, AppLocalizations.sendFailed))
-            }
-            page.busy = false
-            service.destroy()
-        }, () => {
-            SnackQueue.showError(AppLocalizations.networkErrorRetry)
-            page.busy = false
-            service.destroy()
-        })
-    }
-
-    function _submit() {
-        const email = emailField.text.trim()
-        const password = passwordField.text.trim()
-        const code = codeField.text.trim()
-        const problem = AccountFormCheck.submitProblem(email, password, code, isReset)
-        if (problem !== "") {
-            SnackQueue.showError(AppLocalizations.text(problem))
-            return
-        }
-        busy = true
-        const service = newService()
-        const call = isReset ? service.resetPassword(email, password, code)
-                             : service.registerAccount(email, password, code)
-        call.then(reply => {
-            service.destroy()
-            if (ReplyEnvelope.isSuccess(reply)) {
-                if (!page.isReset) {
-                    preferences.setString("remembered_email", email)
-                    preferences.sync()
-                }
-                SnackQueue.showSuccess(page.isReset ? AppLocalizations.passwordResetSuccess
-                                                    : AppLocalizations.registerSuccess)
-                // Busy stays set: the page is about to close.
-                closeDelay.start()
-                return
-            }
-            SnackQueue.showError(ReplyEnvelope.message(reply, page.isReset ? AppLocalizations.resetFailed
-                                                                           : AppLocalizations.registerFailed))
-            page.busy = false
-        }, () => {
-            service.destroy()
-            SnackQueue.showError(AppLocalizations.networkErrorRetry)
-            page.busy = false
-        })
     }
 
     background: Rectangle {
@@ -115,15 +49,16 @@ Page {
         }
     }
 
-    Component {
-        id: serviceComponent
-        ApiService {}
-    }
-    Preferences {
-        id: preferences
-    }
-    CodeCountdown {
-        id: countdown
+    CodeVerificationController {
+        id: controller
+        isReset: page.isReset
+        onCodeSent: SnackQueue.showSuccess(AppLocalizations.verificationCodeSent)
+        onSubmitted: {
+            SnackQueue.showSuccess(page.isReset ? AppLocalizations.passwordResetSuccess
+                                                : AppLocalizations.registerSuccess)
+            closeDelay.start()
+        }
+        onFailed: message => SnackQueue.showError(message)
     }
     Timer {
         id: closeDelay
@@ -253,13 +188,13 @@ Page {
                                 id: sendButton
                                 objectName: "sendButton"
                                 Layout.preferredWidth: Math.max(implicitWidth, 96)
-                                text: countdown.label
+                                text: controller.countdown.label
                                 // Only the countdown holds it back, not a request under way.
-                                enabled: countdown.seconds === 0
+                                enabled: controller.countdown.seconds === 0
                                 fill: page.look.formSendButton
                                 Accessible.name: AppLocalizations.send
-                                Accessible.description: countdown.label
-                                onClicked: page._sendCode()
+                                Accessible.description: controller.countdown.label
+                                onClicked: controller.sendCode(emailField.text)
                             }
                         }
 
@@ -271,7 +206,8 @@ Page {
                             text: page.isReset ? AppLocalizations.resetPassword : AppLocalizations.text("register")
                             enabled: !page.busy
                             showsProgress: page.busy
-                            onClicked: page._submit()
+                            onClicked: controller.submit(emailField.text, passwordField.text,
+                                                         codeField.text)
                         }
 
                         AbstractButton {

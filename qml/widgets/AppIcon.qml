@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Shapes
 
 // A small line icon drawn from our own 24×24 outlines, so the program needs no
 // icon font. Decorative: assistive technology reads the control it sits in.
@@ -41,23 +40,29 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
-    Shape {
+    // Painted once into a texture (antialiased by the painter) and again only
+    // when the look changes: a multisampled layer per icon costs the first
+    // frame tens of milliseconds on a software renderer.
+    Canvas {
         anchors.fill: parent
-        // Multisampling gives the outlines smooth edges on any scene graph backend.
-        layer.enabled: true
-        layer.samples: 4
-        layer.smooth: true
+        // Anything that changes the picture repaints it.
+        readonly property var look: [icon.name, icon.color, icon.filled, width, height]
+        onLookChanged: requestPaint()
 
-        ShapePath {
-            scale: Qt.size(icon.width / 24, icon.height / 24)
-            strokeColor: icon.color
-            strokeWidth: 2 * icon.width / 24
-            fillColor: icon.filled ? icon.color : "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: icon.outlines[icon.name] || ""
+        onPaint: {
+            const context = getContext("2d")
+            context.reset()
+            context.scale(width / 24, height / 24)
+            context.path = icon.outlines[icon.name] || ""
+            if (icon.filled) {
+                context.fillStyle = icon.color
+                context.fill()
             }
+            context.lineWidth = 2
+            context.lineCap = "round"
+            context.lineJoin = "round"
+            context.strokeStyle = icon.color
+            context.stroke()
         }
     }
 }

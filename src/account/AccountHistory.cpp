@@ -1,6 +1,6 @@
 #include "AccountHistory.h"
 
-#include "platform/Preferences.h"
+#include "platform/AppSettings.h"
 
 QStringList AccountHistory::withEntry(const QStringList &history, const QString &email)
 {
@@ -16,8 +16,7 @@ QStringList AccountHistory::withEntry(const QStringList &history, const QString 
 
 QStringList AccountHistory::read()
 {
-    Preferences preferences;
-    QStringList stored = preferences.getStringList(QString::fromLatin1(PreferencesKey));
+    QStringList stored = AppSettings().accountHistory();
     // An empty row in the drop-down would be of no use, whoever wrote it.
     stored.removeAll(QString());
     return stored;
@@ -29,8 +28,8 @@ QStringList AccountHistory::remember(const QString &email)
     if (email.isEmpty())
         return stored;
     const QStringList updated = withEntry(stored, email);
-    Preferences preferences;
-    preferences.setStringList(QString::fromLatin1(PreferencesKey), updated);
-    preferences.sync();
+    AppSettings settings;
+    settings.setAccountHistory(updated);
+    settings.sync();
     return updated;
 }

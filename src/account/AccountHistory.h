@@ -4,12 +4,11 @@
 #include <QStringList>
 
 // The e-mail addresses that signed in successfully on this computer, kept in
-// the preferences under "account_history": most recent first, no two equal
-// (case-sensitive), at most ten, never an empty text.
+// the preferences (AppSettings::accountHistory): most recent first, no two
+// equal (case-sensitive), at most ten, never an empty text.
 class AccountHistory {
 public:
     static constexpr int MaxEntries = 10;
-    static constexpr const char *PreferencesKey = "account_history";
 
     // `history` with `email` moved to (or added at) the front and the list cut
     // to MaxEntries. An empty `email` leaves the list as it is.

@@ -4,7 +4,7 @@
 #include "app/AppConfig.h"
 #include "app/DebugLog.h"
 #include "app/ProgramLog.h"
-#include "platform/Preferences.h"
+#include "platform/AppSettings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -488,23 +488,20 @@ void CredentialStore::announceIfSettled()
 
 QString CredentialStore::signedOutMarker()
 {
-    Preferences preferences;
+    AppSettings settings;
     // Another process (the command line tool, say) may have written it.
-    preferences.sync();
-    return preferences.getString(QLatin1String(SignedOutMarkerKey));
+    settings.sync();
+    return settings.signedOutOrigin();
 }
 
 void CredentialStore::setSignedOutMarker(const QString &origin)
 {
-    Preferences preferences;
-    if (origin.isEmpty()) {
-        if (!preferences.contains(QLatin1String(SignedOutMarkerKey)))
-            return;
-        preferences.remove(QLatin1String(SignedOutMarkerKey));
-    } else {
-        preferences.setString(QLatin1String(SignedOutMarkerKey), origin);
-    }
-    preferences.sync();
+    AppSettings settings;
+    // Most token writes find no marker; they need not touch the disk.
+    if (origin.isEmpty() && settings.signedOutOrigin().isEmpty())
+        return;
+    settings.setSignedOutOrigin(origin);
+    settings.sync();
 }
 
 void CredentialStore::post(std::function<void()> function)

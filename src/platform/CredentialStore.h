@@ -31,8 +31,6 @@ public:
     // Every keyring job a caller waits for is given up after this long, so a
     // keyring that never answers cannot hang the program.
     static constexpr int JobTimeoutMs = 5000;
-    // The preferences key of the sign-out marker; its value is the origin.
-    static constexpr const char *SignedOutMarkerKey = "token_signed_out";
 
     // What the store holds: a token (empty: none) and the origin it belongs to.
     struct Entry {

@@ -1,8 +1,10 @@
 #include "NetworkCacheFactory.h"
 
+#include "PictureDiskCache.h"
+#include "app/AppConfig.h"
+
 #include <QDir>
 #include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
 #include <QStandardPaths>
 
 NetworkCacheFactory::NetworkCacheFactory(const QString &directory, qint64 maximumBytes)
@@ -15,12 +17,14 @@ NetworkCacheFactory::NetworkCacheFactory(const QString &directory, qint64 maximu
 
 QNetworkAccessManager *NetworkCacheFactory::create(QObject *parent)
 {
+    // Asked for before QML's first request.
+    AppConfig::awaitTlsTrust();
     auto *manager = new QNetworkAccessManager(parent);
     // Pictures and map tiles carry no secret, so they may follow a redirect,
     // but never from https to plain http, where anyone on the way could
     // change what is shown.
     manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    auto *cache = new QNetworkDiskCache(manager);
+    auto *cache = new PictureDiskCache(manager);
     QDir().mkpath(m_directory);
     cache->setCacheDirectory(m_directory);
     cache->setMaximumCacheSize(m_maximumBytes);

@@ -7,7 +7,9 @@
 // Each gets a disk cache in the same folder, so a picture or tile fetched
 // once is kept across managers and runs. A cache object cannot be shared
 // between managers (each takes ownership, and the engine calls this from its
-// loader threads), so they share the folder instead.
+// loader threads), so they share the folder instead. The cache is bounded by
+// `maximumBytes`; pictures without freshness information stay fresh a while
+// (PictureDiskCache), so thumbnails scrolled back into view come from disk.
 class NetworkCacheFactory : public QQmlNetworkAccessManagerFactory {
 public:
     static constexpr qint64 DefaultMaximumBytes = 256ll * 1024 * 1024;

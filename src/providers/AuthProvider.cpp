@@ -4,7 +4,6 @@
 #include "account/SessionToken.h"
 #include "app/ProgramLog.h"
 #include "platform/CredentialStore.h"
-#include "platform/Preferences.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
 
@@ -14,8 +13,6 @@
 #include <QPointer>
 
 namespace {
-const QString UserInfoKey = QStringLiteral("user_info");
-const QString SavedEmailKey = QStringLiteral("saved_email");
 QPointer<AuthProvider> sharedInstance;
 
 // The record as it may go into the preferences file. The sign-in reply often
@@ -35,8 +32,7 @@ bool holdsToken(const QVariantMap &record)
 }
 } // namespace
 
-AuthProvider::AuthProvider(QObject *parent)
-    : QObject(parent), m_api(new ApiService(this)), m_preferences(new Preferences(this))
+AuthProvider::AuthProvider(QObject *parent) : QObject(parent), m_api(new ApiService(this))
 {}
 
 AuthProvider::~AuthProvider() = default;
@@ -56,7 +52,7 @@ void AuthProvider::setInstance(AuthProvider *instance)
 void AuthProvider::login(const QString &email, const QString &password)
 {
     m_isLoading = true;
-    Q_EMIT changed();
+    Q_EMIT isLoadingChanged();
 
     ApiCall *call = m_api->login(email, password);
     connect(call, &ApiCall::errorOccurred, this, &AuthProvider::failLogin);
@@ -88,12 +84,17 @@ void AuthProvider::login(const QString &email, const QString &password)
                     failLogin(QStringLiteral("the session could not be stored: ") + error);
                     return;
                 }
-                m_preferences->setString(SavedEmailKey, email);
-                m_preferences->sync();
+                m_settings.setSavedEmail(email);
+                m_settings.sync();
                 m_token = token;
                 m_isLoggedIn = true;
                 if (hasRecord)
                     saveUserInfo(record);
+                // While isLoading is still set.
+                Q_EMIT tokenChanged();
+                if (hasRecord)
+                    notifyUserInfo();
+                Q_EMIT isLoggedInChanged();
                 finishLogin(true);
             });
     });
@@ -102,7 +103,7 @@ void AuthProvider::login(const QString &email, const QString &password)
 void AuthProvider::finishLogin(bool success)
 {
     m_isLoading = false;
-    Q_EMIT changed();
+    Q_EMIT isLoadingChanged();
     Q_EMIT loginFinished(success);
 }
 
@@ -122,10 +123,10 @@ void AuthProvider::checkLoginStatus()
         // is never sent, so it cannot sign anyone in either.
         const bool usable = found && SessionToken::isValid(token);
         m_token = usable ? token : QString();
-        const QString stored = m_preferences->getString(UserInfoKey);
-        if (m_preferences->contains(UserInfoKey)) {
+        bool recordRead = false;
+        if (const std::optional<QString> stored = m_settings.userInfo()) {
             QJsonParseError error{};
-            const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8(), &error);
+            const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &error);
             if (error.error != QJsonParseError::NoError) {
                 ProgramLog::write(QStringLiteral("Error parsing saved user info: ") +
                                   error.errorString());
@@ -136,13 +137,18 @@ void AuthProvider::checkLoginStatus()
                 const QVariantMap record = document.object().toVariantMap();
                 m_userInfo = withoutToken(record);
                 m_hasUserInfo = true;
+                recordRead = true;
                 if (holdsToken(record))
                     writeUserInfo(m_userInfo);
             }
         }
         m_isLoggedIn = usable;
         m_isChecking = false;
-        Q_EMIT changed();
+        Q_EMIT tokenChanged();
+        if (recordRead)
+            notifyUserInfo();
+        Q_EMIT isLoggedInChanged();
+        Q_EMIT isCheckingChanged();
         Q_EMIT checkFinished();
     });
 }
@@ -155,13 +161,15 @@ void AuthProvider::logout()
         if (!ok)
             ProgramLog::write(QStringLiteral("Logout: the stored session could not be removed: ") +
                               error);
-        m_preferences->remove(UserInfoKey);
-        m_preferences->sync();
+        m_settings.setUserInfo(std::nullopt);
+        m_settings.sync();
         m_token.clear();
         m_userInfo.clear();
         m_hasUserInfo = false;
         m_isLoggedIn = false;
-        Q_EMIT changed();
+        Q_EMIT tokenChanged();
+        notifyUserInfo();
+        Q_EMIT isLoggedInChanged();
         Q_EMIT logoutFinished();
     });
 }
@@ -174,6 +182,7 @@ void AuthProvider::updateUserInfoLocal(const QVariantMap &changes)
     for (auto it = changes.begin(); it != changes.end(); ++it)
         record.insert(it.key(), it.value());
     saveUserInfo(record);
+    notifyUserInfo();
 }
 
 void AuthProvider::saveUserInfo(const QVariantMap &record)
@@ -182,14 +191,18 @@ void AuthProvider::saveUserInfo(const QVariantMap &record)
     m_userInfo = record;
     m_hasUserInfo = true;
     writeUserInfo(record);
-    Q_EMIT changed();
+}
+
+void AuthProvider::notifyUserInfo()
+{
+    Q_EMIT userInfoChanged();
+    Q_EMIT hasUserInfoChanged();
 }
 
 void AuthProvider::writeUserInfo(const QVariantMap &record)
 {
-    m_preferences->setString(
-        UserInfoKey,
+    m_settings.setUserInfo(
         QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(withoutToken(record)))
                               .toJson(QJsonDocument::Compact)));
-    m_preferences->sync();
+    m_settings.sync();
 }

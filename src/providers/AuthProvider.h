@@ -1,27 +1,32 @@
 #pragma once
 
+#include "platform/AppSettings.h"
+
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class ApiService;
-class Preferences;
 class QQmlEngine;
 class QJSEngine;
 
 // The session: whether someone is signed in, the token and the user record.
 // It restores itself from local storage and never asks the cloud whether a
 // stored session is still valid.
+//
+// Each property notifies on its own signal when a step sets it. A step sets
+// all the properties it changes before it notifies any of them, so a listener
+// to one reads the others as that step left them.
 class AuthProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool isChecking READ isChecking NOTIFY changed)
-    Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY changed)
-    Q_PROPERTY(QString token READ token NOTIFY changed)
-    Q_PROPERTY(QVariantMap userInfo READ userInfo NOTIFY changed)
-    Q_PROPERTY(bool hasUserInfo READ hasUserInfo NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
+    Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY isLoggedInChanged)
+    Q_PROPERTY(QString token READ token NOTIFY tokenChanged)
+    Q_PROPERTY(QVariantMap userInfo READ userInfo NOTIFY userInfoChanged)
+    Q_PROPERTY(bool hasUserInfo READ hasUserInfo NOTIFY hasUserInfoChanged)
 public:
     // No default argument: QML must take the root's instance through create().
     explicit AuthProvider(QObject *parent);
@@ -46,19 +51,26 @@ public:
     Q_INVOKABLE void updateUserInfoLocal(const QVariantMap &changes);
 
 Q_SIGNALS:
-    void changed();
+    void isLoadingChanged();
+    void isCheckingChanged();
+    void isLoggedInChanged();
+    void tokenChanged();
+    void userInfoChanged();
+    void hasUserInfoChanged();
     void loginFinished(bool success);
     void checkFinished();
     void logoutFinished();
 
 private:
+    // Replaces the user record and stores it; the caller notifies.
     void saveUserInfo(const QVariantMap &record);
     void writeUserInfo(const QVariantMap &record);
+    void notifyUserInfo();
     void finishLogin(bool success);
     void failLogin(const QString &error);
 
     ApiService *m_api;
-    Preferences *m_preferences;
+    AppSettings m_settings;
     bool m_isLoading = false;
     bool m_isChecking = true;
     bool m_isLoggedIn = false;

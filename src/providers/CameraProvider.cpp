@@ -50,44 +50,43 @@ CameraTask *CameraProvider::fetchCameras()
 void CameraProvider::load(const std::function<void()> &done)
 {
     m_isLoading = true;
-    Q_EMIT changed();
+    Q_EMIT isLoadingChanged();
 
     // Overlapping loads are not guarded: each clears the flag as it ends and
     // the reply that arrives last decides the list.
     ApiCall *call = m_api->getCameraList();
     connect(call, &ApiCall::finished, this, [this, done](const QVariantMap &reply) {
-        applyListReply(reply);
-        finishLoad();
+        finishLoad(applyListReply(reply));
         done();
     });
     connect(call, &ApiCall::errorOccurred, this, [this, done](const QString &error) {
         ProgramLog::write(error);
-        finishLoad();
+        finishLoad(false);
         done();
     });
 }
 
-void CameraProvider::applyListReply(const QVariantMap &reply)
+bool CameraProvider::applyListReply(const QVariantMap &reply)
 {
     // A refusal keeps the list; so does a successful reply that carries no rows.
     if (!CloudReply::isSuccess(reply))
-        return;
+        return false;
     QVariant rows = reply.value(QStringLiteral("rows"));
     if (isAbsent(rows)) {
         const QVariant data = reply.value(QStringLiteral("data"));
         if (isAbsent(data))
-            return;
+            return false;
         if (data.typeId() != QMetaType::QVariantMap) {
             ProgramLog::write(QStringLiteral("The camera list's data is not an object"));
-            return;
+            return false;
         }
         rows = data.toMap().value(QStringLiteral("rows"));
         if (isAbsent(rows))
-            return;
+            return false;
     }
     if (rows.typeId() != QMetaType::QVariantList) {
         ProgramLog::write(QStringLiteral("The camera list's rows are not an array"));
-        return;
+        return false;
     }
     const QVariantList list = rows.toList();
     // A row that is not an object is no camera record; such a list is taken
@@ -95,16 +94,19 @@ void CameraProvider::applyListReply(const QVariantMap &reply)
     for (const QVariant &row : list) {
         if (row.typeId() != QMetaType::QVariantMap) {
             ProgramLog::write(QStringLiteral("The camera list holds a row that is not an object"));
-            return;
+            return false;
         }
     }
     setCameras(list);
+    return true;
 }
 
-void CameraProvider::finishLoad()
+void CameraProvider::finishLoad(bool listReplaced)
 {
     m_isLoading = false;
-    Q_EMIT changed();
+    if (listReplaced)
+        Q_EMIT camerasChanged();
+    Q_EMIT isLoadingChanged();
 }
 
 void CameraProvider::setCameras(const QVariantList &cameras)
@@ -158,7 +160,7 @@ CameraTask *CameraProvider::sortCamerasByName(bool ascending)
     for (int index : order)
         sorted.append(m_cameras.at(index));
     setCameras(sorted);
-    Q_EMIT changed();
+    Q_EMIT camerasChanged();
 
     auto *task = new CameraTask(this);
     saveSortOrder([task] { task->finish(); });
@@ -189,7 +191,7 @@ CameraTask *CameraProvider::reorderCameras(int oldIndex, int newIndex)
         task->finish();
         return task;
     }
-    Q_EMIT changed();
+    Q_EMIT camerasChanged();
     saveSortOrder([task] { task->finish(); });
     return task;
 }

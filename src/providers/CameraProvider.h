@@ -17,14 +17,16 @@ class QJSEngine;
 // The signed-in user's cameras as the cloud lists them, shared by every
 // screen. Each operation returns a CameraTask that finishes when its work is
 // done; none reports an error to its caller: failures go to the program log
-// and leave the list as it was.
+// and leave the list as it was. Each property notifies on its own signal when
+// an operation sets it; a load notifies the list it took before it clears
+// isLoading.
 class CameraProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     // The records in display order, as the last successful load decoded them.
-    Q_PROPERTY(QVariantList cameras READ cameras NOTIFY changed)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QVariantList cameras READ cameras NOTIFY camerasChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     // The same list as rows that update in place.
     Q_PROPERTY(CameraListModel *model READ model CONSTANT)
 public:
@@ -61,12 +63,14 @@ public:
     Q_INVOKABLE QVariantMap cameraByImei(const QString &imei) const;
 
 Q_SIGNALS:
-    void changed();
+    void camerasChanged();
+    void isLoadingChanged();
 
 private:
     void load(const std::function<void()> &done);
-    void applyListReply(const QVariantMap &reply);
-    void finishLoad();
+    // True when the reply replaced the list.
+    bool applyListReply(const QVariantMap &reply);
+    void finishLoad(bool listReplaced);
     void saveSortOrder(const std::function<void()> &done);
     void setCameras(const QVariantList &cameras);
 

@@ -209,7 +209,10 @@ struct AppColorSchemeRoles {
     }
 };
 
-AppColorScheme::AppColorScheme() : AppColorScheme(false)
+// QML makes a default value each time it reads a scheme into a value type, and bindings read
+// schemes often: a copy of the light scheme, worked out once, spares each of them the
+// colour-space arithmetic.
+AppColorScheme::AppColorScheme() : AppColorScheme(light())
 {}
 
 AppColorScheme::AppColorScheme(bool isDark) : m_dark(isDark)

@@ -1,7 +1,6 @@
 #include "ThemeProvider.h"
 
 #include "app/DebugLog.h"
-#include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
 #include "ui/FontLoader.h"
 
@@ -12,17 +11,16 @@
 ZZ_LOGGING_CATEGORY(lcTheme, "zeroziz.theme")
 
 namespace {
-const QString ThemeModeKey = QStringLiteral("theme_mode");
 QPointer<ThemeProvider> sharedInstance;
 } // namespace
 
 ThemeProvider::ThemeProvider(SystemAppearance *appearance, QObject *parent)
-    : QObject(parent), m_appearance(appearance), m_preferences(new Preferences(this))
+    : QObject(parent), m_appearance(appearance)
 {
     if (m_appearance) {
         connect(m_appearance, &SystemAppearance::changed, this, [this] {
             if (m_mode == System)
-                Q_EMIT changed();
+                notifyLook();
         });
     }
     // The first frames are drawn in system mode; the stored mode follows.
@@ -74,22 +72,32 @@ void ThemeProvider::toggleTheme(bool isDark)
 {
     m_mode = isDark ? Dark : Light;
     m_toggled = true;
-    m_preferences->setInt(ThemeModeKey, m_mode);
-    if (!m_preferences->sync())
+    m_settings.setThemeMode(m_mode);
+    if (!m_settings.sync())
         qCWarning(lcTheme) << "the theme mode could not be stored";
-    Q_EMIT changed();
+    notifyMode();
 }
 
 void ThemeProvider::loadTheme()
 {
     // A choice the user made before the stored one was read is newer than it,
     // and was stored already.
-    if (!m_toggled && m_preferences->hasInt(ThemeModeKey)) {
-        const int stored = m_preferences->getInt(ThemeModeKey);
-        if (stored == System || stored == Light || stored == Dark) {
-            m_mode = stored;
-            Q_EMIT changed();
-        }
+    const std::optional<int> stored = m_toggled ? std::nullopt : m_settings.themeMode();
+    if (stored && (*stored == System || *stored == Light || *stored == Dark)) {
+        m_mode = *stored;
+        notifyMode();
     }
     Q_EMIT loaded();
+}
+
+void ThemeProvider::notifyMode()
+{
+    Q_EMIT themeModeChanged();
+    notifyLook();
+}
+
+void ThemeProvider::notifyLook()
+{
+    Q_EMIT isDarkModeChanged();
+    Q_EMIT colorsChanged();
 }

@@ -1,25 +1,27 @@
 #pragma once
 
+#include "platform/AppSettings.h"
 #include "theme/AppColorScheme.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class Preferences;
 class SystemAppearance;
 class QQmlEngine;
 class QJSEngine;
 
 // The colour theme mode (system, light, dark), persisted as "theme_mode"
-// 0/1/2, and the colour scheme that follows from it.
+// 0/1/2, and the colour scheme that follows from it. Setting the mode
+// notifies all three; a change of the system's preference notifies the two
+// that follow it while the mode is system.
 class ThemeProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int themeMode READ themeMode NOTIFY changed)
-    Q_PROPERTY(bool isDarkMode READ isDarkMode NOTIFY changed)
+    Q_PROPERTY(int themeMode READ themeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(bool isDarkMode READ isDarkMode NOTIFY isDarkModeChanged)
     // The scheme in force now, and both, for previews and cross-fades.
-    Q_PROPERTY(AppColorScheme colors READ colors NOTIFY changed)
+    Q_PROPERTY(AppColorScheme colors READ colors NOTIFY colorsChanged)
     Q_PROPERTY(AppColorScheme lightColors READ lightColors CONSTANT)
     Q_PROPERTY(AppColorScheme darkColors READ darkColors CONSTANT)
     // The typeface every text style uses.
@@ -45,14 +47,18 @@ public:
     Q_INVOKABLE void toggleTheme(bool isDark);
 
 Q_SIGNALS:
-    void changed();
+    void themeModeChanged();
+    void isDarkModeChanged();
+    void colorsChanged();
     void loaded();
 
 private:
     void loadTheme();
+    void notifyMode();
+    void notifyLook();
 
     SystemAppearance *m_appearance;
-    Preferences *m_preferences;
+    AppSettings m_settings;
     int m_mode = System;
     // Set by toggleTheme, so a stored mode read afterwards cannot undo the choice.
     bool m_toggled = false;

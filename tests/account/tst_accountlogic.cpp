@@ -60,7 +60,7 @@ void TestAccountLogic::initTestCase()
 void TestAccountLogic::init()
 {
     Preferences preferences;
-    preferences.remove(QString::fromLatin1(AccountHistory::PreferencesKey));
+    preferences.remove(QStringLiteral("account_history"));
     preferences.sync();
 }
 
@@ -123,14 +123,14 @@ void TestAccountLogic::historyRememberRoundTrip()
     QFETCH(QStringList, expected);
     if (!stored.isEmpty()) {
         Preferences preferences;
-        preferences.setStringList(QString::fromLatin1(AccountHistory::PreferencesKey), stored);
+        preferences.setStringList(QStringLiteral("account_history"), stored);
         preferences.sync();
     }
     QCOMPARE(AccountHistory::remember(email), expected);
     QCOMPARE(AccountHistory::read(), expected);
     // What another reader of the preferences sees, e.g. the next start.
     Preferences fresh;
-    QCOMPARE(fresh.getStringList(QString::fromLatin1(AccountHistory::PreferencesKey)), expected);
+    QCOMPARE(fresh.getStringList(QStringLiteral("account_history")), expected);
 }
 
 void TestAccountLogic::historyReadsFreshBeforeWriting()
@@ -139,7 +139,7 @@ void TestAccountLogic::historyReadsFreshBeforeWriting()
     const QStringList atOpening = AccountHistory::read();
     QVERIFY(atOpening.isEmpty());
     Preferences other;
-    other.setStringList(QString::fromLatin1(AccountHistory::PreferencesKey), {"other@x.com"});
+    other.setStringList(QStringLiteral("account_history"), {"other@x.com"});
     other.sync();
     QCOMPARE(AccountHistory::remember(QStringLiteral("me@x.com")),
              (QStringList{"me@x.com", "other@x.com"}));

@@ -478,6 +478,7 @@ void TestL10n::fixedTextsOutsideTheTable_data()
     QTest::newRow("profile tile, dark mode") << "profileDarkMode" << "Dark Mode" << "深色模式";
     QTest::newRow("failure prefix keeps its space, Chinese in both") << "updateFailedPrefix" << "更新失败: " << "更新失败: ";
     QTest::newRow("phone page's failure, Chinese in both") << "userInfoNotLoaded" << "用户信息未加载" << "用户信息未加载";
+    QTest::newRow("video player's failure") << "videoOpenFailed" << "The video could not be opened" << "无法打开视频";
     // clang-format on
 }
 

@@ -284,7 +284,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Preferences().remove(QLatin1String(CredentialStore::SignedOutMarkerKey));
+        Preferences().remove(QStringLiteral("token_signed_out"));
         if (store.usingMemoryFallback() || !secretServicePresent())
             return;
         bool answered = false;
@@ -498,7 +498,7 @@ private Q_SLOTS:
         removeNow(&ok, &error, cloudOrigin);
         QVERIFY2(ok, qPrintable(error));
         QCOMPARE(keyringEntry(store.serviceName()), std::nullopt);
-        QVERIFY(!Preferences().contains(QLatin1String(CredentialStore::SignedOutMarkerKey)));
+        QVERIFY(!Preferences().contains(QStringLiteral("token_signed_out")));
     }
 
     // A sign-out the keyring never confirmed left its marker: at the next
@@ -525,7 +525,7 @@ private Q_SLOTS:
         // store stopped waiting; that late confirmation clears any marker, so
         // the marker planted here must come after it.
         QTRY_VERIFY_WITH_TIMEOUT(!store.hasPendingChanges(), 60000);
-        Preferences().setString(QLatin1String(CredentialStore::SignedOutMarkerKey), marker);
+        Preferences().setString(QStringLiteral("token_signed_out"), marker);
 
         store.resetForTests(store.serviceName());
         QString read;
@@ -540,8 +540,8 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(keyringEntry(store.serviceName()), std::nullopt, 60000);
         }
         // Done with either way.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !Preferences().contains(QLatin1String(CredentialStore::SignedOutMarkerKey)), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Preferences().contains(QStringLiteral("token_signed_out")),
+                                 60000);
     }
 
     void fallback_data()

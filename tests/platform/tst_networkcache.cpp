@@ -1,7 +1,10 @@
 // The QML engine's managers keep what they fetched on disk, shared through one
-// folder: a tile fetched by one manager is served from the cache to another.
+// folder: a tile fetched by one manager is served from the cache to another, and a
+// picture that comes without any freshness information is still served from disk
+// when it is asked for again the ordinary way.
 #include "EmulatorProcess.h"
 #include "platform/NetworkCacheFactory.h"
+#include "platform/PictureDiskCache.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,6 +21,9 @@ private Q_SLOTS:
     void secondManagerReadsTheFirstOnesCopy();
     void redirectsButNeverToPlainHttp_data();
     void redirectsButNeverToPlainHttp();
+    void aPictureWithoutFreshnessIsNotFetchedAgain();
+    void freshness_data();
+    void freshness();
 
 private:
     struct Fetched {
@@ -27,8 +33,10 @@ private:
         QByteArray body;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QUrl finalUrl;
+        QList<QNetworkReply::RawHeaderPair> headers;
     };
-    Fetched fetch(QNetworkAccessManager &manager, const QUrl &url);
+    Fetched fetch(QNetworkAccessManager &manager, const QUrl &url,
+                  QNetworkRequest::CacheLoadControl control = QNetworkRequest::PreferCache);
 
     EmulatorProcess m_emulator;
 };
@@ -39,11 +47,12 @@ void TestNetworkCache::initTestCase()
     QVERIFY2(m_emulator.start(&error), qPrintable(error));
 }
 
-TestNetworkCache::Fetched TestNetworkCache::fetch(QNetworkAccessManager &manager, const QUrl &url)
+TestNetworkCache::Fetched TestNetworkCache::fetch(QNetworkAccessManager &manager, const QUrl &url,
+                                                  QNetworkRequest::CacheLoadControl control)
 {
     Fetched fetched;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, control);
     if (url.scheme() == QLatin1String("https"))
         request.setSslConfiguration(m_emulator.sslConfiguration());
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
@@ -54,6 +63,7 @@ TestNetworkCache::Fetched TestNetworkCache::fetch(QNetworkAccessManager &manager
     fetched.body = reply->readAll();
     fetched.error = reply->error();
     fetched.finalUrl = reply->url();
+    fetched.headers = reply->rawHeaderPairs();
     return fetched;
 }
 
@@ -126,6 +136,87 @@ void TestNetworkCache::redirectsButNeverToPlainHttp()
     if (!toHttps && followed)
         QCOMPARE(fetched.status, 200);
     m_emulator.clearFaults();
+}
+
+void TestNetworkCache::aPictureWithoutFreshnessIsNotFetchedAgain()
+{
+    QSslConfiguration::setDefaultConfiguration(m_emulator.sslConfiguration());
+    QTemporaryDir folder;
+    NetworkCacheFactory factory(folder.filePath("network"));
+    QObject owner;
+    std::unique_ptr<QNetworkAccessManager> first(factory.create(&owner));
+    std::unique_ptr<QNetworkAccessManager> second(factory.create(&owner));
+
+    // A thumbnail whose store says nothing on its freshness: no Cache-Control, Expires or
+    // Last-Modified (the emulator's own files say they keep for a day, so the fault answers
+    // in its place). QML images ask the ordinary way, which revalidates a copy that is not
+    // fresh.
+    const QString path = QStringLiteral("/files/media/861234056000101/100/IMG_0001.JPG");
+    const QUrl picture = m_emulator.url(path);
+    QVERIFY(m_emulator.setFault({{"path", path},
+                                 {"body", "a picture without a word on its freshness"},
+                                 {"contentType", "image/jpeg"},
+                                 {"count", 1}}));
+    const Fetched fresh = fetch(*first, picture, QNetworkRequest::PreferNetwork);
+    QCOMPARE(fresh.status, 200);
+    QVERIFY(!fresh.fromCache);
+    for (const auto &[name, value] : fresh.headers) {
+        const QByteArray header = name.toLower();
+        QVERIFY2(header != "cache-control" && header != "expires" && header != "last-modified" &&
+                     header != "pragma",
+                 name.constData());
+    }
+    QVERIFY(m_emulator.setFault({{"path", path}, {"status", 500}}));
+    const Fetched again = fetch(*second, picture, QNetworkRequest::PreferNetwork);
+    m_emulator.clearFaults();
+    QVERIFY(again.fromCache);
+    QCOMPARE(again.status, 200);
+    QCOMPARE(again.body, fresh.body);
+}
+
+void TestNetworkCache::freshness_data()
+{
+    QTest::addColumn<QList<QByteArray>>("headers");
+    QTest::addColumn<bool>("givenFreshness");
+
+    QTest::newRow("picture without a word")
+        << QList<QByteArray>{"Content-Type", "image/jpeg"} << true;
+    QTest::newRow("picture with parameters")
+        << QList<QByteArray>{"Content-Type", "Image/PNG; charset=binary"} << true;
+    QTest::newRow("not a picture")
+        << QList<QByteArray>{"Content-Type", "application/json"} << false;
+    QTest::newRow("no-cache is kept")
+        << QList<QByteArray>{"Content-Type", "image/jpeg", "Cache-Control", "no-cache"} << false;
+    QTest::newRow("Expires is kept")
+        << QList<QByteArray>{"Content-Type", "image/jpeg", "Expires", "0"} << false;
+    QTest::newRow("Pragma is kept")
+        << QList<QByteArray>{"Content-Type", "image/jpeg", "Pragma", "no-cache"} << false;
+}
+
+void TestNetworkCache::freshness()
+{
+    QFETCH(QList<QByteArray>, headers);
+    QFETCH(bool, givenFreshness);
+
+    QNetworkCacheMetaData metaData;
+    metaData.setUrl(QUrl("https://oss.example/a.jpg"));
+    QNetworkCacheMetaData::RawHeaderList raw;
+    for (qsizetype i = 0; i + 1 < headers.size(); i += 2)
+        raw.append({headers.at(i), headers.at(i + 1)});
+    metaData.setRawHeaders(raw);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QNetworkCacheMetaData result = PictureDiskCache::withFreshness(metaData, now);
+    QCOMPARE(result.expirationDate().isValid(), givenFreshness);
+    if (givenFreshness)
+        QCOMPARE(result.expirationDate(), now.addSecs(PictureDiskCache::UnstatedFreshnessSeconds));
+
+    // Whatever the server said about the time is left to it.
+    QNetworkCacheMetaData dated = metaData;
+    dated.setLastModified(now.addDays(-3));
+    QVERIFY(!PictureDiskCache::withFreshness(dated, now).expirationDate().isValid());
+    QNetworkCacheMetaData expiring = metaData;
+    expiring.setExpirationDate(now.addSecs(60));
+    QCOMPARE(PictureDiskCache::withFreshness(expiring, now).expirationDate(), now.addSecs(60));
 }
 
 QTEST_GUILESS_MAIN(TestNetworkCache)

@@ -215,7 +215,7 @@ void TestAuthProvider::storedBeforeSignedIn()
     ApiService api;
     bool sawFlag = false;
     QString savedEmail;
-    connect(&auth, &AuthProvider::changed, this, [&] {
+    connect(&auth, &AuthProvider::isLoggedInChanged, this, [&] {
         if (auth.isLoggedIn() && !sawFlag) {
             sawFlag = true;
             savedEmail = Preferences().getString("saved_email");
@@ -276,10 +276,10 @@ void TestAuthProvider::restoresStoredSession()
 
     AuthProvider auth(nullptr);
     QVERIFY(auth.isChecking());
-    QSignalSpy changed(&auth, &AuthProvider::changed);
+    QSignalSpy checked(&auth, &AuthProvider::isCheckingChanged);
     auth.checkLoginStatus();
     QTRY_VERIFY(!auth.isChecking());
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(checked.size(), 1);
     QCOMPARE(auth.isLoggedIn(), signedIn);
     QCOMPARE(auth.hasUserInfo(), hasRecord);
     QCOMPARE(m_log.size(), logLines);
@@ -313,7 +313,7 @@ void TestAuthProvider::localProfileUpdates()
     AuthProvider auth(nullptr);
     QVERIFY(signIn(auth, "demo@zeroziz.com", "Demo1234"));
     const QVariantMap before = auth.userInfo();
-    QSignalSpy changed(&auth, &AuthProvider::changed);
+    QSignalSpy changed(&auth, &AuthProvider::userInfoChanged);
     auth.updateUserInfoLocal({{"username", "Zed"}, {"nickColour", "teal"}});
     QCOMPARE(changed.size(), 1);
     QVariantMap expected = before;

@@ -150,7 +150,7 @@ void TestCameraProvider::loadsTheAccountsCameras()
     QVERIFY(!provider.isLoading());
 
     QList<bool> loadingSeen;
-    connect(&provider, &CameraProvider::changed, this,
+    connect(&provider, &CameraProvider::isLoadingChanged, this,
             [&] { loadingSeen.append(provider.isLoading()); });
     CameraTask *task = provider.fetchCameras();
     QVERIFY(provider.isLoading());
@@ -231,11 +231,14 @@ void TestCameraProvider::replyShapes()
     const QVariantList before = provider.cameras();
 
     QVERIFY(m_emulator.setFault({{"path", ListPath}, {"body", body}}));
-    QSignalSpy changed(&provider, &CameraProvider::changed);
+    QSignalSpy loading(&provider, &CameraProvider::isLoadingChanged);
+    QSignalSpy listChanged(&provider, &CameraProvider::camerasChanged);
     QVERIFY(await(provider.fetchCameras()).isValid());
 
     QVERIFY(!provider.isLoading());
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(loading.count(), 2);
+    // The list notifies when a reply replaced it, and only then.
+    QCOMPARE(listChanged.count(), expected == QStringList{"keep"} ? 0 : 1);
     if (expected == QStringList{"keep"})
         QCOMPARE(provider.cameras(), before);
     else
@@ -375,7 +378,7 @@ void TestCameraProvider::sortsByName()
     QVERIFY(await(provider.fetchCameras()).isValid());
     m_emulator.clearRequests();
 
-    QSignalSpy changed(&provider, &CameraProvider::changed);
+    QSignalSpy changed(&provider, &CameraProvider::camerasChanged);
     CameraTask *task = provider.sortCamerasByName(ascending);
     // Sorted and notified at once; the cloud hears of it afterwards.
     QCOMPARE(changed.count(), 1);
@@ -440,7 +443,7 @@ void TestCameraProvider::reorders()
     QVERIFY(await(provider.fetchCameras()).isValid());
     m_emulator.clearRequests();
 
-    QSignalSpy changed(&provider, &CameraProvider::changed);
+    QSignalSpy changed(&provider, &CameraProvider::camerasChanged);
     CameraTask *task = provider.reorderCameras(from, to);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(imeis(provider.cameras()), expected);
@@ -526,10 +529,13 @@ void TestCameraProvider::addsCamera()
     QVERIFY(loadDemo(provider));
     m_emulator.clearRequests();
 
-    QSignalSpy changed(&provider, &CameraProvider::changed);
+    QSignalSpy loading(&provider, &CameraProvider::isLoadingChanged);
+    QSignalSpy listChanged(&provider, &CameraProvider::camerasChanged);
     // The name goes out as typed, spaces and all.
     QCOMPARE(await(provider.addCamera("861234056000301", " Gate Cam ")), QVariant(true));
-    QCOMPARE(changed.count(), 2); // the reload's two notifications
+    // The reload's notifications.
+    QCOMPARE(loading.count(), 2);
+    QCOMPARE(listChanged.count(), 1);
 
     const QJsonArray requests = m_emulator.requests();
     QStringList paths;

@@ -88,7 +88,7 @@ QString preferencesMarker()
 {
     Preferences preferences;
     preferences.sync();
-    return preferences.getString(QLatin1String(CredentialStore::SignedOutMarkerKey));
+    return preferences.getString(QStringLiteral("token_signed_out"));
 }
 
 // The keyring's raw entry, asked through another program so that the

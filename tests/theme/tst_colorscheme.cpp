@@ -144,6 +144,7 @@ private Q_SLOTS:
     void ownRoles();
     void statusColours_data();
     void statusColours();
+    void defaultIsTheLightScheme();
     void paletteFollowsTheShownTheme();
     void screensNameRolesOnly();
 
@@ -658,6 +659,14 @@ void TestColorScheme::statusColours()
     QCOMPARE(hex(palette.colors().statusColor(level).rgba()), light);
     palette.setDark(true);
     QCOMPARE(hex(palette.colors().statusColor(level).rgba()), dark);
+}
+
+// The value QML starts from when it reads a scheme is the light one, colour for colour.
+void TestColorScheme::defaultIsTheLightScheme()
+{
+    const QMap<QString, QColor> made = AppColorScheme().roles();
+    QCOMPARE(made, AppColorScheme::light().roles());
+    QVERIFY(made != AppColorScheme::dark().roles());
 }
 
 // What a screen reads: the palette's scheme and a level's colour change together when

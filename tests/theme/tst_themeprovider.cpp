@@ -115,7 +115,7 @@ private Q_SLOTS:
         storeThemeMode(stored);
         SystemAppearance appearance(systemName(systemDark), QString());
         ThemeProvider provider(&appearance);
-        QSignalSpy changed(&provider, &ThemeProvider::changed);
+        QSignalSpy changed(&provider, &ThemeProvider::themeModeChanged);
         // The stored mode arrives after construction; until then, the system's.
         QCOMPARE(provider.themeMode(), int(ThemeProvider::System));
         QCOMPARE(provider.isDarkMode(), systemDark);
@@ -154,7 +154,7 @@ private Q_SLOTS:
         {
             ThemeProvider provider(&appearance);
             QVERIFY(waitLoaded(provider));
-            QSignalSpy changed(&provider, &ThemeProvider::changed);
+            QSignalSpy changed(&provider, &ThemeProvider::themeModeChanged);
             provider.toggleTheme(isDark);
             QCOMPARE(changed.count(), 1);
             QCOMPARE(provider.themeMode(), mode);
@@ -223,7 +223,7 @@ private Q_SLOTS:
 
         SystemAppearance appearance(QString(), service);
         ThemeProvider provider(&appearance);
-        QSignalSpy changed(&provider, &ThemeProvider::changed);
+        QSignalSpy changed(&provider, &ThemeProvider::isDarkModeChanged);
         QVERIFY(waitLoaded(provider));
         QTRY_VERIFY_WITH_TIMEOUT(appearance.isSettled(), WaitMs);
         QCOMPARE(provider.themeMode(), int(ThemeProvider::System));

@@ -1,0 +1,103 @@
+#include "AppSettings.h"
+
+namespace {
+const QString SavedEmailKey = QStringLiteral("saved_email");
+const QString RememberedEmailKey = QStringLiteral("remembered_email");
+const QString AccountHistoryKey = QStringLiteral("account_history");
+const QString UserInfoKey = QStringLiteral("user_info");
+const QString ThemeModeKey = QStringLiteral("theme_mode");
+const QString SignedOutOriginKey = QStringLiteral("token_signed_out");
+const QString LocalMediaKeyPrefix = QStringLiteral("local_media_");
+} // namespace
+
+AppSettings::AppSettings() = default;
+
+QString AppSettings::savedEmail() const
+{
+    return m_store.getString(SavedEmailKey);
+}
+
+void AppSettings::setSavedEmail(const QString &email)
+{
+    m_store.setString(SavedEmailKey, email);
+}
+
+QString AppSettings::rememberedEmail() const
+{
+    return m_store.getString(RememberedEmailKey);
+}
+
+void AppSettings::setRememberedEmail(const QString &email)
+{
+    m_store.setString(RememberedEmailKey, email);
+}
+
+QStringList AppSettings::accountHistory() const
+{
+    return m_store.getStringList(AccountHistoryKey);
+}
+
+void AppSettings::setAccountHistory(const QStringList &history)
+{
+    m_store.setStringList(AccountHistoryKey, history);
+}
+
+std::optional<QString> AppSettings::userInfo() const
+{
+    if (!m_store.contains(UserInfoKey))
+        return std::nullopt;
+    return m_store.getString(UserInfoKey);
+}
+
+void AppSettings::setUserInfo(const std::optional<QString> &json)
+{
+    if (json)
+        m_store.setString(UserInfoKey, *json);
+    else
+        m_store.remove(UserInfoKey);
+}
+
+std::optional<int> AppSettings::themeMode() const
+{
+    if (!m_store.hasInt(ThemeModeKey))
+        return std::nullopt;
+    return m_store.getInt(ThemeModeKey);
+}
+
+void AppSettings::setThemeMode(int mode)
+{
+    m_store.setInt(ThemeModeKey, mode);
+}
+
+QString AppSettings::signedOutOrigin() const
+{
+    return m_store.getString(SignedOutOriginKey);
+}
+
+void AppSettings::setSignedOutOrigin(const QString &origin)
+{
+    if (origin.isEmpty())
+        m_store.remove(SignedOutOriginKey);
+    else
+        m_store.setString(SignedOutOriginKey, origin);
+}
+
+QStringList AppSettings::localMedia(const QString &imei) const
+{
+    return m_store.getStringList(localMediaKey(imei));
+}
+
+void AppSettings::setLocalMedia(const QString &imei, const QStringList &records)
+{
+    m_store.setStringList(localMediaKey(imei), records);
+}
+
+bool AppSettings::sync()
+{
+    return m_store.sync();
+}
+
+QString AppSettings::localMediaKey(const QString &imei)
+{
+    return LocalMediaKeyPrefix + imei;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Preferences.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Everything the program keeps in the preferences store, each value under its
+// one key and with its one type; nothing else names a key. Values written here
+// reach the disk on sync() (or when the object goes); reads see what this
+// process wrote and, after sync(), what other processes wrote.
+class AppSettings {
+public:
+    AppSettings();
+
+    // "saved_email" (text): the address of the last successful sign-in.
+    QString savedEmail() const;
+    void setSavedEmail(const QString &email);
+
+    // "remembered_email" (text): the address last registered on this computer.
+    QString rememberedEmail() const;
+    void setRememberedEmail(const QString &email);
+
+    // "account_history" (list of texts): the addresses signed in with, most
+    // recent first; AccountHistory keeps its rules.
+    QStringList accountHistory() const;
+    void setAccountHistory(const QStringList &history);
+
+    // "user_info" (text): the signed-in user's record as JSON, as written; none
+    // when nothing is stored. Setting none removes it.
+    std::optional<QString> userInfo() const;
+    void setUserInfo(const std::optional<QString> &json);
+
+    // "theme_mode" (integer): ThemeProvider's mode; none when nothing is
+    // stored or what is stored is not an integer.
+    std::optional<int> themeMode() const;
+    void setThemeMode(int mode);
+
+    // "token_signed_out" (text): the origin of a sign-out the keyring has not
+    // confirmed yet; empty when there is none. Setting an empty text removes it.
+    QString signedOutOrigin() const;
+    void setSignedOutOrigin(const QString &origin);
+
+    // "local_media_" + IMEI (list of texts): the local media records of one
+    // camera, one JSON object each.
+    QStringList localMedia(const QString &imei) const;
+    void setLocalMedia(const QString &imei, const QStringList &records);
+
+    // Writes pending changes and reads what others wrote; false when the write failed.
+    bool sync();
+
+private:
+    static QString localMediaKey(const QString &imei);
+
+    Preferences m_store;
+};

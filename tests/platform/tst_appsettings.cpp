@@ -1,0 +1,165 @@
+// Every value the program keeps, under the key and in the form that the next
+// start, the command-line tool and older versions read: each accessor against
+// the store itself, addressed by the key as written down.
+#include "platform/AppSettings.h"
+#include "platform/Preferences.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using Write = std::function<void(AppSettings &)>;
+using Read = std::function<QVariant(const AppSettings &)>;
+
+Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(Read)
+
+namespace {
+
+// What the store holds under `key`, read as `type` ("text", "list" or "int").
+QVariant storedValue(const Preferences &store, const QString &key, const QString &type)
+{
+    if (type == QLatin1String("list"))
+        return store.getStringList(key);
+    if (type == QLatin1String("int"))
+        return store.getInt(key);
+    return store.getString(key);
+}
+
+} // namespace
+
+class TestAppSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+
+    void init()
+    {
+        Preferences store;
+        for (const char *key :
+             {"saved_email", "remembered_email", "account_history", "user_info", "theme_mode",
+              "token_signed_out", "local_media_861234056000101", "local_media_861234056000102"})
+            store.remove(QString::fromLatin1(key));
+        QVERIFY(store.sync());
+    }
+
+    void eachValueUnderItsKey_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<Read>("read");
+        QTest::addColumn<QVariant>("expected");
+
+        const QString text = QStringLiteral("text");
+        const QString list = QStringLiteral("list");
+        const QString number = QStringLiteral("int");
+        const QStringList two{"b@x.com", "a@x.com"};
+        const QStringList media{R"({"id":1,"localPath":"/tmp/a.jpg"})"};
+
+        QTest::newRow("saved_email")
+            << Write([](AppSettings &s) { s.setSavedEmail("demo@zeroziz.com"); }) << "saved_email"
+            << text << Read([](const AppSettings &s) { return s.savedEmail(); })
+            << QVariant("demo@zeroziz.com");
+        QTest::newRow("remembered_email")
+            << Write([](AppSettings &s) { s.setRememberedEmail("new@x.com"); })
+            << "remembered_email" << text
+            << Read([](const AppSettings &s) { return s.rememberedEmail(); })
+            << QVariant("new@x.com");
+        QTest::newRow("account_history")
+            << Write([two](AppSettings &s) { s.setAccountHistory(two); }) << "account_history"
+            << list << Read([](const AppSettings &s) { return s.accountHistory(); })
+            << QVariant(two);
+        QTest::newRow("user_info")
+            << Write([](AppSettings &s) { s.setUserInfo(QStringLiteral(R"({"username":"Ann"})")); })
+            << "user_info" << text << Read([](const AppSettings &s) { return *s.userInfo(); })
+            << QVariant(R"({"username":"Ann"})");
+        QTest::newRow("theme_mode")
+            << Write([](AppSettings &s) { s.setThemeMode(2); }) << "theme_mode" << number
+            << Read([](const AppSettings &s) { return *s.themeMode(); }) << QVariant(2);
+        QTest::newRow("token_signed_out")
+            << Write([](AppSettings &s) { s.setSignedOutOrigin("https://cloud.example.com"); })
+            << "token_signed_out" << text
+            << Read([](const AppSettings &s) { return s.signedOutOrigin(); })
+            << QVariant("https://cloud.example.com");
+        QTest::newRow("local_media_ and the IMEI")
+            << Write([media](AppSettings &s) { s.setLocalMedia("861234056000101", media); })
+            << "local_media_861234056000101" << list
+            << Read([](const AppSettings &s) { return s.localMedia("861234056000101"); })
+            << QVariant(media);
+    }
+
+    void eachValueUnderItsKey()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, key);
+        QFETCH(QString, type);
+        QFETCH(Read, read);
+        QFETCH(QVariant, expected);
+
+        {
+            AppSettings settings;
+            write(settings);
+            QVERIFY(settings.sync());
+        }
+        Preferences store;
+        QVERIFY(store.contains(key));
+        QCOMPARE(storedValue(store, key, type), expected);
+        // And back: what is stored under the key is what the accessor reads.
+        QCOMPARE(read(AppSettings()), expected);
+    }
+
+    void absentValues()
+    {
+        const AppSettings settings;
+        QCOMPARE(settings.savedEmail(), QString());
+        QCOMPARE(settings.rememberedEmail(), QString());
+        QCOMPARE(settings.accountHistory(), QStringList());
+        QCOMPARE(settings.userInfo(), std::nullopt);
+        QCOMPARE(settings.themeMode(), std::nullopt);
+        QCOMPARE(settings.signedOutOrigin(), QString());
+        QCOMPARE(settings.localMedia("861234056000101"), QStringList());
+    }
+
+    void removalsAndOddValues()
+    {
+        Preferences store;
+        store.setString("user_info", QString());
+        store.setString("theme_mode", "dark");
+        store.setString("token_signed_out", "https://cloud.example.com");
+        QVERIFY(store.sync());
+
+        AppSettings settings;
+        // An empty record is still a stored one (its reader reports it broken).
+        QCOMPARE(settings.userInfo(), std::optional<QString>(QString()));
+        // Text that is no number is no mode.
+        QCOMPARE(settings.themeMode(), std::nullopt);
+
+        settings.setUserInfo(std::nullopt);
+        settings.setSignedOutOrigin(QString());
+        QVERIFY(settings.sync());
+        Preferences fresh;
+        QVERIFY(!fresh.contains("user_info"));
+        QVERIFY(!fresh.contains("token_signed_out"));
+    }
+
+    void localMediaIsPerCamera()
+    {
+        AppSettings settings;
+        settings.setLocalMedia("861234056000101", {"one"});
+        settings.setLocalMedia("861234056000102", {"two", "three"});
+        QCOMPARE(settings.localMedia("861234056000101"), QStringList{"one"});
+        QCOMPARE(settings.localMedia("861234056000102"), (QStringList{"two", "three"}));
+    }
+
+private:
+    QTemporaryDir m_config;
+};
+
+QTEST_GUILESS_MAIN(TestAppSettings)
+#include "tst_appsettings.moc"
