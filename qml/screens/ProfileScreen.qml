@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
+import QtQuick.Shapes
 import Zeroziz
 
 // The profile page of the narrow layout: who is signed in, on a header that
@@ -143,19 +143,29 @@ Page {
         height: page.headerHeight
         clip: true
 
-        LinearGradient {
+        // From the top left to the bottom right of the open header.
+        Shape {
             anchors.fill: parent
-            start: Qt.point(0, 0)
-            end: Qt.point(width, page.expandedHeight)
-            gradient: Gradient {
-                GradientStop {
-                    position: 0
-                    color: AppPalette.colors.profileHeaderStart
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: LinearGradient {
+                    x1: 0
+                    y1: 0
+                    x2: header.width
+                    y2: page.expandedHeight
+                    GradientStop {
+                        position: 0
+                        color: AppPalette.colors.profileHeaderStart
+                    }
+                    GradientStop {
+                        position: 1
+                        color: AppPalette.colors.profileHeaderEnd
+                    }
                 }
-                GradientStop {
-                    position: 1
-                    color: AppPalette.colors.profileHeaderEnd
-                }
+                PathLine { x: header.width; y: 0 }
+                PathLine { x: header.width; y: header.height }
+                PathLine { x: 0; y: header.height }
+                PathLine { x: 0; y: 0 }
             }
         }
 
