@@ -11,7 +11,7 @@
 #include "ScreenTestCase.h"
 #include "app/AppVersion.h"
 #include "l10n/AppLocalizations.h"
-#include "platform/Preferences.h"
+#include "platform/AppSettings.h"
 #include "providers/AuthProvider.h"
 #include "theme/AppColorScheme.h"
 #include "theme/ThemeProvider.h"
@@ -58,8 +58,7 @@ QJsonObject bodyOf(const QJsonArray &requests, qsizetype index)
 // The user record as it is stored for the next start.
 QJsonObject storedRecord()
 {
-    return QJsonDocument::fromJson(Preferences().getString(QStringLiteral("user_info")).toUtf8())
-        .object();
+    return QJsonDocument::fromJson(AppSettings().userInfo().value_or(QString()).toUtf8()).object();
 }
 
 QString accessibleName(QQuickItem *item)
@@ -604,7 +603,7 @@ void TestProfileScreens::themeTile()
     QTRY_VERIFY(theme->isDarkMode());
     QTRY_VERIFY(toggle->property("checked").toBool());
     QCOMPARE(textOf(tile, "iconName"), QStringLiteral("moon"));
-    QCOMPARE(Preferences().getInt(QStringLiteral("theme_mode")), 2);
+    QCOMPARE(AppSettings().themeMode(), std::optional<int>(2));
 
     // Moving the switch sets its new state.
     QVERIFY(m_driver.click(toggle));
@@ -661,7 +660,7 @@ void TestProfileScreens::logoutDialog()
     QTRY_VERIFY(!m_driver.signedIn());
     QTRY_COMPARE(m_driver.gateStage(), QStringLiteral("login"));
     QVERIFY(!m_driver.qmlSession()->hasUserInfo());
-    QVERIFY(!Preferences().contains(QStringLiteral("user_info")));
+    QVERIFY(!AppSettings().userInfo().has_value());
     // The profile page closes itself; the desktop view goes with its window.
     if (!desktop) {
         QTRY_COMPARE(m_driver.depth(), 1);
