@@ -9,6 +9,7 @@
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
 Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
+Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 
 int main(int argc, char *argv[])
 {

@@ -26,13 +26,20 @@ Item {
         "image": "M3 5 H21 V19 H3 Z M3 16 L8.5 10.5 L14 16 M12 14 L15.5 10.5 L21 16 M15.5 7.5 H15.6",
         "cameraOff": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10 M3.5 3.5 L20.5 20.5",
         "qrScan": "M3 8 V3 H8 M16 3 H21 V8 M21 16 V21 H16 M8 21 H3 V16 M7 7 H11 V11 H7 Z M13 13 H17 V17 H13 Z M13 7 H17 M7 13 V17",
-        "phone": "M7.5 2.5 H16.5 V21.5 H7.5 Z M11 18.5 H13",
+        // The camera list and add camera pages.
+        "camera": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10",
         "info": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 11 V16.5 M12 7.5 V7.6",
+        "sort": "M4 7 H20 M4 12 H15 M4 17 H10",
+        "check": "M5 12.5 L10 17.5 L19 7",
+        "sortByAlpha": "M2.5 18 L6.5 6 L10.5 18 M4 14 H9 M13.5 6 H20 L13.5 18 H20.5",
+        "dragHandle": "M5 9 H19 M5 15 H19",
+        "chevronRight": "M9.5 6 L15.5 12 L9.5 18",
+        "qrCode": "M4 4 H10 V10 H4 Z M14 4 H20 V10 H14 Z M4 14 H10 V20 H4 Z M14 14 H16.5 V16.5 H14 Z M17.5 17.5 H20 V20 H17.5 Z M14 20 H14.1 M20 14 H20.1",
+        // The account pages and the profile views.
+        "phone": "M7.5 2.5 H16.5 V21.5 H7.5 Z M11 18.5 H13",
         "logout": "M10 4 H5 V20 H10 M15 8 L19 12 L15 16 M19 12 H9",
-        "chevronRight": "M9 6 L15 12 L9 18",
         "moon": "M20 14.5 A8.5 8.5 0 1 1 9.5 4 A7 7 0 0 0 20 14.5 Z",
         "sun": "M12 8 A4 4 0 1 0 12 16 A4 4 0 1 0 12 8 M12 2.5 V4.5 M12 19.5 V21.5 M2.5 12 H4.5 M19.5 12 H21.5 M5.3 5.3 L6.7 6.7 M17.3 17.3 L18.7 18.7 M5.3 18.7 L6.7 17.3 M17.3 6.7 L18.7 5.3",
-        "camera": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10",
         "videocam": "M3 7 H15 V17 H3 Z M15 10.5 L21 7 V17 L15 13.5 Z"
     })
 

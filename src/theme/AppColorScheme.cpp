@@ -106,6 +106,8 @@ struct AppColorSchemeOwnRoles {
             {u"tileHovered", &AppColorScheme::m_tileHovered, 0x0f000000, 0x14ffffff},
             {u"tilePressed", &AppColorScheme::m_tilePressed, 0x1f000000, 0x29ffffff},
             {u"dialogShade", &AppColorScheme::m_dialogShade, 0x80000000, 0x99000000},
+            {u"noticeFill", &AppColorScheme::m_noticeFill, 0xfffff3e0, 0x33ff9800},
+            {u"noticeIcon", &AppColorScheme::m_noticeIcon, 0xffef6c00, 0xffffb74d},
         });
         return entries;
     }

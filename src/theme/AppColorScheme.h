@@ -203,6 +203,10 @@ class AppColorScheme {
     Q_PROPERTY(QColor tilePressed MEMBER m_tilePressed CONSTANT)
     // Behind a modal dialog: a dark shade in both themes.
     Q_PROPERTY(QColor dialogShade MEMBER m_dialogShade CONSTANT)
+    // A highlighted notice (the add-camera page's restart hint): an orange-tinted box and
+    // its information symbol.
+    Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
+    Q_PROPERTY(QColor noticeIcon MEMBER m_noticeIcon CONSTANT)
 
 public:
     static constexpr QRgb seedColor = 0xff1a237e;
@@ -352,6 +356,8 @@ private:
     QColor m_tileHovered;
     QColor m_tilePressed;
     QColor m_dialogShade;
+    QColor m_noticeFill;
+    QColor m_noticeIcon;
 };
 
 Q_DECLARE_METATYPE(AppColorScheme)

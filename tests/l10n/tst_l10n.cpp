@@ -478,6 +478,9 @@ void TestL10n::fixedTextsOutsideTheTable_data()
     QTest::newRow("profile tile, dark mode") << "profileDarkMode" << "Dark Mode" << "深色模式";
     QTest::newRow("failure prefix keeps its space, Chinese in both") << "updateFailedPrefix" << "更新失败: " << "更新失败: ";
     QTest::newRow("phone page's failure, Chinese in both") << "userInfoNotLoaded" << "用户信息未加载" << "用户信息未加载";
+    QTest::newRow("add camera's error prefix keeps its space") << "addCameraErrorPrefix" << "错误: " << "错误: ";
+    QTest::newRow("order-save failure prefix keeps its space") << "sortSaveFailed" << "排序保存失败: " << "排序保存失败: ";
+    QTest::newRow("IMEI field's label, Chinese in both") << "addCameraImeiLabel" << "IMEI / 序列号" << "IMEI / 序列号";
     QTest::newRow("video player's failure") << "videoOpenFailed" << "The video could not be opened" << "无法打开视频";
     // clang-format on
 }

@@ -4,7 +4,6 @@
 // this machine's lack of a camera (and a camera that fails) shown as the reason.
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
-#include "BareQrCode.h"
 #include "FileDialogDriver.h"
 #include "QrPictures.h"
 #include "l10n/AppLocalizations.h"
@@ -209,14 +208,10 @@ bool TestQrScannerPage::click(QQuickItem *target)
     return true;
 }
 
-// Uses the file dialog as the user does: the page's button opens it in the folder of `path`,
-// the file is clicked in its list and the dialog's Open button pressed.
+// Uses the file dialog as the user does, from the page's button.
 bool TestQrScannerPage::chooseInDialog(const QString &path)
 {
-    return FileDialogDriver::chooseFile(
-        m_window, part("pictureDialog"), path, [this] { return click(item("pictureButton")); },
-        [this](QQuickItem *target) { return click(target); },
-        [this] { return !m_stack->property("busy").toBool(); });
+    return FileDialogDriver::choose(m_window, part("pictureDialog"), item("pictureButton"), path);
 }
 
 void TestQrScannerPage::shoot(const QString &name)
@@ -306,19 +301,13 @@ void TestQrScannerPage::pictureWithoutTextKeepsThePage_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
 
-    const QString broken = m_dir.filePath(QStringLiteral("broken.png"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
-    file.close();
-    const QString desk = m_dir.filePath(QStringLiteral("desk.jpg"));
-    QrPictures::photoWithoutCode({1024, 768}).save(desk);
-    const QString empty = m_dir.filePath(QStringLiteral("empty.png"));
-    BareQrCode::picture({}).save(empty);
-
-    QTest::newRow("unreadable file") << broken << "This file could not be read as a picture";
-    QTest::newRow("picture without a code") << desk << "No QR code was found in this picture";
-    QTest::newRow("code without text") << empty << "The QR code in this picture holds no text";
+    const QrPictures::FilesWithoutText files = QrPictures::writeFilesWithoutText(m_dir.path());
+    QTest::newRow("unreadable file")
+        << files.unreadable << "This file could not be read as a picture";
+    QTest::newRow("picture without a code")
+        << files.withoutCode << "No QR code was found in this picture";
+    QTest::newRow("code without text")
+        << files.codeWithoutText << "The QR code in this picture holds no text";
 }
 
 void TestQrScannerPage::pictureWithoutTextKeepsThePage()

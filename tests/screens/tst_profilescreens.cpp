@@ -295,10 +295,10 @@ bool TestProfileScreens::clickDialogButton(const char *name)
 // file is clicked in its list and the dialog's Open button pressed.
 bool TestProfileScreens::chooseInDialog(const QString &path)
 {
-    return FileDialogDriver::chooseFile(
-        m_driver.window(), pageObject()->findChild<QObject *>(QStringLiteral("avatarDialog")), path,
-        [this] { return m_driver.click(item("avatarButton")); },
-        [this](QQuickItem *target) { return m_driver.click(target); });
+    m_driver.settle();
+    return FileDialogDriver::choose(
+        m_driver.window(), pageObject()->findChild<QObject *>(QStringLiteral("avatarDialog")),
+        item("avatarButton"), path);
 }
 
 QQuickItem *TestProfileScreens::avatarImage(const char *avatar) const
@@ -531,10 +531,13 @@ void TestProfileScreens::brokenAvatarShowsThePersonSymbol()
     QVERIFY(holder->property("hasAddress").toBool());
     QVERIFY(!holder->property("showsPicture").toBool());
     // The person symbol stands in its place.
-    const auto people = FileDialogDriver::visibleItems(holder, [](QQuickItem *candidate) {
-        return candidate->property("name").toString() == QLatin1String("person");
-    });
-    QCOMPARE(people.size(), 1);
+    int people = 0;
+    const auto icons = holder->findChildren<QQuickItem *>();
+    for (QQuickItem *icon : icons) {
+        if (icon->isVisible() && icon->property("name").toString() == QLatin1String("person"))
+            ++people;
+    }
+    QCOMPARE(people, 1);
 }
 
 void TestProfileScreens::tilesOpenTheirPages_data()

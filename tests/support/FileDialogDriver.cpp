@@ -6,8 +6,11 @@
 #include <QUrl>
 #include <QtTest>
 
-namespace FileDialogDriver {
+#include <functional>
 
+namespace {
+
+// Every visible item under `root` for which `match` holds, in the scene's order.
 QList<QQuickItem *> visibleItems(QQuickItem *root, const std::function<bool(QQuickItem *)> &match)
 {
     QList<QQuickItem *> found;
@@ -21,42 +24,53 @@ QList<QQuickItem *> visibleItems(QQuickItem *root, const std::function<bool(QQui
     return found;
 }
 
-bool chooseFile(QQuickWindow *window, QObject *dialog, const QString &path,
-                const std::function<bool()> &open, const std::function<bool(QQuickItem *)> &click,
-                const std::function<bool()> &ready)
+bool clickItem(QQuickWindow *window, QQuickItem *target)
+{
+    if (!target || !target->isVisible())
+        return false;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
+} // namespace
+
+bool FileDialogDriver::choose(QQuickWindow *window, QObject *dialog, QQuickItem *opener,
+                              const QString &path)
 {
     if (!window || !dialog)
         return false;
     const QUrl file = QUrl::fromLocalFile(path);
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-    if (!open())
+    if (!clickItem(window, opener))
         return false;
-    if (!QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }))
+    if (!QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); })) {
+        qWarning() << "The file dialog did not open";
         return false;
+    }
     QQuickItem *root = window->contentItem();
     QQuickItem *entry = nullptr;
+    // The folder is listed in the background; the entry shows once it is.
     const bool listed = QTest::qWaitFor([&] {
         const auto entries = visibleItems(root, [&file](QQuickItem *candidate) {
             return candidate->objectName().startsWith(QLatin1String("fileDialogDelegate")) &&
                    candidate->property("file").toUrl() == file;
         });
         entry = entries.isEmpty() ? nullptr : entries.constFirst();
-        return entry && (!ready || ready());
+        return entry != nullptr;
     });
     if (!listed) {
         qWarning() << "The dialog does not list" << path;
         return false;
     }
-    click(entry);
-    const auto openButtons = visibleItems(root, [](QQuickItem *candidate) {
+    clickItem(window, entry);
+    const auto open = visibleItems(root, [](QQuickItem *candidate) {
         return candidate->inherits("QQuickAbstractButton") &&
                candidate->property("text").toString() == QLatin1String("Open");
     });
-    if (openButtons.isEmpty() || !openButtons.constFirst()->isEnabled()) {
+    if (open.isEmpty() || !open.constFirst()->isEnabled()) {
         qWarning() << "The dialog has no Open button to press";
         return false;
     }
-    return click(openButtons.constFirst());
+    return clickItem(window, open.constFirst());
 }
-
-} // namespace FileDialogDriver

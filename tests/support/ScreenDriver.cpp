@@ -13,7 +13,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUuid>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+// The add-camera page opens the scanner page of this module, as in the program.
+Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 
 namespace {
 

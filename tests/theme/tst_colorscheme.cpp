@@ -616,6 +616,9 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("changePhoneButton, green") << "changePhoneButton" << "ff4caf50" << "ff4caf50";
     QTest::newRow("brandMark, deep indigo in both") << "brandMark" << "ff1a237e" << "ff1a237e";
     QTest::newRow("avatarPlaceholder, light grey in both") << "avatarPlaceholder" << "ffe0e0e0" << "ffe0e0e0";
+    // The restart hint's box: orange-tinted on both themes, its symbol a readable orange.
+    QTest::newRow("noticeFill") << "noticeFill" << "fffff3e0" << "33ff9800";
+    QTest::newRow("noticeIcon") << "noticeIcon" << "ffef6c00" << "ffffb74d";
     // clang-format on
 }
 
