@@ -45,7 +45,7 @@ Page {
     // A flat title bar in the page's own colours.
     header: PageTitleBar {
         title: page.title
-        barColor: AppPalette.colors.windowBackground
+        backgroundColor: AppPalette.colors.windowBackground
         onBackClicked: page.close()
 
         QuickSortButton {

@@ -52,8 +52,8 @@ Page {
         return cardHost.show(record)
     }
 
-    // The profile page comes with the account pages; until then its button opens nothing.
     function _openProfile() {
+        Navigator.push(profileScreen)
     }
 
     objectName: "mapScreen"
@@ -191,6 +191,11 @@ Page {
                 opacity: showListButton.down ? 0.12 : showListButton.hovered ? 0.05 : 0
             }
         }
+    }
+
+    Component {
+        id: profileScreen
+        ProfileScreen {}
     }
 
     CameraSheet {

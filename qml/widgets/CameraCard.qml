@@ -83,7 +83,7 @@ Popup {
     y: mobile ? parent.height - height + sheetOffset : Math.round((parent.height - height) / 2)
     padding: 24
     Overlay.modal: Rectangle {
-        color: AppPalette.colors.dimmer
+        color: AppPalette.colors.dialogShade
     }
     topPadding: 20
     // The filled button (Request Photo) in the theme's primary colour.

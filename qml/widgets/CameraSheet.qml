@@ -39,7 +39,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     background: null
     Overlay.modal: Rectangle {
-        color: AppPalette.colors.dimmer
+        color: AppPalette.colors.dialogShade
     }
 
     onAboutToShow: flick.contentY = (sheet.openFraction - sheet.minFraction) * sheet.height

@@ -5,19 +5,20 @@ import QtQuick.Layouts
 import Zeroziz
 
 // The flat title bar of a pushed page: a back arrow, the title, and the page's own
-// controls at the right end (its children).
+// controls at the right end (its children), in the colours given (the theme's
+// surface by default). The page closes itself on `backClicked`.
 ToolBar {
     id: bar
 
     property string title
-    // The bar's face: the theme's surface, or the page's own colour for a flat look.
-    property color barColor: AppPalette.colors.surface
+    property color backgroundColor: AppPalette.colors.surface
+    property color foregroundColor: AppPalette.colors.onSurface
     default property alias actions: actionRow.data
 
     signal backClicked()
 
-    Material.background: bar.barColor
-    Material.foreground: AppPalette.colors.onSurface
+    Material.background: backgroundColor
+    Material.foreground: foregroundColor
     Material.elevation: 0
 
     RowLayout {
@@ -28,6 +29,7 @@ ToolBar {
             objectName: "backButton"
             iconName: "back"
             tip: AppLocalizations.fixed.back
+            iconColor: bar.foregroundColor
             onClicked: bar.backClicked()
         }
         Label {
@@ -36,7 +38,7 @@ ToolBar {
             text: bar.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: AppPalette.colors.onSurface
+            color: bar.foregroundColor
             font.pixelSize: 20
             font.bold: true
         }

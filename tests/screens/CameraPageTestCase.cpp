@@ -1,8 +1,12 @@
 #include "CameraPageTestCase.h"
 
+#include "DemoCameras.h"
+
 #include "cameras/CameraRecord.h"
+#include "l10n/AppLocalizations.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
+#include "theme/ThemeProvider.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -127,4 +131,46 @@ void CameraPageTestCase::shoot(const QString &name)
     m_driver.settle();
     const QImage image = m_driver.window()->grabWindow();
     QVERIFY2(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")), qPrintable(name));
+}
+
+bool CameraPageTestCase::forEachLook(const std::function<bool()> &open,
+                                     const std::function<void(const QString &suffix)> &shootLook)
+{
+    for (const bool dark : {false, true}) {
+        for (const char *language : {"en", "zh"}) {
+            AppLocalizations::instance()->setLocaleName(
+                QLatin1String(language) == QLatin1String("zh") ? QStringLiteral("zh_CN")
+                                                               : QStringLiteral("en_US"));
+            if (!open())
+                return false;
+            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
+            if (!QTest::qWaitFor(
+                    [&] { return m_driver.window()->property("appliedDark").toBool() == dark; },
+                    5000))
+                return false;
+            const QSize size = m_driver.window()->size();
+            shootLook(QStringLiteral("-%1x%2-%3-%4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(dark ? "dark" : "light", language));
+            if (QTest::currentTestFailed())
+                return false;
+            m_driver.close();
+            if (!m_driver.emulator().reset() || !m_driver.forgetEverything())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CameraPageTestCase::serveNoCameras()
+{
+    return m_driver.emulator().setFault({{"path", QStringLiteral("/apiAppCamera/listCamera")},
+                                         {"body", R"({"code":200,"msg":"ok","rows":[]})"}});
+}
+
+bool CameraPageTestCase::atTheInitialView() const
+{
+    return mapZoom() == 11.0 &&
+           mapCentre() == QPointF(DemoCameras::InitialLatitude, DemoCameras::InitialLongitude);
 }

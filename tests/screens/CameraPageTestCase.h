@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CameraProvider;
 class QQuickItem;
 
@@ -42,4 +44,15 @@ protected:
     bool waitForMessage(const QString &text, int timeoutMs = 20000);
     // With ZZ_SCREENSHOT_DIR set, writes the window there as NAME.png.
     void shoot(const QString &name);
+    // Each look in turn, light and dark, English and Chinese: `open` opens the window in
+    // that language, the theme is applied, and `shootLook` takes its pictures with the
+    // file-name suffix of the look ("-420x800-dark-zh"); then all starts over. False as
+    // soon as something failed.
+    bool forEachLook(const std::function<bool()> &open,
+                     const std::function<void(const QString &suffix)> &shootLook);
+
+    // The cloud lists no cameras from now on.
+    bool serveNoCameras();
+    // The map shows where it starts, not having moved to any camera.
+    bool atTheInitialView() const;
 };

@@ -7,7 +7,6 @@
 #include "CameraPageTestCase.h"
 #include "l10n/AppLocalizations.h"
 #include "providers/CameraProvider.h"
-#include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
 #include <QAccessible>
@@ -432,16 +431,9 @@ void TestCameraListScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set.");
-    for (const bool dark : {false, true}) {
-        for (const char *language : {"en", "zh"}) {
-            AppLocalizations::instance()->setLocaleName(
-                QLatin1String(language) == QLatin1String("zh") ? QStringLiteral("zh_CN")
-                                                               : QStringLiteral("en_US"));
-            QVERIFY(openPage());
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTRY_COMPARE(m_driver.window()->property("appliedDark").toBool(), dark);
-            const QString suffix =
-                QStringLiteral("-420x800-%1-%2").arg(dark ? "dark" : "light", language);
+    QVERIFY(forEachLook(
+        [this] { return openPage() != nullptr; },
+        [this](const QString &suffix) {
             shoot(QStringLiteral("camera-list") + suffix);
             QVERIFY(m_driver.click(item("quickSortButton")));
             QTRY_VERIFY(
@@ -462,11 +454,7 @@ void TestCameraListScreen::screenshots()
             shoot(QStringLiteral("camera-list-dragging") + suffix);
             QTest::mouseRelease(m_driver.window(), Qt::LeftButton, {},
                                 (start + QPointF(0, 120)).toPoint());
-            m_driver.close();
-            QVERIFY(m_driver.emulator().reset());
-            QVERIFY(m_driver.forgetEverything());
-        }
-    }
+        }));
 }
 
 QTEST_MAIN(TestCameraListScreen)

@@ -202,13 +202,10 @@ void TestDesktopHome::firstCameraWithoutPositionIsSkipped()
 
 void TestDesktopHome::noCamerasLeaveTheInitialView()
 {
-    QVERIFY(m_driver.emulator().setFault(
-        {{"path", ListPath}, {"body", R"({"code":200,"msg":"ok","rows":[]})"}}));
+    QVERIFY(serveNoCameras());
     QVERIFY(openSignedIn());
     QTest::qWait(300);
-    QCOMPARE(mapZoom(), 11.0);
-    QCOMPARE(mapCentre().x(), InitialLatitude);
-    QCOMPARE(mapCentre().y(), InitialLongitude);
+    QVERIFY(atTheInitialView());
     QVERIFY(openPanel());
     QCOMPARE(shown(QStringLiteral("cameraRows"))->property("count").toInt(), 0);
     QVERIFY(rowImeis().isEmpty());
@@ -277,9 +274,7 @@ void TestDesktopHome::mapRebuiltWhenShownAgain()
     QTRY_VERIFY(map());
     QVERIFY(map() != first.data());
     // Afresh: the initial view; only the opening load went to the first camera.
-    QCOMPARE(mapZoom(), 11.0);
-    QCOMPARE(mapCentre().x(), InitialLatitude);
-    QCOMPARE(mapCentre().y(), InitialLongitude);
+    QVERIFY(atTheInitialView());
     QTRY_VERIFY(!first);
 }
 

@@ -7,7 +7,6 @@
 #include "DemoCameras.h"
 #include "l10n/AppLocalizations.h"
 #include "providers/CameraProvider.h"
-#include "theme/ThemeProvider.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -183,13 +182,10 @@ void TestMapScreen::opensOnTheMapAtTheFirstCamera()
 
 void TestMapScreen::noCamerasLeaveTheInitialViewAndAnEmptySheet()
 {
-    QVERIFY(m_driver.emulator().setFault(
-        {{"path", ListPath}, {"body", R"({"code":200,"msg":"ok","rows":[]})"}}));
+    QVERIFY(serveNoCameras());
     QVERIFY(openSignedIn());
     QTest::qWait(300);
-    QCOMPARE(mapZoom(), 11.0);
-    QCOMPARE(mapCentre().x(), InitialLatitude);
-    QCOMPARE(mapCentre().y(), InitialLongitude);
+    QVERIFY(atTheInitialView());
     QVERIFY(openSheet());
     QVERIFY(sheetImeis().isEmpty());
     // No placeholder text either.
@@ -532,31 +528,19 @@ void TestMapScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set.");
-    for (const bool dark : {false, true}) {
-        for (const char *language : {"en", "zh"}) {
-            AppLocalizations::instance()->setLocaleName(
-                QLatin1String(language) == QLatin1String("zh") ? QStringLiteral("zh_CN")
-                                                               : QStringLiteral("en_US"));
-            QVERIFY(openSignedIn());
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTRY_COMPARE(m_driver.window()->property("appliedDark").toBool(), dark);
-            QTRY_VERIFY(!map()->property("moving").toBool());
-            const QString suffix =
-                QStringLiteral("-420x800-%1-%2").arg(dark ? "dark" : "light", language);
-            QVERIFY(openSheet());
-            QVERIFY(dragSheet(-0.4 * m_driver.window()->height()));
-            shoot(QStringLiteral("map-sheet-full") + suffix);
-            QQuickItem *q530 = row(StreamBend);
-            QVERIFY(q530);
-            QVERIFY(m_driver.click(q530));
-            QTRY_VERIFY(!sheetList());
-            QTRY_VERIFY(!map()->property("moving").toBool());
-            shoot(QStringLiteral("map-card-q530") + suffix);
-            m_driver.close();
-            QVERIFY(m_driver.emulator().reset());
-            QVERIFY(m_driver.forgetEverything());
-        }
-    }
+    QVERIFY(forEachLook([this] { return openSignedIn(); },
+                        [this](const QString &suffix) {
+                            QTRY_VERIFY(!map()->property("moving").toBool());
+                            QVERIFY(openSheet());
+                            QVERIFY(dragSheet(-0.4 * m_driver.window()->height()));
+                            shoot(QStringLiteral("map-sheet-full") + suffix);
+                            QQuickItem *q530 = row(StreamBend);
+                            QVERIFY(q530);
+                            QVERIFY(m_driver.click(q530));
+                            QTRY_VERIFY(!sheetList());
+                            QTRY_VERIFY(!map()->property("moving").toBool());
+                            shoot(QStringLiteral("map-card-q530") + suffix);
+                        }));
 }
 
 QTEST_MAIN(TestMapScreen)
