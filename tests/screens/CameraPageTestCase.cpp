@@ -174,3 +174,20 @@ bool CameraPageTestCase::atTheInitialView() const
     return mapZoom() == 11.0 &&
            mapCentre() == QPointF(DemoCameras::InitialLatitude, DemoCameras::InitialLongitude);
 }
+
+bool CameraPageTestCase::mapWentTo(bool moves, const QPointF &target, const QPointF &before,
+                                   double beforeZoom)
+{
+    // The map flies there when the camera is near, so it may still be on its way.
+    const bool there = moves ? QTest::qWaitFor(
+                                   [&] {
+                                       return mapZoom() == 16.0 &&
+                                              !map()->property("moving").toBool() &&
+                                              mapCentre() == target;
+                                   },
+                                   10000)
+                             : mapZoom() == beforeZoom && mapCentre() == before;
+    if (!there)
+        qWarning() << "the map is at" << mapCentre() << "zoom" << mapZoom();
+    return there;
+}

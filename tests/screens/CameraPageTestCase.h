@@ -55,4 +55,7 @@ protected:
     bool serveNoCameras();
     // The map shows where it starts, not having moved to any camera.
     bool atTheInitialView() const;
+    // After a camera row's click: the map has come to rest at `target` at zoom 16 when it
+    // `moves`, else it is still at `before` at zoom `beforeZoom`.
+    bool mapWentTo(bool moves, const QPointF &target, const QPointF &before, double beforeZoom);
 };

@@ -349,16 +349,7 @@ void TestDesktopHome::rowClickMovesTheMapThenOpensTheCard()
     const QPointF before = mapCentre();
     QVERIFY(m_driver.click(row(imei)));
     QTRY_COMPARE(cardTitle(), title);
-    if (moves) {
-        // The map flies there when the camera is near, so it may still be on its way.
-        QTRY_COMPARE(mapZoom(), 16.0);
-        QTRY_VERIFY(!map()->property("moving").toBool());
-        QCOMPARE(mapCentre().x(), latitude);
-        QCOMPARE(mapCentre().y(), longitude);
-    } else {
-        QCOMPARE(mapZoom(), 9.0);
-        QCOMPARE(mapCentre(), before);
-    }
+    QVERIFY(mapWentTo(moves, QPointF(latitude, longitude), before, 9.0));
     QCOMPARE(textOf(shown(QStringLiteral("cameraCardImei"))), QStringLiteral("IMEI: ") + imei);
     // A click outside closes it; the panel stays.
     QVERIFY(m_driver.clickAt(QPointF(1200, 60)));

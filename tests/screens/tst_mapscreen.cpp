@@ -440,15 +440,7 @@ void TestMapScreen::rowClickClosesMovesAndOpensTheCard()
     QVERIFY(m_driver.click(target));
     QTRY_COMPARE(cardTitle(), title);
     QTRY_VERIFY(!sheetList());
-    if (moves) {
-        QTRY_COMPARE(mapZoom(), 16.0);
-        QTRY_VERIFY(!map()->property("moving").toBool());
-        QCOMPARE(mapCentre().x(), latitude);
-        QCOMPARE(mapCentre().y(), longitude);
-    } else {
-        QCOMPARE(mapZoom(), 9.0);
-        QCOMPARE(mapCentre(), before);
-    }
+    QVERIFY(mapWentTo(moves, QPointF(latitude, longitude), before, 9.0));
     // The card is the sheet 400 high across the bottom of the window.
     QQuickItem *card = shown(QStringLiteral("cameraCardTitle"));
     QTRY_VERIFY(!m_driver.stackBusy());
