@@ -121,6 +121,7 @@ shoot_signed_in() {
             shoot home-reorder "" 1280x800 "$scheme" "$language" "nav:cameraList;reorderButton"
             shoot home-sort-menu "" 1280x800 "$scheme" "$language" "nav:cameraList;quickSortButton"
             shoot home-add-device "" 1280x800 "$scheme" "$language" "nav:addDevice"
+            shoot home-profile "" 1280x800 "$scheme" "$language" "nav:profile"
             shoot home-card-online "" 1280x800 "$scheme" "$language" "nav:cameraList;$online"
             shoot home-card-q530 "" 1280x800 "$scheme" "$language" "nav:cameraList;$q530"
             shoot map-screen "" 420x800 "$scheme" "$language"
