@@ -66,14 +66,12 @@ Item {
     }
     Component {
         id: desktopHome
-        InterimHomeScreen {
-            layout: "desktop"
-        }
+        DesktopHomeScreen {}
     }
     Component {
         id: mobileHome
-        InterimHomeScreen {
-            layout: "mobile"
+        MapScreen {
+            onRouteRequested: route => gate.routeRequested(route)
         }
     }
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Takes screenshots of the login, registration and password-reset screens at
-# 1280x800 and 420x800, and, signed in with the demo account, of the camera list
-# and add camera pages at 420x800 (the add camera page at 1280x800 too, and the
-# pages' other states through their screen tests) and of the account pages
-# (profile, user info, about, password and phone change, the desktop profile
-# view; through their screen test), in the light and dark themes, in English and
+# 1280x800 and 420x800, and, signed in with the demo account, of the desktop
+# home at 1280x800 (each view, and the camera card of an online and of a Q530
+# camera), of the phone-style home at 420x800 (the map, the camera sheet, and
+# the card of an online camera; the Q530 card and the sheet at its largest
+# through the screen test), of the camera list and add camera pages at 420x800
+# (the add camera page at 1280x800 too, and the pages' other states through
+# their screen tests) and of the account pages (profile, user info, about,
+# password and phone change, the desktop profile view; through their screen
+# test), in the light and dark themes, in English and
 # Chinese, under Xvfb against the cloud emulator. Usage:
 #   scripts/screenshots.sh [OUTPUT_DIR] [BUILD_DIR]
 # Without BUILD_DIR it builds with scripts/build.sh. The PNGs are named
@@ -42,14 +46,15 @@ export ZEROZIZ_KEYCHAIN_SERVICE="zeroziz-screenshots-$$"
 unset DBUS_SESSION_BUS_ADDRESS
 
 failures=0
-shoot() { # screen route size scheme language
-    local screen=$1 route=$2 size=$3 scheme=$4 language=$5
+shoot() { # screen route size scheme language [clicks]
+    local screen=$1 route=$2 size=$3 scheme=$4 language=$5 clicks=${6:-}
     local file="$out/$screen-$size-$scheme-$language.png"
     local locale=en_US.UTF-8
     [[ "$language" == zh ]] && locale=zh_CN.UTF-8
     if env LANG="$locale" LANGUAGE="${locale%%.*}" LC_ALL= \
         ZEROZIZ_SCREENSHOT="$file" ZEROZIZ_SCREENSHOT_ROUTE="$route" \
-        ZEROZIZ_SCREENSHOT_SIZE="$size" ZEROZIZ_SCREENSHOT_DELAY_MS=1500 \
+        ZEROZIZ_SCREENSHOT_CLICKS="$clicks" \
+        ZEROZIZ_SCREENSHOT_SIZE="$size" ZEROZIZ_SCREENSHOT_DELAY_MS="${delay_ms:-1500}" \
         xvfb-run -a -s "-screen 0 1920x1080x24" \
         "$dir/zeroziz" --api-base-url "https://127.0.0.1:$port" --ca-file "$state/ca.pem" \
         --tile-host "127.0.0.1{s}:$tile_port" --tianditu-host "127.0.0.1:$tile_port" \
@@ -73,11 +78,12 @@ for size in 1280x800 420x800; do
 done
 
 # The camera pages in the states a route does not reach (reorder mode, a line
-# being dragged, the sort menu, the add page after a scan and while binding),
-# and the account pages, which no route reaches, from their screen tests, which
-# sign in against an emulator of their own. The plain camera pages they also
-# take are then taken again from the program itself.
-for test in tst_cameralistscreen tst_addcamerascreen tst_profilescreens; do
+# being dragged, the sort menu, the add page after a scan and while binding, the
+# camera sheet at its largest and the card of a camera low in it), and the
+# account pages, which no route reaches, from their screen tests, which sign in
+# against an emulator of their own. The plain camera pages they also take are
+# then taken again from the program itself.
+for test in tst_cameralistscreen tst_addcamerascreen tst_mapscreen tst_profilescreens; do
     if ! XDG_DATA_HOME="$state/keyring-$test" dbus-run-session -- bash -c '
         echo -n "zeroziz-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
         ZZ_SCREENSHOT_DIR="$2" xvfb-run -a -s "-screen 0 1920x1080x24" "$1" screenshots
@@ -89,11 +95,15 @@ for test in tst_cameralistscreen tst_addcamerascreen tst_profilescreens; do
 done
 
 # Signed in: the demo account signs in once through zeroziz-cli, whose token the
-# program finds in the keyring of a private session bus, as after any sign-in;
-# each page is pushed by its route over the home layout, which loads the list.
-shoot_camera_pages() {
-    # A keyring of its own, made afresh and unlocked with this password.
-    export XDG_DATA_HOME="$state/keyring"
+# program finds in the keyring of a private session bus, as after any sign-in.
+# A view of the home layout is reached by clicking the controls a user would
+# (objectName); a page is pushed by its route over the home layout, which loads
+# the list.
+shoot_signed_in() {
+    # A keyring of its own, not the user's.
+    export XDG_DATA_HOME="$state/data" XDG_RUNTIME_DIR="$state/runtime"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
     echo -n "zeroziz-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
     if ! "$dir/tools/cli/zeroziz-cli" --api-base-url "https://127.0.0.1:$port" \
         --ca-file "$state/ca.pem" login demo@zeroziz.com Demo1234 >"$state/cli.log" 2>&1; then
@@ -101,8 +111,22 @@ shoot_camera_pages() {
         sed 's/^/  /' "$state/cli.log" >&2
         return 1
     fi
+    # The opening load and the map's tiles.
+    delay_ms=2500
+    local online="cameraRow:861234056000101" q530="cameraRow:861234056000104"
     for scheme in light dark; do
         for language in en zh; do
+            shoot home-map "" 1280x800 "$scheme" "$language"
+            shoot home-panel "" 1280x800 "$scheme" "$language" "nav:cameraList"
+            shoot home-reorder "" 1280x800 "$scheme" "$language" "nav:cameraList;reorderButton"
+            shoot home-sort-menu "" 1280x800 "$scheme" "$language" "nav:cameraList;quickSortButton"
+            shoot home-add-device "" 1280x800 "$scheme" "$language" "nav:addDevice"
+            shoot home-profile "" 1280x800 "$scheme" "$language" "nav:profile"
+            shoot home-card-online "" 1280x800 "$scheme" "$language" "nav:cameraList;$online"
+            shoot home-card-q530 "" 1280x800 "$scheme" "$language" "nav:cameraList;$q530"
+            shoot map-screen "" 420x800 "$scheme" "$language"
+            shoot map-sheet "" 420x800 "$scheme" "$language" "showCameraListButton"
+            shoot map-card-online "" 420x800 "$scheme" "$language" "showCameraListButton;$online"
             shoot camera-list /camera-list 420x800 "$scheme" "$language"
             shoot add-camera /add-camera 420x800 "$scheme" "$language"
             shoot add-camera /add-camera 1280x800 "$scheme" "$language"
@@ -111,7 +135,7 @@ shoot_camera_pages() {
     ((failures == 0))
 }
 export dir state port tile_port out
-export -f shoot shoot_camera_pages
-dbus-run-session -- bash -c 'failures=0; shoot_camera_pages' || failures=$((failures + 1))
+export -f shoot shoot_signed_in
+dbus-run-session -- bash -c 'failures=0; shoot_signed_in' || failures=$((failures + 1))
 
 ((failures == 0))

@@ -113,36 +113,10 @@ Page {
     }
 
     // A flat title bar in the page's own colours.
-    header: ToolBar {
-        Material.background: AppPalette.colors.windowBackground
-        Material.foreground: AppPalette.colors.onSurface
-        Material.elevation: 0
-
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-
-            ToolButton {
-                objectName: "backButton"
-                Accessible.name: AppLocalizations.fixed.back
-                contentItem: AppIcon {
-                    name: "back"
-                    color: AppPalette.colors.onSurface
-                    size: 24
-                }
-                onClicked: page.close()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                text: page.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: AppPalette.colors.onSurface
-                font.pixelSize: 20
-                font.bold: true
-            }
-        }
+    header: PageTitleBar {
+        title: page.title
+        backgroundColor: AppPalette.colors.windowBackground
+        onBackClicked: page.close()
     }
 
     component FormField: IconTextField {

@@ -22,6 +22,24 @@ Item {
         map.moveTo(latitude, longitude, zoom);
     }
 
+    // Moves to the camera when its position parses; false when it has none.
+    function moveToCamera(record, zoom: real): bool {
+        if (!CameraReaders.hasPosition(record))
+            return false;
+        map.moveTo(CameraReaders.latitude(record), CameraReaders.longitude(record), zoom);
+        return true;
+    }
+
+    // Moves to the first camera in list order that has a position; without one the map
+    // stays where it is.
+    function moveToFirstCamera(zoom: real) {
+        const cameras = CameraProvider.cameras;
+        for (let i = 0; i < cameras.length; ++i) {
+            if (root.moveToCamera(cameras[i], zoom))
+                return;
+        }
+    }
+
     MapView {
         id: map
         objectName: "mapView"

@@ -25,14 +25,11 @@ ToolBar {
         anchors.fill: parent
         spacing: 4
 
-        ToolButton {
+        IconToolButton {
             objectName: "backButton"
-            Accessible.name: AppLocalizations.fixed.back
-            contentItem: AppIcon {
-                name: "back"
-                color: bar.foregroundColor
-                size: 24
-            }
+            iconName: "back"
+            tip: AppLocalizations.fixed.back
+            iconColor: bar.foregroundColor
             onClicked: bar.backClicked()
         }
         Label {

@@ -1,7 +1,10 @@
 #include "CameraReaders.h"
 
 #include "CameraRecord.h"
+#include "LastUpdateLine.h"
 #include "l10n/AppLocalizations.h"
+
+#include <QDateTime>
 
 CameraReaders::CameraReaders(QObject *parent) : QObject(parent)
 {}
@@ -14,6 +17,11 @@ QString CameraReaders::defaultAvatarUrl() const
 QString CameraReaders::bindImei(const QVariantMap &record) const
 {
     return CameraRecord::bindImei(record);
+}
+
+bool CameraReaders::hasBindImei(const QVariantMap &record) const
+{
+    return CameraRecord::hasBindImei(record);
 }
 
 QVariant CameraReaders::cameraName(const QVariantMap &record) const
@@ -81,6 +89,11 @@ QString CameraReaders::markerLabel(const QVariantMap &record) const
     return CameraRecord::markerLabel(record);
 }
 
+QString CameraReaders::placeholderLetter(const QVariantMap &record) const
+{
+    return CameraRecord::placeholderLetter(record);
+}
+
 bool CameraReaders::showsOnlineBadge(const QVariantMap &record) const
 {
     return CameraRecord::reportsOnlineState(record);
@@ -139,6 +152,18 @@ QString CameraReaders::memoryCardText(const QVariant &value) const
 int CameraReaders::memoryCardLevel(const QVariant &value) const
 {
     return CameraRecord::memoryCardStatusOf(value).level;
+}
+
+QVariantMap CameraReaders::lastUpdate(const QVariantMap &record) const
+{
+    const LastUpdateLine::Line line = LastUpdateLine::build(
+        record.value(QStringLiteral("reportTime")), QDateTime::currentDateTime(),
+        AppLocalizations::instance()->currentLanguage());
+    return {
+        {QStringLiteral("shown"), line.shown},
+        {QStringLiteral("text"), line.text},
+        {QStringLiteral("level"), int(line.level)},
+    };
 }
 
 QVariant CameraReaders::latitude(const QVariantMap &record) const

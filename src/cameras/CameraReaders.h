@@ -24,6 +24,7 @@ public:
     QString defaultAvatarUrl() const;
 
     Q_INVOKABLE QString bindImei(const QVariantMap &record) const;
+    Q_INVOKABLE bool hasBindImei(const QVariantMap &record) const;
     // The name, or undefined.
     Q_INVOKABLE QVariant cameraName(const QVariantMap &record) const;
     Q_INVOKABLE QVariant modelName(const QVariantMap &record) const;
@@ -41,6 +42,7 @@ public:
     Q_INVOKABLE QVariant mobileLiveName(const QVariantMap &record) const;
     Q_INVOKABLE QString settingsName(const QVariantMap &record) const;
     Q_INVOKABLE QString markerLabel(const QVariantMap &record) const;
+    Q_INVOKABLE QString placeholderLetter(const QVariantMap &record) const;
 
     Q_INVOKABLE bool showsOnlineBadge(const QVariantMap &record) const;
     Q_INVOKABLE bool hasLiveView(const QVariantMap &record) const;
@@ -55,6 +57,10 @@ public:
     Q_INVOKABLE QString memoryCardKey(const QVariant &value) const;
     Q_INVOKABLE QString memoryCardText(const QVariant &value) const;
     Q_INVOKABLE int memoryCardLevel(const QVariant &value) const;
+
+    // The last-update line at this moment, in the current language:
+    // {shown, text, level}; `shown` is false when the record has no report time.
+    Q_INVOKABLE QVariantMap lastUpdate(const QVariantMap &record) const;
 
     // Each a number, or undefined.
     Q_INVOKABLE QVariant latitude(const QVariantMap &record) const;

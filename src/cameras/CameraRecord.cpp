@@ -88,6 +88,11 @@ QString CameraRecord::bindImei(const QVariantMap &record)
     return textField(record, QStringLiteral("bindImei")).value_or(QString());
 }
 
+bool CameraRecord::hasBindImei(const QVariantMap &record)
+{
+    return !bindImei(record).isEmpty();
+}
+
 std::optional<QString> CameraRecord::cameraName(const QVariantMap &record)
 {
     return textField(record, QStringLiteral("cameraName"));
@@ -251,6 +256,16 @@ QString CameraRecord::settingsName(const QVariantMap &record)
 QString CameraRecord::markerLabel(const QVariantMap &record)
 {
     return cameraName(record).value_or(QString());
+}
+
+QString CameraRecord::placeholderLetter(const QVariantMap &record)
+{
+    const QString name = cameraName(record).value_or(QString());
+    if (name.isEmpty())
+        return QStringLiteral("C");
+    // One character as the user sees it: a surrogate pair stays whole.
+    const qsizetype length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(length).toUpper();
 }
 
 QString CameraRecord::sortKey(const QVariantMap &record)

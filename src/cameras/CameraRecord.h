@@ -64,6 +64,9 @@ public:
 
     // The binding identifier; a null QString when absent.
     static QString bindImei(const QVariantMap &record);
+    // Whether the record names a camera the card's actions can address: an
+    // empty identifier addresses none, so it counts as absent there.
+    static bool hasBindImei(const QVariantMap &record);
     static std::optional<QString> cameraName(const QVariantMap &record);
     static std::optional<QString> modelName(const QVariantMap &record);
     static std::optional<QString> locationName(const QVariantMap &record);
@@ -115,6 +118,9 @@ public:
     static QString settingsName(const QVariantMap &record);
     // Map marker label: empty means no label.
     static QString markerLabel(const QVariantMap &record);
+    // The letter the mobile row shows while the camera's picture loads: the
+    // name's first character in upper case, else "C" (also for an empty name).
+    static QString placeholderLetter(const QVariantMap &record);
 
     // Sorting by name: the key is the name, else `bindImei`, else empty,
     // lower-cased; keys compare by code point, a prefix first.

@@ -167,6 +167,26 @@ class AppColorScheme {
     Q_PROPERTY(QColor markerPlateShadow MEMBER m_markerPlateShadow CONSTANT)
     Q_PROPERTY(QColor markerLabel MEMBER m_markerLabel CONSTANT)
 
+    // The desktop home window.
+    // The sidebar: brand indigo (the neutral dark surface in the dark theme), with white
+    // text and icons on it.
+    Q_PROPERTY(QColor sidebar MEMBER m_sidebar CONSTANT)
+    Q_PROPERTY(QColor onSidebar MEMBER m_onSidebar CONSTANT)
+    // The highlighted navigation item: a light veil over the sidebar, its thin border, and
+    // the small dot at its end.
+    Q_PROPERTY(QColor sidebarHighlight MEMBER m_sidebarHighlight CONSTANT)
+    Q_PROPERTY(QColor sidebarHighlightBorder MEMBER m_sidebarHighlightBorder CONSTANT)
+    Q_PROPERTY(QColor sidebarDot MEMBER m_sidebarDot CONSTANT)
+    // The camera panel over the map: nearly opaque, light or dark by the theme.
+    Q_PROPERTY(QColor panelBackground MEMBER m_panelBackground CONSTANT)
+    // Camera rows: the faint tint of the primary colour behind a camera's picture, and the
+    // blue letter the phone-style row shows while the picture loads.
+    Q_PROPERTY(QColor cameraPictureTint MEMBER m_cameraPictureTint CONSTANT)
+    Q_PROPERTY(QColor cameraPictureLetter MEMBER m_cameraPictureLetter CONSTANT)
+    // The phone-style home's wide button over the map: a white, slightly see-through face
+    // with indigo text, in both themes.
+    Q_PROPERTY(QColor mapButton MEMBER m_mapButton CONSTANT)
+    Q_PROPERTY(QColor onMapButton MEMBER m_onMapButton CONSTANT)
     // The live view: the picture's black page with its white title, progress indicator and
     // (slightly dimmed) connecting text, and its red error text, the same in both themes;
     // the bar below the picture, white in the light theme and dark grey in the dark one,
@@ -214,8 +234,8 @@ class AppColorScheme {
     Q_PROPERTY(QColor tilePressed MEMBER m_tilePressed CONSTANT)
     // Behind a modal dialog: a dark shade in both themes.
     Q_PROPERTY(QColor dialogShade MEMBER m_dialogShade CONSTANT)
-    // A highlighted notice (the add-camera page's restart hint): an orange-tinted box and
-    // its information symbol.
+    // A highlighted notice (the restart hint of the add camera page and of the add device
+    // form): an orange-tinted box and its information symbol.
     Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
     Q_PROPERTY(QColor noticeIcon MEMBER m_noticeIcon CONSTANT)
     // The camera configuration pages.
@@ -371,6 +391,16 @@ private:
     QColor m_markerPlateBorder;
     QColor m_markerPlateShadow;
     QColor m_markerLabel;
+    QColor m_sidebar;
+    QColor m_onSidebar;
+    QColor m_sidebarHighlight;
+    QColor m_sidebarHighlightBorder;
+    QColor m_sidebarDot;
+    QColor m_panelBackground;
+    QColor m_cameraPictureTint;
+    QColor m_cameraPictureLetter;
+    QColor m_mapButton;
+    QColor m_onMapButton;
     QColor m_liveBackground;
     QColor m_onLive;
     QColor m_onLiveMuted;

@@ -17,9 +17,11 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -164,6 +166,62 @@ void AppRoot::scheduleScreenshot()
                                   Q_ARG(QVariant, route));
         if (!opened.toBool())
             ProgramLog::write(QStringLiteral("Screenshot: no route ") + route);
+    }
+    const QStringList clicks = qEnvironmentVariable("ZEROZIZ_SCREENSHOT_CLICKS")
+                                   .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    clickThenShoot(clicks, path, delayMs);
+}
+
+namespace {
+
+QQuickItem *shownItemNamed(QQuickItem *scope, const QString &name)
+{
+    if (!scope || !scope->isVisible())
+        return nullptr;
+    if (scope->objectName() == name && scope->isEnabled() && scope->width() > 0)
+        return scope;
+    const QList<QQuickItem *> children = scope->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = shownItemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AppRoot::clickThenShoot(QStringList names, const QString &path, int delayMs, int waitedMs)
+{
+    constexpr int PollMs = 100;
+    constexpr int GiveUpMs = 20000;
+    QQuickWindow *shown = window();
+    if (shown && !names.isEmpty()) {
+        QQuickItem *target = shownItemNamed(shown->contentItem(), names.constFirst());
+        if (!target) {
+            if (waitedMs < GiveUpMs) {
+                QTimer::singleShot(PollMs, this, [this, names, path, delayMs, waitedMs] {
+                    clickThenShoot(names, path, delayMs, waitedMs + PollMs);
+                });
+                return;
+            }
+            ProgramLog::write(QStringLiteral("Screenshot: nothing to click named ") +
+                              names.constFirst());
+        } else {
+            const QPointF point =
+                target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            const QPointF global = shown->mapToGlobal(point);
+            QMouseEvent press(QEvent::MouseButtonPress, point, point, global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(shown, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, point, point, global, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(shown, &release);
+        }
+        names.removeFirst();
+        // What the click opens takes a moment to slide or fade in.
+        QTimer::singleShot(500, this,
+                           [this, names, path, delayMs] { clickThenShoot(names, path, delayMs); });
+        return;
     }
     QTimer::singleShot(delayMs, this, [this, path] {
         QQuickWindow *shown = window();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <future>
 #include <memory>
 
@@ -40,7 +41,11 @@ private:
     // program opens ZEROZIZ_SCREENSHOT_ROUTE (if given), grabs its window into
     // the file once the screen has settled, and quits; ZEROZIZ_SCREENSHOT_SIZE
     // (WIDTHxHEIGHT) and ZEROZIZ_SCREENSHOT_DELAY_MS adjust it.
+    // ZEROZIZ_SCREENSHOT_CLICKS ("name;name...") first clicks those controls
+    // in turn, each found by its objectName once it is shown, as a user would
+    // reach the view to be shown.
     void scheduleScreenshot();
+    void clickThenShoot(QStringList names, const QString &path, int delayMs, int waitedMs = 0);
 
     // Declared in the order they are made; the engine goes first at the end,
     // so no QML outlives the objects it reads.

@@ -20,6 +20,8 @@ class SnackQueue : public QObject {
     // "default", "success" (green) or "error" (red accent).
     Q_PROPERTY(QString kind READ kind NOTIFY currentChanged)
     Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
+    // How long the message on screen stays, in milliseconds.
+    Q_PROPERTY(int durationMs READ durationMs NOTIFY currentChanged)
 public:
     static constexpr int DefaultDurationMs = 4000;
 
@@ -30,6 +32,7 @@ public:
     QString text() const { return m_current.text; }
     QString kind() const { return m_current.kind; }
     int pending() const { return int(m_waiting.size()); }
+    int durationMs() const { return m_current.durationMs; }
 
     // durationMs <= 0 means the default four seconds.
     Q_INVOKABLE void show(const QString &text, const QString &kind = QStringLiteral("default"),

@@ -62,6 +62,10 @@ private Q_SLOTS:
     void compareSortKeys();
     void avatarSource_data();
     void avatarSource();
+    void placeholderLetter_data();
+    void placeholderLetter();
+    void hasBindImei_data();
+    void hasBindImei();
 };
 
 void TestCameraRecord::wordKeysAreInTheTable()
@@ -553,6 +557,52 @@ void TestCameraRecord::avatarSource()
     QCOMPARE(CameraRecord::avatarSource(record(json)), source);
     QCOMPARE(CameraRecord::defaultAvatarUrl(),
              QStringLiteral("qrc:/Zeroziz/assets/images/default_camera_avatar.png"));
+}
+
+void TestCameraRecord::placeholderLetter_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("letter");
+
+    QTest::newRow("name") << R"({"cameraName":"ridge"})"
+                          << "R";
+    QTest::newRow("no name") << R"({"bindImei":"861"})"
+                             << "C";
+    QTest::newRow("empty name") << R"({"cameraName":""})"
+                                << "C";
+    QTest::newRow("Chinese name") << R"({"cameraName":"山口"})"
+                                  << "山";
+    QTest::newRow("beyond the basic plane stays whole") << R"({"cameraName":"\ud83e\udd8c deer"})"
+                                                        << "\U0001F98C";
+    QTest::newRow("number as name") << R"({"cameraName":42})"
+                                    << "4";
+}
+
+void TestCameraRecord::placeholderLetter()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, letter);
+    QCOMPARE(CameraRecord::placeholderLetter(record(json)), letter);
+}
+
+void TestCameraRecord::hasBindImei_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("has");
+
+    QTest::newRow("IMEI") << R"({"bindImei":"861234056000101"})" << true;
+    QTest::newRow("serial number") << R"({"bindImei":"ZZC9A7B3K2"})" << true;
+    QTest::newRow("absent") << R"({})" << false;
+    QTest::newRow("null") << R"({"bindImei":null})" << false;
+    QTest::newRow("empty addresses no camera") << R"({"bindImei":""})" << false;
+    QTest::newRow("number") << R"({"bindImei":861234056000101})" << true;
+}
+
+void TestCameraRecord::hasBindImei()
+{
+    QFETCH(QString, json);
+    QFETCH(bool, has);
+    QCOMPARE(CameraRecord::hasBindImei(record(json)), has);
 }
 
 QTEST_GUILESS_MAIN(TestCameraRecord)

@@ -7,7 +7,6 @@
 #include "CameraPageTestCase.h"
 #include "l10n/AppLocalizations.h"
 #include "providers/CameraProvider.h"
-#include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
 #include <QAccessible>
@@ -100,8 +99,7 @@ private:
     QList<QQuickItem *> shownLines() const;
     QStringList shownOrder() const;
     bool enterReorderMode();
-    // Presses the line of `imei`, moves the pointer by `dy` in small steps, waits for
-    // `until` (if given) and releases.
+    // Drags the line of `imei` by `dy` and lets go once `until` holds (if given).
     bool drag(const QString &imei, qreal dy, const std::function<bool()> &until = {});
     // The model's order, as the page's list reads it.
     QStringList modelOrder() const;
@@ -158,23 +156,7 @@ bool TestCameraListScreen::enterReorderMode()
 
 bool TestCameraListScreen::drag(const QString &imei, qreal dy, const std::function<bool()> &until)
 {
-    QQuickItem *target = line(imei);
-    if (!target)
-        return false;
-    m_driver.settle();
-    QQuickWindow *window = m_driver.window();
-    const QPointF start = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mousePress(window, Qt::LeftButton, {}, start.toPoint());
-    const int steps = std::max(4, int(std::abs(dy) / 8));
-    QPointF at = start;
-    for (int step = 1; step <= steps; ++step) {
-        at = start + QPointF(0, dy * step / steps);
-        QTest::mouseMove(window, at.toPoint());
-        QTest::qWait(10);
-    }
-    const bool reached = !until || QTest::qWaitFor(until, 10000);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at.toPoint());
-    return reached;
+    return m_driver.drag(line(imei), QPointF(0, dy), until);
 }
 
 void TestCameraListScreen::linesShowTheCameras()
@@ -278,8 +260,8 @@ void TestCameraListScreen::quickSortSortsAndSaves_data()
         ascending << demo(number);
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
-    QTest::newRow("A to Z") << "sortAscending" << ascending;
-    QTest::newRow("Z to A") << "sortDescending" << descending;
+    QTest::newRow("A to Z") << "sortNameAZ" << ascending;
+    QTest::newRow("Z to A") << "sortNameZA" << descending;
 }
 
 void TestCameraListScreen::quickSortSortsAndSaves()
@@ -449,24 +431,17 @@ void TestCameraListScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set.");
-    for (const bool dark : {false, true}) {
-        for (const char *language : {"en", "zh"}) {
-            AppLocalizations::instance()->setLocaleName(
-                QLatin1String(language) == QLatin1String("zh") ? QStringLiteral("zh_CN")
-                                                               : QStringLiteral("en_US"));
-            QVERIFY(openPage());
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTRY_COMPARE(m_driver.window()->property("appliedDark").toBool(), dark);
-            const QString suffix =
-                QStringLiteral("-420x800-%1-%2").arg(dark ? "dark" : "light", language);
+    QVERIFY(forEachLook(
+        [this] { return openPage() != nullptr; },
+        [this](const QString &suffix) {
             shoot(QStringLiteral("camera-list") + suffix);
             QVERIFY(m_driver.click(item("quickSortButton")));
             QTRY_VERIFY(
-                m_driver.find(QStringLiteral("sortAscending"), m_driver.window()->contentItem()));
+                m_driver.find(QStringLiteral("sortNameAZ"), m_driver.window()->contentItem()));
             shoot(QStringLiteral("camera-list-sort-menu") + suffix);
             m_driver.key(Qt::Key_Escape);
             QTRY_VERIFY(
-                !m_driver.find(QStringLiteral("sortAscending"), m_driver.window()->contentItem()));
+                !m_driver.find(QStringLiteral("sortNameAZ"), m_driver.window()->contentItem()));
             QVERIFY(enterReorderMode());
             shoot(QStringLiteral("camera-list-reorder") + suffix);
             // A line lifted halfway between two places.
@@ -479,11 +454,7 @@ void TestCameraListScreen::screenshots()
             shoot(QStringLiteral("camera-list-dragging") + suffix);
             QTest::mouseRelease(m_driver.window(), Qt::LeftButton, {},
                                 (start + QPointF(0, 120)).toPoint());
-            m_driver.close();
-            QVERIFY(m_driver.emulator().reset());
-            QVERIFY(m_driver.forgetEverything());
-        }
-    }
+        }));
 }
 
 QTEST_MAIN(TestCameraListScreen)

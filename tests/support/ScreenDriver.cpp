@@ -248,6 +248,44 @@ bool ScreenDriver::clickAt(const QPointF &scenePoint)
     return true;
 }
 
+bool ScreenDriver::drag(QQuickItem *item, const QPointF &offset, const std::function<bool()> &until)
+{
+    QPointer<QQuickItem> target(item);
+    settle();
+    if (!window() || !QTest::qWaitFor([target] { return target && target->isVisible(); }, 5000))
+        return false;
+    return dragAt(target->mapToScene(QPointF(target->width() / 2, target->height() / 2)), offset,
+                  until);
+}
+
+bool ScreenDriver::dragAt(const QPointF &scenePoint, const QPointF &offset,
+                          const std::function<bool()> &until)
+{
+    QQuickWindow *shown = window();
+    const QPoint start = scenePoint.toPoint();
+    if (!shown || !QRect(QPoint(0, 0), shown->size()).contains(start))
+        return false;
+    if (!shown->isActive()) {
+        shown->requestActivate();
+        (void)QTest::qWaitForWindowActive(shown, 5000);
+    }
+    constexpr int Steps = 24;
+    QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= Steps; ++step)
+        QTest::mouseMove(shown, start + (offset * step / Steps).toPoint(), 15);
+    // A pause where it stops, so that a list sees the place it drops at (or scrolls).
+    QTest::mouseMove(shown, start + offset.toPoint(), 20);
+    bool reached = true;
+    if (until)
+        reached = QTest::qWaitFor(until, 10000);
+    else
+        QTest::qWait(50);
+    // The events carry QTest's own clock, not the wall clock: only this delay tells a
+    // Flickable that the hand held still, so that letting go flings nothing.
+    QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, start + offset.toPoint(), 150);
+    return reached;
+}
+
 void ScreenDriver::type(const QString &text)
 {
     // QTest types into a QWindow one character at a time; the tests type ASCII.

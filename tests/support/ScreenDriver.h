@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class AppRoot;
@@ -47,6 +48,14 @@ public:
     void settle();
     bool click(QQuickItem *item);
     bool clickAt(const QPointF &scenePoint);
+    // Presses on the centre of `item`, moves by `offset` (scene pixels) in small
+    // steps as a hand would, holds still there until `until` holds (a moment when
+    // none is given; at most 10 seconds), and lets go. False when the item was not
+    // there to press, or `until` never held.
+    bool drag(QQuickItem *item, const QPointF &offset, const std::function<bool()> &until = {});
+    // The same from a point of the window (scene pixels).
+    bool dragAt(const QPointF &scenePoint, const QPointF &offset,
+                const std::function<bool()> &until = {});
     void type(const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Gives `field` the keyboard by clicking it, then replaces its text by typing.

@@ -623,6 +623,13 @@ void TestColorScheme::ownRoles_data()
     // The restart hint's box: orange-tinted on both themes, its symbol a readable orange.
     QTest::newRow("noticeFill") << "noticeFill" << "fffff3e0" << "33ff9800";
     QTest::newRow("noticeIcon") << "noticeIcon" << "ffef6c00" << "ffffb74d";
+    // The desktop home: an indigo sidebar (#1E1E1E in the dark theme) with white on it, and
+    // a nearly opaque camera panel over the map.
+    QTest::newRow("sidebar") << "sidebar" << "ff1a237e" << "ff1e1e1e";
+    QTest::newRow("onSidebar") << "onSidebar" << "ffffffff" << "ffffffff";
+    QTest::newRow("panelBackground") << "panelBackground" << "f2ffffff" << "f21e1e1e";
+    // The phone-style home's wide button: white and slightly see-through on both themes.
+    QTest::newRow("mapButton") << "mapButton" << "ebffffff" << "ebffffff";
     // The configuration pages: red and orange command buttons, the bars' orange and red.
     QTest::newRow("dangerButton") << "dangerButton" << "ffe53935" << "ffe53935";
     QTest::newRow("warningButton") << "warningButton" << "fffb8c00" << "fffb8c00";

@@ -2,6 +2,7 @@
 // screen and the home layouts, by session and by width; the named routes on
 // the page stack and closing them; the snack messages; the theme switch.
 #include "ScreenTestCase.h"
+#include "providers/AuthProvider.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
@@ -66,12 +67,12 @@ void TestShellWindow::signInSwitchesToHomeAndLogoutBack()
     QVERIFY2(m_driver.open(&error), qPrintable(error));
     QVERIFY(signInThroughScreen());
     QTRY_COMPARE(m_driver.gateStage(), QStringLiteral("desktop"));
-    QQuickItem *home = m_driver.find(QStringLiteral("desktopHome"));
-    QVERIFY(home);
-    QTRY_COMPARE(textOf(m_driver.find(QStringLiteral("userName"))), QStringLiteral("Demo Owner"));
+    QTRY_VERIFY(m_driver.find(QStringLiteral("desktopHome")));
     QVERIFY(!m_driver.find(QStringLiteral("loginScreen")));
 
-    QVERIFY(m_driver.click(m_driver.find(QStringLiteral("logoutButton"))));
+    // Signing out anywhere ends the session; the gate alone goes back.
+    QVERIFY(m_driver.qmlSession());
+    m_driver.qmlSession()->logout();
     QTRY_COMPARE(m_driver.gateStage(), QStringLiteral("login"));
     QTRY_VERIFY(m_driver.find(QStringLiteral("loginScreen")));
     QVERIFY(!m_driver.signedIn());
@@ -88,7 +89,7 @@ void TestShellWindow::homeLayoutFollowsWidth()
     QPointer<QQuickItem> desktop = m_driver.gatePage();
 
     window->resize(1000, 800);
-    QTRY_VERIFY(m_driver.find(QStringLiteral("mobileHome")));
+    QTRY_VERIFY(m_driver.find(QStringLiteral("mapScreen")));
     QPointer<QQuickItem> mobile = m_driver.gatePage();
     QVERIFY(mobile != desktop);
 
@@ -99,7 +100,7 @@ void TestShellWindow::homeLayoutFollowsWidth()
     QTRY_VERIFY(!desktop);
 
     window->resize(1099, 800);
-    QTRY_VERIFY(m_driver.find(QStringLiteral("mobileHome")));
+    QTRY_VERIFY(m_driver.find(QStringLiteral("mapScreen")));
 }
 
 void TestShellWindow::storedSessionOpensHome()

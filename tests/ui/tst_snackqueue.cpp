@@ -45,6 +45,7 @@ void TestSnackQueue::kinds()
     QVERIFY(queue->isVisible());
     QCOMPARE(queue->kind(), shown);
     QCOMPARE(queue->text(), QStringLiteral("hello"));
+    QCOMPARE(queue->durationMs(), 50);
 }
 
 void TestSnackQueue::newMessageWaitsForTheOneOnScreen()
@@ -86,6 +87,7 @@ void TestSnackQueue::defaultDurationOutlastsAShortOne()
     clock.start();
     queue->show(QStringLiteral("default length"));
     QVERIFY(queue->isVisible());
+    QCOMPARE(queue->durationMs(), SnackQueue::DefaultDurationMs);
     QTest::qWait(500);
     QVERIFY(queue->isVisible());
     QCOMPARE(queue->text(), QStringLiteral("default length"));

@@ -1,0 +1,205 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Qt5Compat.GraphicalEffects
+import Zeroziz
+
+// The signed-in user's home at narrow widths: the map of the cameras over the whole window,
+// a column of round buttons at the top right (the layers, the profile, add camera and the
+// camera list page), and at the bottom the wide button that raises the camera sheet. The
+// camera card is the phone-style sheet. The window's other pages are pushed over this one,
+// which stays as it was underneath, map position included; the markers and the sheet follow
+// the camera list.
+Page {
+    id: screen
+
+    signal routeRequested(string route)
+
+    property bool satellite: false
+    // The map controller.
+    readonly property MapView mapView: mapContent.view
+
+    // Results that arrive after the screen has closed change nothing: the callbacks look
+    // here first.
+    property var _life: ({ open: true })
+
+    function _openingLoad() {
+        const life = screen._life
+        CameraProvider.fetchCameras().then(() => {
+            if (life.open)
+                screen._moveToFirstCamera()
+        })
+    }
+
+    // Centres the map on the first camera in list order that has a position.
+    function _moveToFirstCamera() {
+        mapContent.moveToFirstCamera(16)
+    }
+
+    function _showCameraList() {
+        sheet.open()
+    }
+
+    // A row of the sheet: the sheet goes, the map goes to the camera, then its card opens.
+    function _onCameraRowClicked(record) {
+        sheet.close()
+        mapContent.moveToCamera(record, 16)
+        screen._showCameraDetails(record)
+    }
+
+    function _showCameraDetails(record): CameraCard {
+        return cardHost.show(record)
+    }
+
+    function _openProfile() {
+        Navigator.push(profileScreen)
+    }
+
+    objectName: "mapScreen"
+
+    Component.onCompleted: {
+        // Right after the screen is first drawn.
+        Qt.callLater(() => screen._openingLoad()) // qmllint disable type
+    }
+    Component.onDestruction: screen._life.open = false
+
+    // The camera card and the pages its actions open.
+    CameraCardHost {
+        id: cardHost
+        mobile: true
+    }
+
+    MapContent {
+        id: mapContent
+        objectName: "homeMap"
+        anchors.fill: parent
+        satellite: screen.satellite
+        onCameraTapped: record => screen._showCameraDetails(record)
+    }
+
+    component MapButton: RoundButton {
+        id: mapButton
+        property string iconName
+        property string tip
+        width: 44
+        height: 44
+        padding: 0
+        Material.elevation: 4
+        Material.background: AppPalette.colors.surfaceContainerHigh
+        Accessible.name: tip
+        ToolTip.visible: hovered
+        ToolTip.text: tip
+        ToolTip.delay: 500
+        contentItem: Item {
+            AppIcon {
+                anchors.centerIn: parent
+                name: mapButton.iconName
+                size: 22
+                color: AppPalette.colors.onSurface
+            }
+        }
+    }
+
+    Column {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 50
+        anchors.rightMargin: 20
+        spacing: 10
+
+        MapButton {
+            objectName: "layerButton"
+            iconName: "layers"
+            tip: AppLocalizations.fixed.satelliteLayers
+            Accessible.checkable: true
+            Accessible.checked: screen.satellite
+            onClicked: screen.satellite = !screen.satellite
+        }
+        MapButton {
+            objectName: "profileButton"
+            iconName: "person"
+            tip: AppLocalizations.profile
+            onClicked: screen._openProfile()
+        }
+        MapButton {
+            objectName: "addCameraButton"
+            iconName: "add"
+            tip: AppLocalizations.addCamera
+            onClicked: screen.routeRequested("/add-camera")
+        }
+        MapButton {
+            objectName: "cameraListButton"
+            iconName: "list"
+            tip: AppLocalizations.fixed.manageCameras
+            onClicked: screen.routeRequested("/camera-list")
+        }
+    }
+
+    BusyIndicator {
+        objectName: "mapLoading"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.topMargin: 50
+        anchors.leftMargin: 20
+        width: 44
+        height: 44
+        running: CameraProvider.isLoading
+        visible: running
+    }
+
+    Button {
+        id: showListButton
+        objectName: "showCameraListButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 24
+        height: 52
+        text: AppLocalizations.showCameraList
+        Accessible.name: text
+        font.pixelSize: 16
+        font.bold: true
+        onClicked: screen._showCameraList()
+
+        contentItem: Label {
+            text: showListButton.text
+            textFormat: Text.PlainText
+            font: showListButton.font
+            color: AppPalette.colors.onMapButton
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            radius: 14
+            color: AppPalette.colors.mapButton
+            layer.enabled: true
+            layer.effect: DropShadow {
+                verticalOffset: 2
+                radius: 8
+                samples: 17
+                color: AppPalette.colors.markerPlateShadow
+            }
+            // Pressed and hovered, a veil of the text's colour.
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: AppPalette.colors.onMapButton
+                opacity: showListButton.down ? 0.12 : showListButton.hovered ? 0.05 : 0
+            }
+        }
+    }
+
+    Component {
+        id: profileScreen
+        ProfileScreen {}
+    }
+
+    CameraSheet {
+        id: sheet
+        onCameraClicked: record => screen._onCameraRowClicked(record)
+    }
+}
