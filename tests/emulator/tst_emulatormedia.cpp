@@ -553,7 +553,18 @@ void TestEmulatorMedia::faultsApplyToFiles()
                                  {QStringLiteral("status"), 503},
                                  {QStringLiteral("count"), 1}}));
     QCOMPARE(get(url).status, 503);
-    QCOMPARE(get(url).status, 200);
+    const Result whole = get(url);
+    QCOMPARE(whole.status, 200);
+
+    // A transfer that breaks off halfway: the whole length is announced, part of it comes.
+    const qint64 half = whole.body.size() / 2;
+    QVERIFY(m_emulator.setFault({{QStringLiteral("path"), QUrl(url).path()},
+                                 {QStringLiteral("breakAfterBytes"), half},
+                                 {QStringLiteral("count"), 1}}));
+    const Result broken = get(url);
+    QCOMPARE(broken.header("Content-Length").toLongLong(), whole.body.size());
+    QCOMPARE(broken.body, whole.body.left(half));
+    QCOMPARE(get(url).body, whole.body);
 }
 
 void TestEmulatorMedia::fillsTheCacheAtFirstStart()

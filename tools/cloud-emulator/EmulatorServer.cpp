@@ -1,7 +1,7 @@
 #include "EmulatorServer.h"
 
-#include "ScenarioControl.h"
 #include "MediaSeries.h"
+#include "ScenarioControl.h"
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>
@@ -233,11 +233,12 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
         reply = m_api.handle(request);
     } else if (request.path.startsWith(FilesPrefix)) {
         // The object store may have to draw the file first; it answers when done.
-        m_media.fetch(request, [this, request, socket](const HttpReply &fileReply) {
+        const qint64 breakAfter = fault ? fault->breakAfterBytes : -1;
+        m_media.fetch(request, [this, request, socket, breakAfter](const HttpReply &fileReply) {
             if (!socket)
                 return;
             logReply(request, fileReply, false);
-            write(socket, request, fileReply);
+            write(socket, request, fileReply, breakAfter);
         });
         return;
     } else {
@@ -254,7 +255,7 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
                              request.header("connection").toLower() == "close");
         return;
     }
-    write(socket, request, reply);
+    write(socket, request, reply, fault ? fault->breakAfterBytes : -1);
 }
 
 void EmulatorServer::logReply(const ApiRequest &request, const HttpReply &reply, bool tileRequest)
@@ -338,12 +339,14 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
     return controlError(404, QStringLiteral("Not found"));
 }
 
-void EmulatorServer::write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply)
+void EmulatorServer::write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply,
+                           qint64 breakAfterBytes)
 {
-    const bool close = request.header("connection").toLower() == "close";
+    const bool broken = breakAfterBytes >= 0 && breakAfterBytes < reply.body.size();
+    const bool close = broken || request.header("connection").toLower() == "close";
     socket->write(reply.head(reply.body.size(), close));
     if (request.method != QLatin1String("HEAD"))
-        socket->write(reply.body);
+        socket->write(broken ? reply.body.left(breakAfterBytes) : reply.body);
     if (close)
         socket->disconnectFromHost();
 }

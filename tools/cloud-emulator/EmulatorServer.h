@@ -83,7 +83,10 @@ private:
                 const std::optional<FaultTable::Fault> &fault);
     HttpReply control(const ApiRequest &request);
     void logReply(const ApiRequest &request, const HttpReply &reply, bool tileRequest);
-    void write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply);
+    // `breakAfterBytes` >= 0: only that much of the body goes out, then the connection
+    // closes (its whole length is declared all the same).
+    void write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply,
+               qint64 breakAfterBytes = -1);
     bool isTileSocket(const QTcpSocket *socket) const;
 
     CloudModel m_model;
