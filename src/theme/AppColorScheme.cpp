@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 46> &table()
+    static const std::array<Entry, 60> &table()
     {
-        static const std::array<Entry, 46> entries{{
+        static const std::array<Entry, 60> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -84,6 +84,20 @@ struct AppColorSchemeOwnRoles {
             {u"markerPlateBorder", &AppColorScheme::m_markerPlateBorder, 0xffe0e0e0, 0xffe0e0e0},
             {u"markerPlateShadow", &AppColorScheme::m_markerPlateShadow, 0x14000000, 0x14000000},
             {u"markerLabel", &AppColorScheme::m_markerLabel, 0xde000000, 0xde000000},
+            {u"mediaPlaceholder", &AppColorScheme::m_mediaPlaceholder, 0xffe0e0e0, 0xff2c2c2c},
+            {u"onMediaPlaceholder", &AppColorScheme::m_onMediaPlaceholder, 0xff9e9e9e, 0xff8a8a8a},
+            {u"onMedia", &AppColorScheme::m_onMedia, White, White},
+            {u"mediaShade", &AppColorScheme::m_mediaShade, 0x8a000000, 0x8a000000},
+            {u"mediaGradient", &AppColorScheme::m_mediaGradient, 0xcc000000, 0xcc000000},
+            {u"mediaBackdrop", &AppColorScheme::m_mediaBackdrop, Black, Black},
+            {u"mediaHdBadge", &AppColorScheme::m_mediaHdBadge, 0xfff44336, 0xfff44336},
+            {u"mediaSelected", &AppColorScheme::m_mediaSelected, 0xff2196f3, 0xff2196f3},
+            {u"mediaUnselected", &AppColorScheme::m_mediaUnselected, 0xb3ffffff, 0xb3ffffff},
+            {u"mediaDownloaded", &AppColorScheme::m_mediaDownloaded, 0xff4caf50, 0xff4caf50},
+            {u"galleryDelete", &AppColorScheme::m_galleryDelete, 0xfff44336, 0xffef5350},
+            {u"galleryDownload", &AppColorScheme::m_galleryDownload, 0xff2196f3, 0xff42a5f5},
+            {u"galleryShare", &AppColorScheme::m_galleryShare, 0xff4caf50, 0xff66bb6a},
+            {u"gallerySelectAll", &AppColorScheme::m_gallerySelectAll, 0xff424242, 0xffe0e0e0},
         }};
         return entries;
     }

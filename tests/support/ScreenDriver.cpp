@@ -5,15 +5,22 @@
 #include "providers/AuthProvider.h"
 #include "ui/AppRoot.h"
 #include "ui/SnackQueue.h"
+#include "video/VideoRuntime.h"
 
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUuid>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+// The window as main() builds it has the video player's module, which the media pages
+// import.
+Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
 
 namespace {
 
@@ -79,6 +86,8 @@ ScreenDriver::~ScreenDriver()
 
 bool ScreenDriver::setUp(QString *error)
 {
+    // As main() does before its first window.
+    VideoRuntime::initialise();
     // The window should not follow the desktop of whoever runs the tests.
     qputenv("ZEROZIZ_COLOR_SCHEME", "light");
     if (!m_setup.start(m_emulator, QStringLiteral("screens-test"), error))
@@ -167,6 +176,33 @@ QQuickItem *ScreenDriver::gatePage() const
     QQuickItem *gate =
         shown ? findAny(shown->contentItem(), QStringLiteral("authWrapper")) : nullptr;
     return gate ? gate->property("current").value<QQuickItem *>() : nullptr;
+}
+
+QQuickItem *ScreenDriver::pushPage(const QString &file, const QVariantMap &properties)
+{
+    QQuickItem *gate = findItem(window(), QStringLiteral("authWrapper"));
+    QQmlEngine *engine = gate ? qmlEngine(gate) : nullptr;
+    if (!engine)
+        return nullptr;
+    // Through the program's own Navigator, as a screen calls it.
+    QQmlComponent component(engine);
+    component.setData("import QtQml\nimport Zeroziz\n"
+                      "QtObject { function push(page, properties) {"
+                      " return Navigator.push(page, properties) } }\n",
+                      QUrl(QStringLiteral("qrc:/ScreenDriver/Push.qml")));
+    std::unique_ptr<QObject> pusher(component.create());
+    if (!pusher) {
+        qWarning("pushPage: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    const QUrl url = QUrl(QString::fromLatin1(AppRoot::MainQmlUrl)).resolved(QUrl(file));
+    QVariant page;
+    QMetaObject::invokeMethod(pusher.get(), "push", Q_RETURN_ARG(QVariant, page),
+                              Q_ARG(QVariant, url), Q_ARG(QVariant, properties));
+    auto *item = page.value<QQuickItem *>();
+    if (!item)
+        qWarning("pushPage: %s did not open", qPrintable(file));
+    return item;
 }
 
 QString ScreenDriver::gateStage() const

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <memory>
 
 class AppRoot;
@@ -40,6 +41,9 @@ public:
     // page on top of the stack).
     QQuickItem *find(const QString &objectName, QQuickItem *scope = nullptr) const;
     QQuickItem *gatePage() const; // what the start gate shows now
+    // Opens a page of the program's QML module (a file under qml/, "screens/GalleryScreen.qml")
+    // through Navigator, as a screen opens it; the page, or null.
+    QQuickItem *pushPage(const QString &file, const QVariantMap &properties = {});
     QString gateStage() const;
 
     // Waits for the next frame.
