@@ -30,9 +30,15 @@ bool MediaScreenTestCase::setUpMedia()
             !MediaFixture::useFolders(m_media.path(),
                                       QFile::decodeName(qgetenv("XDG_CONFIG_HOME"))))
             return false;
+        // A message counts when it comes on screen; the queue also notifies while one stays
+        // there (another joined the queue).
         connect(SnackQueue::instance(), &SnackQueue::currentChanged, this, [this] {
             SnackQueue *queue = SnackQueue::instance();
-            if (queue->isVisible() && (m_shown.isEmpty() || m_shown.constLast() != queue->text()))
+            const bool arrived =
+                queue->isVisible() && (!m_snackOnScreen || queue->text() != m_snackText);
+            m_snackOnScreen = queue->isVisible();
+            m_snackText = queue->text();
+            if (arrived)
                 m_shown.append(queue->text());
         });
         done = true;

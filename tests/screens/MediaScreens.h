@@ -76,4 +76,6 @@ protected:
 
 private:
     QStringList m_shown;
+    bool m_snackOnScreen = false;
+    QString m_snackText;
 };
