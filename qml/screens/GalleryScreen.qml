@@ -318,7 +318,7 @@ Page {
                     objectName: "selectButton"
                     text: screen._text(selection.toggleKey)
                     Accessible.name: text
-                    Material.foreground: AppPalette.colors.primary
+                    Material.foreground: AppPalette.colors.mediaAccent
                     font.pixelSize: 15
                     font.bold: true
                     onClicked: screen._toggleSelectMode()
@@ -330,7 +330,7 @@ Page {
             objectName: "tabBar"
             width: parent.width
             Material.background: AppPalette.colors.surface
-            Material.accent: AppPalette.colors.primary
+            Material.accent: AppPalette.colors.mediaAccent
             onCurrentIndexChanged: screen._handleTabChange(currentIndex)
             TabButton {
                 objectName: "cloudTab"

@@ -123,9 +123,10 @@ Page {
         })
     }
 
-    // Turns `step` pages with the arrows' easing.
+    // Turns `step` pages with the arrows' easing; a turn while one runs goes on from where
+    // that one is going.
     function _turn(step) {
-        const target = _currentIndex + step
+        const target = (turnAnimation.running ? turnAnimation.toIndex : _currentIndex) + step
         if (target < 0 || target >= mediaList.length || pager.width <= 0)
             return
         turnAnimation.stop()
@@ -313,7 +314,7 @@ Page {
 
             ZoomableImage {
                 id: image
-                objectName: "previewImage"
+                objectName: slot.isCurrent ? "previewImage" : "neighbourImage"
                 anchors.fill: parent
                 visible: !slot.playing
                 source: MediaRecords.thumbnailUrl(slot.record)
@@ -369,7 +370,7 @@ Page {
         x: page._currentIndex * pager.width - pager.contentX
         y: 0
         width: pager.width
-        height: pager.height - bottomPanel.height
+        height: pager.height - Math.max(0, bottomPanel.height - 40)
         visible: page._player !== null
 
         // A click on the picture opens it full screen; the controls keep their own.
@@ -381,6 +382,8 @@ Page {
             objectName: "previewControls"
             anchors.fill: parent
             z: 1
+            // Hidden under the full-screen page, so no tool tip of its stays up there.
+            visible: page._active
             player: page._player
             foreground: AppPalette.colors.onMedia
             shade: AppPalette.colors.mediaBackdrop
@@ -398,8 +401,7 @@ Page {
         flat: true
         background: Rectangle {
             radius: width / 2
-            color: AppPalette.colors.mediaShade
-            opacity: arrow.hovered ? 1 : 0.8
+            color: arrow.hovered ? AppPalette.colors.mediaGradient : AppPalette.colors.mediaShade
         }
         contentItem: AppIcon {
             name: arrow.iconName
@@ -435,7 +437,8 @@ Page {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: bottomColumn.visibleChildren.length > 0 ? bottomColumn.implicitHeight + 32 : 0
+        // The gradient starts well above the lines, so they read on a bright picture too.
+        height: bottomColumn.visibleChildren.length > 0 ? bottomColumn.implicitHeight + 64 : 0
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
             GradientStop { position: 1; color: AppPalette.colors.mediaGradient }

@@ -40,7 +40,9 @@ ListView {
     model: mediaModel
     clip: true
     topMargin: 4
-    reuseItems: true
+    // Rows are not reused: Qt 6.4 hands a reused row its new place but not its new tiles, so
+    // a page loaded afresh would show the old records' marks.
+    reuseItems: false
     boundsBehavior: refreshable ? Flickable.DragOverBounds : Flickable.StopAtBounds
     // One screenful beyond the view: enough for smooth wheel steps, and the thumbnails of
     // rows further away are let go.

@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 60> &table()
+    static const std::array<Entry, 61> &table()
     {
-        static const std::array<Entry, 60> entries{{
+        static const std::array<Entry, 61> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -94,6 +94,7 @@ struct AppColorSchemeOwnRoles {
             {u"mediaSelected", &AppColorScheme::m_mediaSelected, 0xff2196f3, 0xff2196f3},
             {u"mediaUnselected", &AppColorScheme::m_mediaUnselected, 0xb3ffffff, 0xb3ffffff},
             {u"mediaDownloaded", &AppColorScheme::m_mediaDownloaded, 0xff4caf50, 0xff4caf50},
+            {u"mediaAccent", &AppColorScheme::m_mediaAccent, BrandIndigo, 0xff9fa8da},
             {u"galleryDelete", &AppColorScheme::m_galleryDelete, 0xfff44336, 0xffef5350},
             {u"galleryDownload", &AppColorScheme::m_galleryDownload, 0xff2196f3, 0xff42a5f5},
             {u"galleryShare", &AppColorScheme::m_galleryShare, 0xff4caf50, 0xff66bb6a},

@@ -189,6 +189,9 @@ class AppColorScheme {
     Q_PROPERTY(QColor mediaUnselected MEMBER m_mediaUnselected CONSTANT)
     // The green check of a downloaded item.
     Q_PROPERTY(QColor mediaDownloaded MEMBER m_mediaDownloaded CONSTANT)
+    // The gallery's own accent on its surfaces: the Select/Cancel button and the chosen
+    // tab; brand indigo, a light indigo on the dark theme where the brand's is too dark.
+    Q_PROPERTY(QColor mediaAccent MEMBER m_mediaAccent CONSTANT)
     // The action bar of selection mode: red delete, blue download, green share, and the
     // select-all button dark (light grey on the dark theme).
     Q_PROPERTY(QColor galleryDelete MEMBER m_galleryDelete CONSTANT)
@@ -336,6 +339,7 @@ private:
     QColor m_mediaSelected;
     QColor m_mediaUnselected;
     QColor m_mediaDownloaded;
+    QColor m_mediaAccent;
     QColor m_galleryDelete;
     QColor m_galleryDownload;
     QColor m_galleryShare;

@@ -694,6 +694,14 @@ void TestGalleryScreen::screenshots()
             QVERIFY(waitForSnack(AppLocalizations::instance()->text("downloadTaskAdded"), 30000));
             QVERIFY(switchTab(1));
             shoot("gallery-downloaded" + suffix);
+            // The narrow window of a phone-like layout.
+            if (!dark && QByteArray(locale) == "en_US") {
+                QVERIFY(switchTab(0));
+                m_driver.window()->resize(420, 800);
+                QTest::qWait(500);
+                shoot("gallery-narrow" + suffix);
+                m_driver.window()->resize(1280, 800);
+            }
             m_driver.close();
             QVERIFY(openGallery(EmptyCamera, "Workshop Test Unit"));
             ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);

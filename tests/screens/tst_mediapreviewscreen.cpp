@@ -154,8 +154,8 @@ void TestMediaPreviewScreen::arrowsKeysAndTitle()
     QQuickItem *pager = m_driver.find("pageController");
     QTRY_COMPARE(pager->property("contentX").toDouble(), 0.0);
 
+    // Two quick presses turn two pages.
     m_driver.key(Qt::Key_Right);
-    QTRY_COMPARE(currentIndex(), 1);
     m_driver.key(Qt::Key_Right);
     QTRY_COMPARE(currentIndex(), 2);
     QTRY_COMPARE(pager->property("contentX").toDouble(), 2 * pager->width());
@@ -574,7 +574,11 @@ void TestMediaPreviewScreen::hdRequestThenTheCopyAfterARefresh()
     QVERIFY(pull(m_driver.find("cloudGrid"), 200));
     QTRY_COMPARE(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").size(), 1);
     QTRY_VERIFY(!gallery()->property("loading").toBool() && cloudModel()->recordCount() == 60);
-    QTRY_VERIFY(m_driver.find("hdBadge", tile(busyId(209))));
+    QTRY_VERIFY2(m_driver.find("hdBadge", tile(busyId(209))),
+                 qPrintable(QStringLiteral("cloud %1, list %2, requests %3")
+                                .arg(records({209}).first().toMap().value("hasHd").toString(),
+                                     QString::number(cloudModel()->recordCount()))
+                                .arg(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").size())));
     QVERIFY(m_driver.click(tile(busyId(209))));
     QTRY_VERIFY(previewPage() && previewPage() == m_driver.currentPage());
     QTRY_VERIFY(m_driver.find("hdLabel"));
