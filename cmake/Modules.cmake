@@ -10,9 +10,11 @@
 #                                   Quick or media library may join it.
 #   zeroziz_map   URI Zeroziz.Map   the map engine, src/map (Qt Quick scene graph).
 #   zeroziz_app   URI Zeroziz       the screens and widgets (qml/) and the C++ they show:
-#                                   src/ui (window root, fonts, snack queue, layout, the camera
-#                                   pin), src/theme (colour scheme and ThemeProvider: colours
-#                                   are Qt GUI types), and assets/. Its qmldir imports the other
+#                                   src/ui (window root, fonts, bundled pictures, start-up
+#                                   probe, snack queue, layout, the camera pin, clipboard, the
+#                                   device position through Qt Positioning), src/theme
+#                                   (colour scheme and ThemeProvider: colours are Qt GUI
+#                                   types), and assets/. Its qmldir imports the other
 #                                   two, so `import Zeroziz` gives a screen every type.
 #
 # Sources are collected per folder of src/, so a new file needs no edit here. A new folder
@@ -111,6 +113,8 @@ zz_add_module(zeroziz_app Zeroziz SOURCES ${ZZ_APP_SOURCES}
 # The pictures and fonts keep one address whatever the modules' prefix:
 # qrc:/Zeroziz/assets/...
 qt_add_resources(zeroziz_app zeroziz_assets PREFIX /Zeroziz FILES ${ZZ_ASSET_FILES})
+# Qt Positioning serves the location picker's device position (src/ui) and joins the app only.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
 target_link_libraries(zeroziz_app PUBLIC
     zeroziz_core zeroziz_coreplugin zeroziz_map zeroziz_mapplugin
-    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
+    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Positioning)

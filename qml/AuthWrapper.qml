@@ -22,9 +22,13 @@ Item {
 
     objectName: "authWrapper"
 
-    // Right after this build step, without waiting for the answer. (The lint
-    // of Qt 6.4 takes Qt.callLater for a property.)
-    Component.onCompleted: Qt.callLater(() => AuthProvider.checkLoginStatus()) // qmllint disable type
+    // Right after this build step, without waiting for the answer; the
+    // program's root usually has it already (a read still running is shared).
+    // (The lint of Qt 6.4 takes Qt.callLater for a property.)
+    Component.onCompleted: {
+        if (AuthProvider.isChecking)
+            Qt.callLater(() => AuthProvider.checkLoginStatus()) // qmllint disable type
+    }
 
     Loader {
         id: loader

@@ -16,9 +16,13 @@ ApplicationWindow {
     readonly property appColorScheme appliedColors: AppPalette.colors
     property var fadeGrab: null
 
+    // The account routes the login screen opens, and the camera pages the phone-style home
+    // opens (the screenshot hook opens any of them by name, too).
     readonly property var routes: ({
         "/register": registerScreen,
-        "/forgot-password": forgotPasswordScreen
+        "/forgot-password": forgotPasswordScreen,
+        "/camera-list": cameraListScreen,
+        "/add-camera": addCameraScreen
     })
 
     // Pushes a named route on top of the current page; false for an unknown name.
@@ -109,6 +113,14 @@ ApplicationWindow {
     Component {
         id: forgotPasswordScreen
         ForgotPasswordScreen {}
+    }
+    Component {
+        id: cameraListScreen
+        CameraListScreen {}
+    }
+    Component {
+        id: addCameraScreen
+        AddCameraScreen {}
     }
 
     // Escape closes a pushed page, like its back arrow. (The lint of Qt 6.4

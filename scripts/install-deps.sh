@@ -28,6 +28,9 @@ PACKAGES=(
     # dialog lists folders with the labs folder model); the GStreamer plugins are above
     qt6-multimedia-dev libzxing-dev qml6-module-qtmultimedia
     qml6-module-qt-labs-folderlistmodel
+    # the location picker's device position (Qt Positioning with its GeoClue and NMEA
+    # sources)
+    qt6-positioning-dev
     qt6-translations-l10n fonts-inter fonts-droid-fallback libgl1-mesa-dri
     # tests: a display, a session bus with a keyring, certificates
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates

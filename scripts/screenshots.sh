@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Takes screenshots of the login, registration and password-reset screens at
-# 1280x800 and 420x800, in the light and dark themes, in English and Chinese,
-# under Xvfb against the cloud emulator. Usage:
+# 1280x800 and 420x800, and, signed in with the demo account, of the camera list
+# and add camera pages at 420x800 (the add camera page at 1280x800 too, and the
+# pages' other states through their screen tests) and of the account pages
+# (profile, user info, about, password and phone change, the desktop profile
+# view; through their screen test), in the light and dark themes, in English and
+# Chinese, under Xvfb against the cloud emulator. Usage:
 #   scripts/screenshots.sh [OUTPUT_DIR] [BUILD_DIR]
 # Without BUILD_DIR it builds with scripts/build.sh. The PNGs are named
 # SCREEN-WIDTHxHEIGHT-SCHEME-LANGUAGE.png.
@@ -67,4 +71,47 @@ for size in 1280x800 420x800; do
         done
     done
 done
+
+# The camera pages in the states a route does not reach (reorder mode, a line
+# being dragged, the sort menu, the add page after a scan and while binding),
+# and the account pages, which no route reaches, from their screen tests, which
+# sign in against an emulator of their own. The plain camera pages they also
+# take are then taken again from the program itself.
+for test in tst_cameralistscreen tst_addcamerascreen tst_profilescreens; do
+    if ! XDG_DATA_HOME="$state/keyring-$test" dbus-run-session -- bash -c '
+        echo -n "zeroziz-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+        ZZ_SCREENSHOT_DIR="$2" xvfb-run -a -s "-screen 0 1920x1080x24" "$1" screenshots
+    ' bash "$dir/tests/screens/$test" "$out" >"$state/$test.log" 2>&1; then
+        echo "screenshots: FAILED $test" >&2
+        grep -E "^(FAIL|QWARN)|Loc:" "$state/$test.log" | sed 's/^/  /' >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# Signed in: the demo account signs in once through zeroziz-cli, whose token the
+# program finds in the keyring of a private session bus, as after any sign-in;
+# each page is pushed by its route over the home layout, which loads the list.
+shoot_camera_pages() {
+    # A keyring of its own, made afresh and unlocked with this password.
+    export XDG_DATA_HOME="$state/keyring"
+    echo -n "zeroziz-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+    if ! "$dir/tools/cli/zeroziz-cli" --api-base-url "https://127.0.0.1:$port" \
+        --ca-file "$state/ca.pem" login demo@zeroziz.com Demo1234 >"$state/cli.log" 2>&1; then
+        echo "screenshots: FAILED to sign in" >&2
+        sed 's/^/  /' "$state/cli.log" >&2
+        return 1
+    fi
+    for scheme in light dark; do
+        for language in en zh; do
+            shoot camera-list /camera-list 420x800 "$scheme" "$language"
+            shoot add-camera /add-camera 420x800 "$scheme" "$language"
+            shoot add-camera /add-camera 1280x800 "$scheme" "$language"
+        done
+    done
+    ((failures == 0))
+}
+export dir state port tile_port out
+export -f shoot shoot_camera_pages
+dbus-run-session -- bash -c 'failures=0; shoot_camera_pages' || failures=$((failures + 1))
+
 ((failures == 0))

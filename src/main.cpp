@@ -3,11 +3,13 @@
 #include "video/VideoRuntime.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
 Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
+Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -47,8 +49,10 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // The system's certificates are read beside the window's set-up; a request
+    // waits for them (AppConfig::awaitTlsTrust).
     QString tlsError;
-    if (!config.applyTlsTrust(&tlsError)) {
+    if (!config.startTlsTrust(&tlsError)) {
         std::fprintf(stderr, "zeroziz: %s\n", qPrintable(tlsError));
         return 2;
     }
@@ -60,7 +64,12 @@ int main(int argc, char *argv[])
 
     // Declared after the application object, so it is destroyed first.
     AppRoot root;
-    if (!root.load())
+    const bool shown = root.load();
+    if (!shown)
         return 1;
+    // Installed once the first frame is out at the latest, for whatever forgets to wait. (The
+    // system's certificates may take longer to read than the window to build.)
+    QObject::connect(root.window(), &QQuickWindow::frameSwapped, &app, &AppConfig::awaitTlsTrust,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return app.exec();
 }

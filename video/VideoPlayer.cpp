@@ -7,19 +7,23 @@
 #include "l10n/AppLocalizations.h"
 #include "l10n/StringCatalogue.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <mpv/client.h>
 
 Q_LOGGING_CATEGORY(lcVideo, "zeroziz.video")
 
 namespace {
 
-// The reply of a load command carries this.
+// The replies of a load command and of a requested snapshot carry these.
 constexpr quint64 LoadCommand = 1;
+constexpr quint64 SnapshotCommand = 2;
 
 enum Observed : quint64 {
     TimePos = 1,
@@ -73,6 +77,41 @@ const mpv_node *nodeValue(const mpv_node &map, const char *key)
             return &map.u.list->values[i];
     }
     return nullptr;
+}
+
+// The picture of a screenshot-raw reply; null when the reply is not one.
+QImage frameOf(const mpv_node &result)
+{
+    const mpv_node *width = nodeValue(result, "w");
+    const mpv_node *height = nodeValue(result, "h");
+    const mpv_node *stride = nodeValue(result, "stride");
+    const mpv_node *data = nodeValue(result, "data");
+    if (!width || !height || !stride || !data || width->format != MPV_FORMAT_INT64 ||
+        height->format != MPV_FORMAT_INT64 || stride->format != MPV_FORMAT_INT64 ||
+        data->format != MPV_FORMAT_BYTE_ARRAY ||
+        nodeString(result, "format") != QLatin1String("bgr0") || width->u.int64 <= 0 ||
+        height->u.int64 <= 0 || qint64(data->u.ba->size) < stride->u.int64 * height->u.int64)
+        return QImage();
+    // Bytes B, G, R, 0: read as RGBX and swapped, the same on every machine. The swap makes
+    // a copy, so the picture outlives the reply.
+    return QImage(static_cast<const uchar *>(data->u.ba->data), int(width->u.int64),
+                  int(height->u.int64), qsizetype(stride->u.int64), QImage::Format_RGBX8888)
+        .rgbSwapped();
+}
+
+// Writes `frame` as a JPEG file, whole or not at all; the reason it could not, or empty.
+QString writeJpeg(const QImage &frame, const QString &filePath)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!frame.save(&file, "JPEG", 90)) {
+        file.cancelWriting();
+        return file.errorString().isEmpty() ? QStringLiteral("JPEG") : file.errorString();
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
 }
 
 } // namespace
@@ -306,6 +345,10 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         handlePropertyChange(event);
         break;
     case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == SnapshotCommand) {
+            snapshotReplied(event);
+            break;
+        }
         if (event.error >= 0)
             break;
         qCDebug(lcVideo) << "mpv command failed:" << mpv_error_string(event.error);
@@ -678,51 +721,84 @@ void VideoPlayer::setMuted(bool muted)
     mpv_set_property_async(m_core->handle(), 0, "mute", MPV_FORMAT_FLAG, &flag);
 }
 
+bool VideoPlayer::hasFrame() const
+{
+    return m_core && !isReleased() && m_videoWidth > 0 && (m_status == Ready || m_status == Ended);
+}
+
+void VideoPlayer::finishSnapshot(SnapshotError error, const QString &reason)
+{
+    m_snapshotError = error;
+    m_snapshotErrorString = reason;
+    Q_EMIT snapshotFinished();
+}
+
 bool VideoPlayer::snapshot(const QString &filePath)
 {
-    const auto finish = [this](SnapshotError error, const QString &reason) {
-        m_snapshotError = error;
-        m_snapshotErrorString = reason;
-        Q_EMIT snapshotFinished();
-        return error == NoSnapshotError;
-    };
     // Asking mpv while nothing is decoded would only wait for it.
-    if (!m_core || isReleased() || m_videoWidth <= 0 || (m_status != Ready && m_status != Ended))
-        return finish(NoFrame, {});
-
+    if (!hasFrame()) {
+        finishSnapshot(NoFrame, {});
+        return false;
+    }
     const char *arguments[] = {"screenshot-raw", "video", nullptr};
     mpv_node result;
-    if (mpv_command_ret(m_core->handle(), arguments, &result) < 0)
-        return finish(NoFrame, {});
-    QImage frame;
-    const mpv_node *width = nodeValue(result, "w");
-    const mpv_node *height = nodeValue(result, "h");
-    const mpv_node *stride = nodeValue(result, "stride");
-    const mpv_node *data = nodeValue(result, "data");
-    if (width && height && stride && data && width->format == MPV_FORMAT_INT64 &&
-        height->format == MPV_FORMAT_INT64 && stride->format == MPV_FORMAT_INT64 &&
-        data->format == MPV_FORMAT_BYTE_ARRAY &&
-        nodeString(result, "format") == QLatin1String("bgr0") && width->u.int64 > 0 &&
-        height->u.int64 > 0 && qint64(data->u.ba->size) >= stride->u.int64 * height->u.int64) {
-        // Bytes B, G, R, 0: read as RGBX and swapped, the same on every machine.
-        frame = QImage(static_cast<const uchar *>(data->u.ba->data), int(width->u.int64),
-                       int(height->u.int64), qsizetype(stride->u.int64), QImage::Format_RGBX8888)
-                    .rgbSwapped();
+    if (mpv_command_ret(m_core->handle(), arguments, &result) < 0) {
+        finishSnapshot(NoFrame, {});
+        return false;
     }
+    const QImage frame = frameOf(result);
     mpv_free_node_contents(&result);
-    if (frame.isNull())
-        return finish(NoFrame, {});
-
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return finish(WriteFailed, file.errorString());
-    if (!frame.save(&file, "JPEG", 90)) {
-        file.cancelWriting();
-        return finish(WriteFailed, file.errorString());
+    if (frame.isNull()) {
+        finishSnapshot(NoFrame, {});
+        return false;
     }
-    if (!file.commit())
-        return finish(WriteFailed, file.errorString());
-    return finish(NoSnapshotError, {});
+    const QString reason = writeJpeg(frame, filePath);
+    finishSnapshot(reason.isEmpty() ? NoSnapshotError : WriteFailed, reason);
+    return reason.isEmpty();
+}
+
+bool VideoPlayer::requestSnapshot(const QString &filePath)
+{
+    if (!m_snapshotPath.isEmpty())
+        return false;
+    if (!hasFrame()) {
+        finishSnapshot(NoFrame, {});
+        return false;
+    }
+    m_snapshotPath = filePath;
+    command({QStringLiteral("screenshot-raw"), QStringLiteral("video")}, SnapshotCommand);
+    return true;
+}
+
+void VideoPlayer::snapshotReplied(const mpv_event &event)
+{
+    const QString path = m_snapshotPath;
+    if (path.isEmpty())
+        return;
+    QImage frame;
+    if (event.error >= 0)
+        frame = frameOf(static_cast<const mpv_event_command *>(event.data)->result);
+    if (frame.isNull()) {
+        m_snapshotPath.clear();
+        finishSnapshot(NoFrame, {});
+        Q_EMIT snapshotDone(path, false);
+        return;
+    }
+    // Encoding a large frame takes a while; the window goes on drawing meanwhile.
+    const QPointer<VideoPlayer> player(this);
+    QThreadPool::globalInstance()->start([player, frame, path] {
+        const QString reason = writeJpeg(frame, path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [player, path, reason] {
+                if (!player)
+                    return;
+                player->m_snapshotPath.clear();
+                player->finishSnapshot(reason.isEmpty() ? NoSnapshotError : WriteFailed, reason);
+                Q_EMIT player->snapshotDone(path, reason.isEmpty());
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void VideoPlayer::release()

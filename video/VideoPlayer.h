@@ -154,6 +154,12 @@ public:
     // `filePath`, whole or not at all. False (with snapshotError) when there
     // is no frame or the file could not be written.
     Q_INVOKABLE bool snapshot(const QString &filePath);
+    // The same without waiting: mpv takes the frame when its core gets to it and the file is
+    // written on a worker thread, then snapshotDone follows. A synchronous snapshot holds up
+    // the window while mpv's core waits for the very frame the window would draw, which
+    // stalls a live stream and leaves it further behind. False at once (with snapshotError)
+    // when there is no frame; false without a change while another one is on its way.
+    Q_INVOKABLE bool requestSnapshot(const QString &filePath);
     // Ends playback and gives up mpv; the render context goes on the render
     // thread, before the core.
     Q_INVOKABLE void release();
@@ -180,6 +186,8 @@ Q_SIGNALS:
     void endReached();
     // Opening or playing failed; `message` is in the user's language.
     void failed(const QString &message);
+    // A requested snapshot ended: written to `filePath`, or not (snapshotError says why).
+    void snapshotDone(const QString &filePath, bool written);
 
 protected:
     void componentComplete() override;
@@ -205,6 +213,9 @@ private:
     void handleEndFile(const mpv_event &event);
     void handleEndOfMedia();
     void fail(const QString &message);
+    bool hasFrame() const;
+    void finishSnapshot(SnapshotError error, const QString &reason);
+    void snapshotReplied(const mpv_event &event);
     void setStatus(Status status);
     void setVideoSize(int width, int height);
     void resetPlaybackState();
@@ -250,4 +261,6 @@ private:
     QString m_errorString;
     SnapshotError m_snapshotError = NoSnapshotError;
     QString m_snapshotErrorString;
+    // Where the requested snapshot goes; empty when none is on its way.
+    QString m_snapshotPath;
 };

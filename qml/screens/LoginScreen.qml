@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Zeroziz
 
 // Sign-in over a full-window photograph, with a drop-down of the addresses
@@ -78,8 +77,20 @@ Page {
         anchors.fill: parent
 
         Image {
+            id: photo
+            objectName: "loginPhoto"
+            // Where the whole photograph lies, cropped to fill the window; the card's glass
+            // is laid at the same place.
+            readonly property rect paintedRect: {
+                if (implicitWidth <= 0 || implicitHeight <= 0)
+                    return Qt.rect(0, 0, 0, 0)
+                const scale = Math.max(width / implicitWidth, height / implicitHeight)
+                const w = implicitWidth * scale
+                const h = implicitHeight * scale
+                return Qt.rect((width - w) / 2, (height - h) / 2, w, h)
+            }
             anchors.fill: parent
-            source: "qrc:/Zeroziz/assets/images/forest_bg.png"
+            source: "image://assets/images/forest_bg.jpg"
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: 1600
         }
@@ -121,6 +132,7 @@ Page {
                     spacing: 0
 
                     Label {
+                        id: title
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         text: AppLocalizations.appName
@@ -128,12 +140,18 @@ Page {
                         color: AppPalette.colors.onPhoto
                         font.pixelSize: 44
                         font.bold: true
-                        layer.enabled: true
-                        layer.effect: DropShadow {
-                            verticalOffset: 3
-                            radius: 12
-                            samples: 25
+
+                        TextShadow {
+                            objectName: "titleShadow"
+                            z: -1
+                            anchors.fill: parent
+                            anchors.margins: -extent
+                            text: title.text
+                            font: title.font
+                            horizontalAlignment: title.horizontalAlignment
                             color: AppPalette.colors.photoTextShadow
+                            radius: 12
+                            offset: Qt.point(0, 3)
                         }
                     }
                     Label {
@@ -155,37 +173,21 @@ Page {
                         implicitHeight: cardColumn.implicitHeight + 56
 
                         // The photograph behind the card, blurred and cut to its corners.
-                        ShaderEffectSource {
-                            id: behindCard
+                        FrostedGlass {
+                            objectName: "loginGlass"
                             anchors.fill: parent
-                            visible: false
-                            sourceItem: backdrop
-                            sourceRect: {
+                            source: "images/forest_bg.jpg"
+                            radius: 24
+                            // The window's scrim lies over the photograph behind the card too.
+                            tint: AppPalette.colors.photoScrim
+                            photoRect: {
                                 // Dependencies: anything that moves the card in the window.
                                 void [flick.contentY, container.y, content.x, card.y, card.width,
                                       card.height, screen.width, screen.height]
-                                const at = card.mapToItem(backdrop, 0, 0)
-                                return Qt.rect(at.x, at.y, card.width, card.height)
+                                const painted = photo.paintedRect
+                                const at = card.mapFromItem(backdrop, painted.x, painted.y)
+                                return Qt.rect(at.x, at.y, painted.width, painted.height)
                             }
-                        }
-                        FastBlur {
-                            id: blurred
-                            anchors.fill: parent
-                            visible: false
-                            source: behindCard
-                            radius: 64
-                            transparentBorder: false
-                        }
-                        Rectangle {
-                            id: cardShape
-                            anchors.fill: parent
-                            radius: 24
-                            visible: false
-                        }
-                        OpacityMask {
-                            anchors.fill: parent
-                            source: blurred
-                            maskSource: cardShape
                         }
                         Rectangle {
                             anchors.fill: parent

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Shapes
 
 // A small line icon drawn from our own 24×24 outlines, so the program needs no
 // icon font. Decorative: assistive technology reads the control it sits in.
@@ -42,30 +41,64 @@ Item {
         "hd": "M3 6 H21 V18 H3 Z M6.5 9.5 V14.5 M10 9.5 V14.5 M6.5 12 H10 M13 9.5 V14.5 H14.5 A2.5 2.5 0 0 0 14.5 9.5 Z",
         "refresh": "M19.5 12 A7.5 7.5 0 1 1 17.3 6.7 M19 3 V7.5 H14.5",
         "cameraOff": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10 M3.5 3.5 L20.5 20.5",
-        "qrScan": "M3 8 V3 H8 M16 3 H21 V8 M21 16 V21 H16 M8 21 H3 V16 M7 7 H11 V11 H7 Z M13 13 H17 V17 H13 Z M13 7 H17 M7 13 V17"
+        "qrScan": "M3 8 V3 H8 M16 3 H21 V8 M21 16 V21 H16 M8 21 H3 V16 M7 7 H11 V11 H7 Z M13 13 H17 V17 H13 Z M13 7 H17 M7 13 V17",
+        // The camera list and add camera pages.
+        "camera": "M3 8 H7 L9 5.5 H15 L17 8 H21 V19 H3 Z M12 10 A3.5 3.5 0 1 0 12 17 A3.5 3.5 0 1 0 12 10",
+        "info": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 11 V16.5 M12 7.5 V7.6",
+        "sort": "M4 7 H20 M4 12 H15 M4 17 H10",
+        "check": "M5 12.5 L10 17.5 L19 7",
+        "sortByAlpha": "M2.5 18 L6.5 6 L10.5 18 M4 14 H9 M13.5 6 H20 L13.5 18 H20.5",
+        "dragHandle": "M5 9 H19 M5 15 H19",
+        "chevronRight": "M9.5 6 L15.5 12 L9.5 18",
+        "qrCode": "M4 4 H10 V10 H4 Z M14 4 H20 V10 H14 Z M4 14 H10 V20 H4 Z M14 14 H16.5 V16.5 H14 Z M17.5 17.5 H20 V20 H17.5 Z M14 20 H14.1 M20 14 H20.1",
+        // The camera configuration pages.
+        "refresh": "M19.5 12 A7.5 7.5 0 1 1 17.3 6.7 M18 3 V7.5 H13.5",
+        "copy": "M9 9 H20 V20 H9 Z M15 9 V4 H4 V15 H9",
+        "warning": "M12 3.5 L21.5 20 H2.5 Z M12 9.5 V14 M12 17 V17.1",
+        "error": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 7.5 V13 M12 16.5 V16.6",
+        "signal": "M4 20 V16.5 M9 20 V12.5 M14 20 V8.5 M19 20 V4.5",
+        "simCard": "M6 3 H15 L19 7 V21 H6 Z M9 12 H16 V18 H9 Z",
+        "sdCard": "M8 3 H19 V21 H5 V6 Z M10 3 V7 M13 3 V7 M16 3 V7",
+        "battery": "M3 8 H18 V16 H3 Z M18 10.5 H20.5 V13.5 H18",
+        "batteryBolt": "M3 8 H18 V16 H3 Z M18 10.5 H20.5 V13.5 H18 M11.5 9.5 L8.5 12.5 H12.5 L9.5 15",
+        "thermometer": "M10 13.5 V5.5 A2 2 0 0 1 14 5.5 V13.5 A4 4 0 1 1 10 13.5 M12 16 V9",
+        "clock": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 7 V12 L15.5 14",
+        "badge": "M3 6 H21 V18 H3 Z M7 10 H12 M7 14 H13.5 M15.5 10 H18 V14 H15.5 Z",
+        "chip": "M7 7 H17 V17 H7 Z M10 3 V7 M14 3 V7 M10 17 V21 M14 17 V21 M3 10 H7 M3 14 H7 M17 10 H21 M17 14 H21",
+        "antenna": "M12 11 V21 M8 21 H16 M8.2 4.5 A6 6 0 0 0 8.2 13.5 M15.8 4.5 A6 6 0 0 1 15.8 13.5 M12 8 A1 1 0 1 0 12 10 A1 1 0 1 0 12 8",
+        "upgrade": "M12 20 V9 M7.5 13.5 L12 9 L16.5 13.5 M5 4.5 H19",
+        "myLocation": "M12 5 A7 7 0 1 0 12 19 A7 7 0 1 0 12 5 M12 2 V5 M12 19 V22 M2 12 H5 M19 12 H22 M12 10 A2 2 0 1 0 12 14 A2 2 0 1 0 12 10",
+        "search": "M10.5 4 A6.5 6.5 0 1 0 10.5 17 A6.5 6.5 0 1 0 10.5 4 M15.5 15.5 L20.5 20.5",
+        "place": "M12 21 C12 21 5 14.5 5 9.5 A7 7 0 0 1 19 9.5 C19 14.5 12 21 12 21 Z M12 7 A2.5 2.5 0 1 0 12 12 A2.5 2.5 0 1 0 12 7"
     })
 
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
 
-    Shape {
+    // Painted once into a texture (antialiased by the painter) and again only
+    // when the look changes: a multisampled layer per icon costs the first
+    // frame tens of milliseconds on a software renderer.
+    Canvas {
         anchors.fill: parent
-        // Multisampling gives the outlines smooth edges on any scene graph backend.
-        layer.enabled: true
-        layer.samples: 4
-        layer.smooth: true
+        // Anything that changes the picture repaints it.
+        readonly property var look: [icon.name, icon.color, icon.filled, width, height]
+        onLookChanged: requestPaint()
 
-        ShapePath {
-            scale: Qt.size(icon.width / 24, icon.height / 24)
-            strokeColor: icon.color
-            strokeWidth: 2 * icon.width / 24
-            fillColor: icon.filled ? icon.color : "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: icon.outlines[icon.name] || ""
+        onPaint: {
+            const context = getContext("2d")
+            context.reset()
+            context.scale(width / 24, height / 24)
+            context.path = icon.outlines[icon.name] || ""
+            if (icon.filled) {
+                context.fillStyle = icon.color
+                context.fill()
             }
+            context.lineWidth = 2
+            context.lineCap = "round"
+            context.lineJoin = "round"
+            context.strokeStyle = icon.color
+            context.stroke()
         }
     }
 }

@@ -2,11 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QSslCertificate>
 #include <QStandardPaths>
 
+#include <future>
 #include <iterator>
 #include <optional>
 
@@ -106,6 +109,19 @@ QString iniText(const QVariant &value)
     if (value.metaType().id() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
+}
+
+// The trust startTlsTrust() began and awaitTlsTrust() installs.
+struct PendingTrust {
+    QMutex mutex;
+    QList<QSslCertificate> extra;
+    std::future<QList<QSslCertificate>> system; // valid while not installed
+};
+
+PendingTrust &pendingTrust()
+{
+    static PendingTrust pending;
+    return pending;
 }
 
 AppConfig &currentStorage()
@@ -278,28 +294,53 @@ void AppConfig::setCurrent(const AppConfig &config)
 
 bool AppConfig::applyTlsTrust(QString *error) const
 {
+    if (!startTlsTrust(error))
+        return false;
+    awaitTlsTrust();
+    return true;
+}
+
+bool AppConfig::startTlsTrust(QString *error) const
+{
+    // One at a time: a trust begun before goes in first.
+    awaitTlsTrust();
     if (caFile.isEmpty())
         return true;
     QString problem;
-    const QList<QSslCertificate> extra = readCertificates(caFile, &problem);
+    QList<QSslCertificate> extra = readCertificates(caFile, &problem);
     if (extra.isEmpty()) {
         if (error)
             *error = QStringLiteral("The CA certificate file '%1' %2.").arg(caFile, problem);
         return false;
     }
+    PendingTrust &pending = pendingTrust();
+    QMutexLocker lock(&pending.mutex);
+    pending.extra = std::move(extra);
+    pending.system =
+        std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); });
+    return true;
+}
+
+void AppConfig::awaitTlsTrust()
+{
+    PendingTrust &pending = pendingTrust();
+    QMutexLocker lock(&pending.mutex);
+    if (!pending.system.valid())
+        return;
+    const QList<QSslCertificate> system = pending.system.get();
     // Setting any CA list turns off the on-demand loading of the system's
     // roots, so the system's certificates are put in explicitly.
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> trusted = configuration.caCertificates();
     if (trusted.isEmpty())
-        trusted = QSslConfiguration::systemCaCertificates();
-    for (const QSslCertificate &certificate : extra) {
+        trusted = system;
+    for (const QSslCertificate &certificate : std::as_const(pending.extra)) {
         if (!trusted.contains(certificate))
             trusted.append(certificate);
     }
     configuration.setCaCertificates(trusted);
     QSslConfiguration::setDefaultConfiguration(configuration);
-    return true;
+    pending.extra.clear();
 }
 
 QString AppConfig::missingBaseUrlMessage()

@@ -58,6 +58,20 @@ public:
     // certificate.
     bool applyTlsTrust(QString *error = nullptr) const;
 
+    // applyTlsTrust() in two steps, for the program's start: the system's own
+    // certificates, which must be installed beside the extra one, take tens of
+    // milliseconds to read, so they are read on another thread while the
+    // window is built. Reads the CA file at once (false with a message when it
+    // holds no certificate); the whole list is installed by the first
+    // awaitTlsTrust().
+    bool startTlsTrust(QString *error = nullptr) const;
+
+    // Waits until the trust begun by startTlsTrust() is installed; at once
+    // when it is or none was begun. Any thread. Whatever makes a network
+    // request calls it first: a request keeps the TLS configuration it was
+    // made with.
+    static void awaitTlsTrust();
+
     // The error text for a request made while no base URL is configured.
     static QString missingBaseUrlMessage();
 };

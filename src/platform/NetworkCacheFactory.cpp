@@ -1,6 +1,7 @@
 #include "NetworkCacheFactory.h"
 
 #include "PictureDiskCache.h"
+#include "app/AppConfig.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -16,6 +17,8 @@ NetworkCacheFactory::NetworkCacheFactory(const QString &directory, qint64 maximu
 
 QNetworkAccessManager *NetworkCacheFactory::create(QObject *parent)
 {
+    // Asked for before QML's first request.
+    AppConfig::awaitTlsTrust();
     auto *manager = new QNetworkAccessManager(parent);
     // Pictures and map tiles carry no secret, so they may follow a redirect,
     // but never from https to plain http, where anyone on the way could

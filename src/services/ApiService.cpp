@@ -432,7 +432,8 @@ void ApiService::dispatch(ApiCall *call, const Request &request, const QString &
         request.multipart ? QByteArray("<multipart>") : request.body);
 #endif
 
-    // 4. Send.
+    // 4. Send, trusting what the deployment trusts.
+    AppConfig::awaitTlsTrust();
     QNetworkReply *reply = nullptr;
     if (request.multipart)
         reply = m_network->post(networkRequest, request.multipart);

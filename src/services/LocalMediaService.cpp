@@ -231,26 +231,31 @@ bool LocalMediaService::writeEntries(const QString &imei, const QStringList &ent
 
 QString LocalMediaService::preparedFolder(QString *error) const
 {
-    const QFileInfo info(m_folder);
+    return prepareFolder(m_folder, error);
+}
+
+QString LocalMediaService::prepareFolder(const QString &folder, QString *error)
+{
+    const QFileInfo info(folder);
     if (info.isSymLink() || (info.exists() && !info.isDir())) {
-        *error = QStringLiteral("The download folder %1 is not a folder").arg(m_folder);
+        *error = QStringLiteral("The download folder %1 is not a folder").arg(folder);
         return QString();
     }
-    if (!info.exists() && !QDir().mkpath(m_folder)) {
-        *error = QStringLiteral("Cannot make the download folder %1").arg(m_folder);
+    if (!info.exists() && !QDir().mkpath(folder)) {
+        *error = QStringLiteral("Cannot make the download folder %1").arg(folder);
         return QString();
     }
 #ifdef Q_OS_UNIX
     // Another user could have made it first, to hand us files of their choice.
-    if (QFileInfo(m_folder).ownerId() != ::geteuid()) {
-        *error = QStringLiteral("The download folder %1 belongs to another user").arg(m_folder);
+    if (QFileInfo(folder).ownerId() != ::geteuid()) {
+        *error = QStringLiteral("The download folder %1 belongs to another user").arg(folder);
         return QString();
     }
-    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                        QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                      QFileDevice::WriteUser | QFileDevice::ExeUser);
 #endif
-    return m_folder;
+    return folder;
 }
 
 QString LocalMediaService::downloadTimeText(const QDateTime &localTime, int microseconds)

@@ -43,6 +43,9 @@ public:
     // The application's temporary folder: a folder of this user's own in the system's
     // temporary folder.
     static QString defaultFolder();
+    // `folder` ready for use: made if missing, this user's own, closed to others. Empty with
+    // `error` set when it cannot be used.
+    static QString prepareFolder(const QString &folder, QString *error);
     QString folder() const { return m_folder; }
     void setFolder(const QString &folder) { m_folder = folder; }
     void setMaximumBytes(qint64 bytes) { m_maximumBytes = bytes; }

@@ -32,9 +32,9 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 61> &table()
+    static const std::array<Entry, 83> &table()
     {
-        static const std::array<Entry, 61> entries{{
+        static const std::array<Entry, 83> entries{{
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -99,6 +99,28 @@ struct AppColorSchemeOwnRoles {
             {u"galleryDownload", &AppColorScheme::m_galleryDownload, 0xff2196f3, 0xff42a5f5},
             {u"galleryShare", &AppColorScheme::m_galleryShare, 0xff4caf50, 0xff66bb6a},
             {u"gallerySelectAll", &AppColorScheme::m_gallerySelectAll, 0xff424242, 0xffe0e0e0},
+            {u"liveBackground", &AppColorScheme::m_liveBackground, Black, Black},
+            {u"onLive", &AppColorScheme::m_onLive, White, White},
+            {u"onLiveMuted", &AppColorScheme::m_onLiveMuted, 0xb3ffffff, 0xb3ffffff},
+            {u"liveError", &AppColorScheme::m_liveError, 0xfff44336, 0xfff44336},
+            {u"liveBar", &AppColorScheme::m_liveBar, White, 0xff303030},
+            {u"liveBarIcon", &AppColorScheme::m_liveBarIcon, BrandIndigo, White},
+            {u"liveBarLabel", &AppColorScheme::m_liveBarLabel, 0xde000000, White},
+            {u"noticeFill", &AppColorScheme::m_noticeFill, 0xfffff3e0, 0x33ff9800},
+            {u"noticeIcon", &AppColorScheme::m_noticeIcon, 0xffef6c00, 0xffffb74d},
+            {u"dangerButton", &AppColorScheme::m_dangerButton, 0xffe53935, 0xffe53935},
+            {u"warningButton", &AppColorScheme::m_warningButton, 0xfffb8c00, 0xfffb8c00},
+            {u"warningFill", &AppColorScheme::m_warningFill, 0xfffff3e0, 0xff3e2c16},
+            {u"warningBorder", &AppColorScheme::m_warningBorder, 0xffff9800, 0xffff9800},
+            {u"onWarningFill", &AppColorScheme::m_onWarningFill, 0xffe65100, 0xffffcc80},
+            {u"successFill", &AppColorScheme::m_successFill, 0xffe8f5e9, 0xff1b3320},
+            {u"successBorder", &AppColorScheme::m_successBorder, 0xff4caf50, 0xff4caf50},
+            {u"onSuccessFill", &AppColorScheme::m_onSuccessFill, 0xff1b5e20, 0xffa5d6a7},
+            {u"infoFill", &AppColorScheme::m_infoFill, 0xffe3f2fd, 0xff14283a},
+            {u"onInfoFill", &AppColorScheme::m_onInfoFill, 0xff0d47a1, 0xff90caf9},
+            {u"barTrack", &AppColorScheme::m_barTrack, 0xffe0e0e0, 0xff424242},
+            {u"barWarning", &AppColorScheme::m_barWarning, 0xffff9800, 0xffff9800},
+            {u"barCritical", &AppColorScheme::m_barCritical, 0xfff44336, 0xfff44336},
         }};
         return entries;
     }
@@ -202,7 +224,10 @@ struct AppColorSchemeRoles {
     }
 };
 
-AppColorScheme::AppColorScheme() : AppColorScheme(false)
+// QML makes a default value each time it reads a scheme into a value type, and bindings read
+// schemes often: a copy of the light scheme, worked out once, spares each of them the
+// colour-space arithmetic.
+AppColorScheme::AppColorScheme() : AppColorScheme(light())
 {}
 
 AppColorScheme::AppColorScheme(bool isDark) : m_dark(isDark)

@@ -198,6 +198,43 @@ class AppColorScheme {
     Q_PROPERTY(QColor galleryDownload MEMBER m_galleryDownload CONSTANT)
     Q_PROPERTY(QColor galleryShare MEMBER m_galleryShare CONSTANT)
     Q_PROPERTY(QColor gallerySelectAll MEMBER m_gallerySelectAll CONSTANT)
+    // The live view: the picture's black page with its white title, progress indicator and
+    // (slightly dimmed) connecting text, and its red error text, the same in both themes;
+    // the bar below the picture, white in the light theme and dark grey in the dark one,
+    // with its button's icon (deep indigo, white) and label (near-black, white).
+    Q_PROPERTY(QColor liveBackground MEMBER m_liveBackground CONSTANT)
+    Q_PROPERTY(QColor onLive MEMBER m_onLive CONSTANT)
+    Q_PROPERTY(QColor onLiveMuted MEMBER m_onLiveMuted CONSTANT)
+    Q_PROPERTY(QColor liveError MEMBER m_liveError CONSTANT)
+    Q_PROPERTY(QColor liveBar MEMBER m_liveBar CONSTANT)
+    Q_PROPERTY(QColor liveBarIcon MEMBER m_liveBarIcon CONSTANT)
+    Q_PROPERTY(QColor liveBarLabel MEMBER m_liveBarLabel CONSTANT)
+    // A highlighted notice (the add-camera page's restart hint): an orange-tinted box and
+    // its information symbol.
+    Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
+    Q_PROPERTY(QColor noticeIcon MEMBER m_noticeIcon CONSTANT)
+    // The camera configuration pages.
+    // Buttons that destroy (format, unbind: red) or cost data (clear the gallery: orange),
+    // and the confirming buttons of their dialogs; their labels are onButton.
+    Q_PROPERTY(QColor dangerButton MEMBER m_dangerButton CONSTANT)
+    Q_PROPERTY(QColor warningButton MEMBER m_warningButton CONSTANT)
+    // A framed message box or strip that warns (the sync notice, a refused upgrade): orange
+    // fill, border, and the text and symbol on it.
+    Q_PROPERTY(QColor warningFill MEMBER m_warningFill CONSTANT)
+    Q_PROPERTY(QColor warningBorder MEMBER m_warningBorder CONSTANT)
+    Q_PROPERTY(QColor onWarningFill MEMBER m_onWarningFill CONSTANT)
+    // The same for good news (an upgrade request sent): light green, green border.
+    Q_PROPERTY(QColor successFill MEMBER m_successFill CONSTANT)
+    Q_PROPERTY(QColor successBorder MEMBER m_successBorder CONSTANT)
+    Q_PROPERTY(QColor onSuccessFill MEMBER m_onSuccessFill CONSTANT)
+    // The light blue card of notes on the firmware page, and its text and symbol.
+    Q_PROPERTY(QColor infoFill MEMBER m_infoFill CONSTANT)
+    Q_PROPERTY(QColor onInfoFill MEMBER m_onInfoFill CONSTANT)
+    // The device status bars (signal, batteries): the track, and the fill above a fifth and
+    // up to half (orange) and up to a fifth (red); above half it is statusGood.
+    Q_PROPERTY(QColor barTrack MEMBER m_barTrack CONSTANT)
+    Q_PROPERTY(QColor barWarning MEMBER m_barWarning CONSTANT)
+    Q_PROPERTY(QColor barCritical MEMBER m_barCritical CONSTANT)
 
 public:
     static constexpr QRgb seedColor = 0xff1a237e;
@@ -344,6 +381,28 @@ private:
     QColor m_galleryDownload;
     QColor m_galleryShare;
     QColor m_gallerySelectAll;
+    QColor m_liveBackground;
+    QColor m_onLive;
+    QColor m_onLiveMuted;
+    QColor m_liveError;
+    QColor m_liveBar;
+    QColor m_liveBarIcon;
+    QColor m_liveBarLabel;
+    QColor m_noticeFill;
+    QColor m_noticeIcon;
+    QColor m_dangerButton;
+    QColor m_warningButton;
+    QColor m_warningFill;
+    QColor m_warningBorder;
+    QColor m_onWarningFill;
+    QColor m_successFill;
+    QColor m_successBorder;
+    QColor m_onSuccessFill;
+    QColor m_infoFill;
+    QColor m_onInfoFill;
+    QColor m_barTrack;
+    QColor m_barWarning;
+    QColor m_barCritical;
 };
 
 Q_DECLARE_METATYPE(AppColorScheme)

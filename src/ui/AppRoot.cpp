@@ -5,16 +5,24 @@
 #include "platform/SystemAppearance.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
+#include "theme/AppColorScheme.h"
 #include "theme/ThemeProvider.h"
+#include "ui/AssetImageProvider.h"
+#include "ui/FirstScreenProbe.h"
 #include "ui/FontLoader.h"
+#include "ui/FrostedGlass.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -31,14 +39,24 @@ AppRoot::AppRoot()
     // Made before the first window, so Qt's own controls come up translated.
     AppLocalizations::instance();
 
-    // The application font, so that plain Text items use Inter as well as the
-    // controls; Chinese glyphs fall back to a system font.
-    const QString family = FontLoader::registerInter();
-    if (!family.isEmpty()) {
-        QFont font = QGuiApplication::font();
-        font.setFamily(family);
-        QGuiApplication::setFont(font);
-    }
+    // The typeface is registered on a worker thread while the QML compiles;
+    // load() makes it the application font before the window is built.
+    m_interFamily = std::async(std::launch::async, &FontLoader::registerInter);
+    // The colour schemes follow from the seed colour by some thousand colour-space
+    // conversions; the first binding that reads a colour would otherwise wait for them.
+    m_schemes = std::async(std::launch::async, [] {
+        AppColorScheme::light();
+        AppColorScheme::dark();
+    });
+    // The first OpenGL context of a process loads the driver (with a software renderer, a
+    // compiler too), which the window would otherwise do on this thread once its QML is
+    // compiled; a worker does it while the QML compiles. Later contexts find it loaded.
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
+        m_graphicsDriver = std::async(std::launch::async, [] {
+            QOpenGLContext context;
+            context.create();
+        });
+
     // Once per process: the style cannot change after the first QML with
     // controls was loaded (tests build several roots).
     if (QQuickStyle::name() != QLatin1String("Material"))
@@ -48,6 +66,11 @@ AppRoot::AppRoot()
 AppRoot::~AppRoot()
 {
     m_engine.reset();
+    // A worker still running ends before what it uses goes.
+    if (m_graphicsDriver.valid())
+        m_graphicsDriver.wait();
+    if (m_schemes.valid())
+        m_schemes.wait();
     CameraProvider::setInstance(nullptr);
     AuthProvider::setInstance(nullptr);
     ThemeProvider::setInstance(nullptr);
@@ -58,14 +81,58 @@ bool AppRoot::load()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // Pictures and map tiles go through managers that keep a disk cache.
     m_engine->setNetworkAccessManagerFactory(&m_networkFactory);
+    auto *assets = new AssetImageProvider;
+    m_engine->addImageProvider(QString::fromLatin1(AssetImageProvider::ProviderId), assets);
+    // The login screen's photograph, the largest picture of the first screen,
+    // decodes on a worker thread while the QML compiles.
+    assets->prefetch(QStringLiteral("images/forest_bg.jpg"), QSize(1600, 0));
+    // And its frosted copy, behind the sign-in card.
+    assets->prefetchFrosted(QStringLiteral("images/forest_bg.jpg"),
+                            FrostedGlass::PhotoPointsPerPixel);
     bool failed = false;
     QObject::connect(m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, this,
                      [&failed] { failed = true; });
-    m_engine->load(QUrl(QString::fromLatin1(MainQmlUrl)));
+
+    // The QML compiles on the engine's loader thread while the stored session
+    // is looked up (a few D-Bus round trips that need this thread's event
+    // loop). The window is built once both are done, so that its first frame
+    // shows the login screen or the home layout rather than the progress
+    // indicator; a credential store slower than SessionWaitMs gets the
+    // indicator. The start gate's own check then finds the answer.
+    const QUrl main(QString::fromLatin1(MainQmlUrl));
+    QQmlComponent compiled(m_engine.get());
+    compiled.loadUrl(main, QQmlComponent::Asynchronous);
+    m_auth->checkLoginStatus();
+    {
+        QEventLoop loop;
+        connect(&compiled, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
+        connect(m_auth.get(), &AuthProvider::checkFinished, &loop, &QEventLoop::quit);
+        while (compiled.isLoading())
+            loop.exec();
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(SessionWaitMs);
+        while (m_auth->isChecking() && deadline.isActive())
+            loop.exec();
+    }
+
+    // The application font, so that plain Text items use Inter as well as the
+    // controls; Chinese glyphs fall back to a system font.
+    const QString family = m_interFamily.valid() ? m_interFamily.get() : QString();
+    if (!family.isEmpty()) {
+        QFont font = QGuiApplication::font();
+        font.setFamily(family);
+        QGuiApplication::setFont(font);
+    }
+
+    m_engine->load(main);
     if (failed || m_engine->rootObjects().isEmpty())
         return false;
     if (qEnvironmentVariableIsSet("ZEROZIZ_SCREENSHOT"))
         scheduleScreenshot();
+    if (qEnvironmentVariableIsSet(FirstScreenProbe::EnvironmentVariable) && window())
+        new FirstScreenProbe(window(), this);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <future>
 #include <memory>
 
 class AuthProvider;
@@ -21,11 +22,15 @@ class AppRoot : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *MainQmlUrl = "qrc:/qt-project.org/imports/Zeroziz/qml/Main.qml";
+    // How long the window waits for the stored session once its QML is
+    // compiled, before it shows the start gate's progress indicator.
+    static constexpr int SessionWaitMs = 150;
 
     AppRoot();
     ~AppRoot() override;
 
-    // Builds the window. False when the QML could not be loaded.
+    // Builds the window once its QML is compiled and the stored session looked
+    // up (see SessionWaitMs). False when the QML could not be loaded.
     bool load();
 
     QQuickWindow *window() const;
@@ -43,6 +48,10 @@ private:
     std::unique_ptr<ThemeProvider> m_theme;
     std::unique_ptr<AuthProvider> m_auth;
     std::unique_ptr<CameraProvider> m_cameras;
+    std::future<QString> m_interFamily;
+    // Start-up work on worker threads (see the constructor).
+    std::future<void> m_schemes;
+    std::future<void> m_graphicsDriver;
     // Outlives the engine, which keeps using the managers it made.
     NetworkCacheFactory m_networkFactory;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

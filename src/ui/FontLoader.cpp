@@ -24,23 +24,23 @@ QStringList FontLoader::interFaces()
 
 QString FontLoader::registerInter()
 {
-    // Once per process: QFontDatabase would take the same faces again under
-    // new ids.
-    static QString registered;
-    if (!registered.isEmpty())
-        return registered;
-
-    for (const QString &path : interFaces()) {
-        const int id = QFontDatabase::addApplicationFont(path);
-        if (id < 0) {
-            qCWarning(lcFonts) << "could not register the font" << path;
-            continue;
+    // Once per process, whichever thread asks first: QFontDatabase would take
+    // the same faces again under new ids.
+    static const QString registered = [] {
+        QString family;
+        for (const QString &path : interFaces()) {
+            const int id = QFontDatabase::addApplicationFont(path);
+            if (id < 0) {
+                qCWarning(lcFonts) << "could not register the font" << path;
+                continue;
+            }
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (families.contains(QLatin1String(InterFamily)))
+                family = QString::fromLatin1(InterFamily);
+            else
+                qCWarning(lcFonts) << path << "holds" << families << "instead of Inter";
         }
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (families.contains(QLatin1String(InterFamily)))
-            registered = QString::fromLatin1(InterFamily);
-        else
-            qCWarning(lcFonts) << path << "holds" << families << "instead of Inter";
-    }
+        return family;
+    }();
     return registered;
 }

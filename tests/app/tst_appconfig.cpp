@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
 
 using Environment = QMap<QString, QString>;
 
@@ -429,9 +432,23 @@ private Q_SLOTS:
             QVERIFY2(standardError.contains(text), qPrintable(standardError));
     }
 
-    // Last, because it changes the process's default TLS configuration.
+    // The trust at once, and in the program's two steps: begun (the system's
+    // certificates read on a worker thread), then installed by whichever
+    // thread waits for it first. Nothing is trusted in between.
+    void extraCaIsTrustedBesideTheSystems_data()
+    {
+        QTest::addColumn<bool>("inTwoSteps");
+        QTest::newRow("at once") << false;
+        QTest::newRow("begun, then awaited on another thread") << true;
+    }
+
     void extraCaIsTrustedBesideTheSystems()
     {
+        QFETCH(bool, inTwoSteps);
+        const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+        const auto restore =
+            qScopeGuard([&original] { QSslConfiguration::setDefaultConfiguration(original); });
+
         QSslServer server;
         QSslConfiguration serverTls = QSslConfiguration::defaultConfiguration();
         QFile certFile(path("server.pem"));
@@ -464,7 +481,15 @@ private Q_SLOTS:
                 .outcome,
             AppConfig::Outcome::Run);
         QString error;
-        QVERIFY2(config.applyTlsTrust(&error), qPrintable(error));
+        if (inTwoSteps) {
+            QVERIFY2(config.startTlsTrust(&error), qPrintable(error));
+            QVERIFY2(!handshake(), "trusted before anything waited for it");
+            std::async(std::launch::async, &AppConfig::awaitTlsTrust).get();
+            // Installed once; waiting again changes nothing.
+            AppConfig::awaitTlsTrust();
+        } else {
+            QVERIFY2(config.applyTlsTrust(&error), qPrintable(error));
+        }
         QVERIFY(handshake());
 
         const QList<QSslCertificate> trusted =
@@ -474,13 +499,27 @@ private Q_SLOTS:
             QVERIFY2(trusted.contains(certificate), "a system CA was dropped");
     }
 
-    void applyTlsTrustReportsAFileThatWentBad()
+    // A CA file that stopped being one between loading and use is reported by
+    // either way of installing it, and nothing is installed.
+    void tlsTrustReportsAFileThatWentBad_data()
     {
+        QTest::addColumn<bool>("inTwoSteps");
+        QTest::newRow("at once") << false;
+        QTest::newRow("begun") << true;
+    }
+
+    void tlsTrustReportsAFileThatWentBad()
+    {
+        QFETCH(bool, inTwoSteps);
+        const QList<QSslCertificate> before =
+            QSslConfiguration::defaultConfiguration().caCertificates();
         AppConfig config;
         config.caFile = path("not-a-cert.pem");
         QString error;
-        QVERIFY(!config.applyTlsTrust(&error));
+        QVERIFY(inTwoSteps ? !config.startTlsTrust(&error) : !config.applyTlsTrust(&error));
         QVERIFY2(error.contains(path("not-a-cert.pem")), qPrintable(error));
+        AppConfig::awaitTlsTrust();
+        QCOMPARE(QSslConfiguration::defaultConfiguration().caCertificates(), before);
     }
 };
 

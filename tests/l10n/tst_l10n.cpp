@@ -473,6 +473,9 @@ void TestL10n::fixedTextsOutsideTheTable_data()
     QTest::newRow("layer button's name") << "satelliteLayers" << "Satellite layers" << "卫星图层";
     QTest::newRow("scanner page's title, Chinese in both") << "scanQrCode" << "扫描二维码" << "扫描二维码";
     QTest::newRow("back arrow's name") << "back" << "Back" << "返回";
+    QTest::newRow("add camera's error prefix keeps its space") << "addCameraErrorPrefix" << "错误: " << "错误: ";
+    QTest::newRow("order-save failure prefix keeps its space") << "sortSaveFailed" << "排序保存失败: " << "排序保存失败: ";
+    QTest::newRow("IMEI field's label, Chinese in both") << "addCameraImeiLabel" << "IMEI / 序列号" << "IMEI / 序列号";
     QTest::newRow("video player's failure") << "videoOpenFailed" << "The video could not be opened" << "无法打开视频";
     // clang-format on
 }

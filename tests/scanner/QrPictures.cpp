@@ -1,6 +1,10 @@
 #include "QrPictures.h"
 
+#include "BareQrCode.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTransform>
@@ -207,4 +211,18 @@ QVideoFrame QrPictures::frame(const QImage &picture, QVideoFrameFormat::PixelFor
     }
     frame.unmap();
     return frame;
+}
+
+QrPictures::FilesWithoutText QrPictures::writeFilesWithoutText(const QString &folder)
+{
+    const QDir dir(folder);
+    FilesWithoutText files{dir.filePath(QStringLiteral("broken.png")),
+                           dir.filePath(QStringLiteral("desk.jpg")),
+                           dir.filePath(QStringLiteral("empty.png"))};
+    QFile broken(files.unreadable);
+    if (broken.open(QIODevice::WriteOnly))
+        broken.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
+    photoWithoutCode({1024, 768}).save(files.withoutCode);
+    BareQrCode::picture({}).save(files.codeWithoutText);
+    return files;
 }

@@ -23,4 +23,13 @@ public:
     static QImage photoWithoutCode(QSize size);
     // `picture` as a camera frame in `format`, written the way a camera lays the format out.
     static QVideoFrame frame(const QImage &picture, QVideoFrameFormat::PixelFormat format);
+
+    // Picture files that give no text, written into `folder`: one that only starts like a
+    // PNG, the desk without a code, and a code whose one segment is empty.
+    struct FilesWithoutText {
+        QString unreadable;
+        QString withoutCode;
+        QString codeWithoutText;
+    };
+    static FilesWithoutText writeFilesWithoutText(const QString &folder);
 };

@@ -4,7 +4,7 @@
 // this machine's lack of a camera (and a camera that fails) shown as the reason.
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
-#include "BareQrCode.h"
+#include "FileDialogDriver.h"
 #include "QrPictures.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/FixedTexts.h"
@@ -24,7 +24,6 @@
 #include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
 Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
@@ -209,59 +208,10 @@ bool TestQrScannerPage::click(QQuickItem *target)
     return true;
 }
 
-namespace {
-// Every visible item under `root` for which `match` holds, in the scene's order.
-QList<QQuickItem *> visibleItems(QQuickItem *root, const std::function<bool(QQuickItem *)> &match)
-{
-    QList<QQuickItem *> found;
-    if (!root || !root->isVisible())
-        return found;
-    if (match(root))
-        found << root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children)
-        found << visibleItems(child, match);
-    return found;
-}
-} // namespace
-
-// Uses the file dialog as the user does: the page's button opens it, the dialog is taken to
-// the folder of `path`, the file is clicked in its list and the dialog's Open button pressed.
+// Uses the file dialog as the user does, from the page's button.
 bool TestQrScannerPage::chooseInDialog(const QString &path)
 {
-    QObject *dialog = part("pictureDialog");
-    if (!dialog)
-        return false;
-    const QUrl file = QUrl::fromLocalFile(path);
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-    if (!click(item("pictureButton")))
-        return false;
-    if (!QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }))
-        return false;
-    QQuickItem *root = m_window->contentItem();
-    QQuickItem *entry = nullptr;
-    const bool listed = QTest::qWaitFor([&] {
-        const auto entries = visibleItems(root, [&file](QQuickItem *candidate) {
-            return candidate->objectName().startsWith(QLatin1String("fileDialogDelegate")) &&
-                   candidate->property("file").toUrl() == file;
-        });
-        entry = entries.isEmpty() ? nullptr : entries.constFirst();
-        return entry && !m_stack->property("busy").toBool();
-    });
-    if (!listed) {
-        qWarning() << "The dialog does not list" << path;
-        return false;
-    }
-    click(entry);
-    const auto open = visibleItems(root, [](QQuickItem *candidate) {
-        return candidate->inherits("QQuickAbstractButton") &&
-               candidate->property("text").toString() == QLatin1String("Open");
-    });
-    if (open.isEmpty() || !open.constFirst()->isEnabled()) {
-        qWarning() << "The dialog has no Open button to press";
-        return false;
-    }
-    return click(open.constFirst());
+    return FileDialogDriver::choose(m_window, part("pictureDialog"), item("pictureButton"), path);
 }
 
 void TestQrScannerPage::shoot(const QString &name)
@@ -351,19 +301,13 @@ void TestQrScannerPage::pictureWithoutTextKeepsThePage_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
 
-    const QString broken = m_dir.filePath(QStringLiteral("broken.png"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
-    file.close();
-    const QString desk = m_dir.filePath(QStringLiteral("desk.jpg"));
-    QrPictures::photoWithoutCode({1024, 768}).save(desk);
-    const QString empty = m_dir.filePath(QStringLiteral("empty.png"));
-    BareQrCode::picture({}).save(empty);
-
-    QTest::newRow("unreadable file") << broken << "This file could not be read as a picture";
-    QTest::newRow("picture without a code") << desk << "No QR code was found in this picture";
-    QTest::newRow("code without text") << empty << "The QR code in this picture holds no text";
+    const QrPictures::FilesWithoutText files = QrPictures::writeFilesWithoutText(m_dir.path());
+    QTest::newRow("unreadable file")
+        << files.unreadable << "This file could not be read as a picture";
+    QTest::newRow("picture without a code")
+        << files.withoutCode << "No QR code was found in this picture";
+    QTest::newRow("code without text")
+        << files.codeWithoutText << "The QR code in this picture holds no text";
 }
 
 void TestQrScannerPage::pictureWithoutTextKeepsThePage()

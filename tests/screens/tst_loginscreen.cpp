@@ -45,6 +45,8 @@ private Q_SLOTS:
     void linksFollowTheLanguage();
     void keyboardAndAccessibleNames();
     void labelsStayWhileFieldsHoldText();
+    void cardGlassLiesOnThePhoto_data();
+    void cardGlassLiesOnThePhoto();
 
 private:
     bool openLogin();
@@ -314,6 +316,68 @@ void TestLoginScreen::labelsStayWhileFieldsHoldText()
 
     AppLocalizations::instance()->setLocaleName(QStringLiteral("zh_CN"));
     QTRY_COMPARE(textOf(passwordLabel), QStringLiteral("密码"));
+}
+
+// The card's frosted glass is a blurred copy of the whole photograph: it must lie exactly
+// where the photograph lies, whatever the window's size and however far the page scrolled, so
+// that the card shows the blur of what is behind it.
+void TestLoginScreen::cardGlassLiesOnThePhoto_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("desktop") << QSize(1280, 800) << false;
+    QTest::newRow("phone") << QSize(420, 800) << false;
+    QTest::newRow("wide and low") << QSize(1600, 500) << false;
+    QTest::newRow("low, scrolled to the end") << QSize(420, 480) << true;
+}
+
+void TestLoginScreen::cardGlassLiesOnThePhoto()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, scrolled);
+    storeHistory({Demo});
+    QVERIFY(openLogin());
+    QQuickWindow *window = m_driver.window();
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+
+    QQuickItem *photo = item("loginPhoto");
+    QQuickItem *glass = item("loginGlass");
+    QVERIFY(photo && glass);
+    if (scrolled) {
+        // The address list makes the card taller than the window.
+        QVERIFY(m_driver.click(item("emailField")));
+        QTRY_VERIFY(historyShown());
+        QQuickItem *flick = glass;
+        while (flick && !flick->inherits("QQuickFlickable"))
+            flick = flick->parentItem();
+        QVERIFY(flick);
+        const qreal end = flick->property("contentHeight").toReal() - flick->height();
+        QVERIFY2(end > 0, "the page does not scroll at this size");
+        flick->setProperty("contentY", end);
+    }
+    m_driver.settle();
+
+    // The photograph covers the window, cropped to fill it ...
+    const QRectF painted = photo->property("paintedRect").toRectF();
+    const QRectF photoInScene(photo->mapToScene(painted.topLeft()), painted.size());
+    QVERIFY2(photoInScene.contains(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1)),
+             qPrintable(QStringLiteral("photo at %1,%2 %3x%4")
+                            .arg(photoInScene.x())
+                            .arg(photoInScene.y())
+                            .arg(photoInScene.width())
+                            .arg(photoInScene.height())));
+    QVERIFY(qAbs(photoInScene.width() - size.width()) < 0.5 ||
+            qAbs(photoInScene.height() - size.height()) < 0.5);
+    // ... and the glass lies on it, pixel for pixel.
+    const QRectF laid = glass->property("photoRect").toRectF();
+    const QRectF glassInScene(glass->mapToScene(laid.topLeft()), laid.size());
+    const auto same = [](qreal a, qreal b) { return qAbs(a - b) < 0.01; };
+    QVERIFY(same(glassInScene.x(), photoInScene.x()));
+    QVERIFY(same(glassInScene.y(), photoInScene.y()));
+    QVERIFY(same(glassInScene.width(), photoInScene.width()));
+    QVERIFY(same(glassInScene.height(), photoInScene.height()));
+    QVERIFY(glass->property("ready").toBool());
 }
 
 QTEST_MAIN(TestLoginScreen)

@@ -8,8 +8,9 @@
 #include "video/VideoRuntime.h"
 
 #include <QPointer>
-#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -21,6 +22,8 @@
 // The window as main() builds it has the video player's module, which the media pages
 // import.
 Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
+// The add-camera page opens the scanner page of this module, as in the program.
+Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 
 namespace {
 
@@ -86,7 +89,7 @@ ScreenDriver::~ScreenDriver()
 
 bool ScreenDriver::setUp(QString *error)
 {
-    // As main() does before its first window.
+    // As main() does before the first window: the live view's player needs it.
     VideoRuntime::initialise();
     // The window should not follow the desktop of whoever runs the tests.
     qputenv("ZEROZIZ_COLOR_SCHEME", "light");
@@ -176,33 +179,6 @@ QQuickItem *ScreenDriver::gatePage() const
     QQuickItem *gate =
         shown ? findAny(shown->contentItem(), QStringLiteral("authWrapper")) : nullptr;
     return gate ? gate->property("current").value<QQuickItem *>() : nullptr;
-}
-
-QQuickItem *ScreenDriver::pushPage(const QString &file, const QVariantMap &properties)
-{
-    QQuickItem *gate = findItem(window(), QStringLiteral("authWrapper"));
-    QQmlEngine *engine = gate ? qmlEngine(gate) : nullptr;
-    if (!engine)
-        return nullptr;
-    // Through the program's own Navigator, as a screen calls it.
-    QQmlComponent component(engine);
-    component.setData("import QtQml\nimport Zeroziz\n"
-                      "QtObject { function push(page, properties) {"
-                      " return Navigator.push(page, properties) } }\n",
-                      QUrl(QStringLiteral("qrc:/ScreenDriver/Push.qml")));
-    std::unique_ptr<QObject> pusher(component.create());
-    if (!pusher) {
-        qWarning("pushPage: %s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    const QUrl url = QUrl(QString::fromLatin1(AppRoot::MainQmlUrl)).resolved(QUrl(file));
-    QVariant page;
-    QMetaObject::invokeMethod(pusher.get(), "push", Q_RETURN_ARG(QVariant, page),
-                              Q_ARG(QVariant, url), Q_ARG(QVariant, properties));
-    auto *item = page.value<QQuickItem *>();
-    if (!item)
-        qWarning("pushPage: %s did not open", qPrintable(file));
-    return item;
 }
 
 QString ScreenDriver::gateStage() const
@@ -297,6 +273,17 @@ bool ScreenDriver::fill(QQuickItem *field, const QString &text)
     return textOf(field) == text;
 }
 
+bool ScreenDriver::screenshot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window())
+        return true;
+    // Animations (a page sliding in, a popup rising) and tiles on their way come to rest.
+    QTest::qWait(600);
+    settle();
+    return window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 QString ScreenDriver::snackText() const
 {
     return SnackQueue::instance()->isVisible() ? SnackQueue::instance()->text() : QString();
@@ -336,6 +323,49 @@ AuthProvider *ScreenDriver::qmlSession() const
         return nullptr;
     return engine->singletonInstance<AuthProvider *>(
         qmlTypeId("Zeroziz.Core", 1, 0, "AuthProvider"));
+}
+
+bool ScreenDriver::signIn(const QString &email, const QString &password)
+{
+    AuthProvider *session = qmlSession();
+    if (!session || !QTest::qWaitFor([session] { return !session->isChecking(); }, 10000))
+        return false;
+    session->login(email, password);
+    return QTest::qWaitFor(
+        [this] {
+            const QString stage = gateStage();
+            return signedIn() && (stage == u"desktop" || stage == u"mobile");
+        },
+        20000);
+}
+
+QQuickItem *ScreenDriver::pushPage(const QString &screen, const QVariantMap &properties)
+{
+    QQuickItem *gate = findItem(window(), QStringLiteral("authWrapper"));
+    // The singleton as the start gate's own QML sees it.
+    QQmlContext *context = gate ? qmlContext(gate) : nullptr;
+    QQmlExpression lookUp(context, gate, QStringLiteral("Navigator"));
+    QObject *navigator = context ? lookUp.evaluate().value<QObject *>() : nullptr;
+    if (!navigator) {
+        qWarning("pushPage: no Navigator");
+        return nullptr;
+    }
+    const QUrl url(
+        QStringLiteral("qrc:/qt-project.org/imports/Zeroziz/qml/screens/%1.qml").arg(screen));
+    QVariant pushed;
+    if (!QMetaObject::invokeMethod(navigator, "push", Q_RETURN_ARG(QVariant, pushed),
+                                   Q_ARG(QVariant, url), Q_ARG(QVariant, properties))) {
+        qWarning("pushPage: Navigator.push cannot be called");
+        return nullptr;
+    }
+    QPointer<QQuickItem> page(pushed.value<QQuickItem *>());
+    if (!page) {
+        qWarning() << "pushPage: no page made of" << url << pushed;
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([&] { return !page || (!stackBusy() && currentPage() == page); }, 10000))
+        return nullptr;
+    return page;
 }
 
 bool ScreenDriver::signedIn() const

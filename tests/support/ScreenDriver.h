@@ -41,9 +41,6 @@ public:
     // page on top of the stack).
     QQuickItem *find(const QString &objectName, QQuickItem *scope = nullptr) const;
     QQuickItem *gatePage() const; // what the start gate shows now
-    // Opens a page of the program's QML module (a file under qml/, "screens/GalleryScreen.qml")
-    // through Navigator, as a screen opens it; the page, or null.
-    QQuickItem *pushPage(const QString &file, const QVariantMap &properties = {});
     QString gateStage() const;
 
     // Waits for the next frame.
@@ -55,9 +52,21 @@ public:
     // Gives `field` the keyboard by clicking it, then replaces its text by typing.
     bool fill(QQuickItem *field, const QString &text);
 
+    // With ZZ_SCREENSHOT_DIR set, writes the window into that folder as <name>.png once the
+    // frame has settled; does nothing without it. False when the file could not be written.
+    bool screenshot(const QString &name);
+
     QString snackText() const;
     bool snackVisible() const;
     void clearSnacks();
+
+    // Signs in through the session the screens share, as the login screen does, and waits
+    // for the start gate to show the home layout; false when that does not happen.
+    bool signIn(const QString &email, const QString &password);
+    // Opens the page qml/screens/<screen>.qml with its initial properties on the window's
+    // page stack through Navigator, as a screen opens one, and waits until it is shown.
+    // The page, or nullptr.
+    QQuickItem *pushPage(const QString &screen, const QVariantMap &properties);
 
     // Removes the stored session and every preference.
     bool forgetEverything();

@@ -24,6 +24,7 @@ bool ServiceTestSetup::start(EmulatorProcess &emulator, const QString &name, QSt
     config.apiBaseUrl = emulator.baseUrl();
     config.caFile = emulator.caFile();
     config.tileHost = emulator.tileHostPattern();
+    config.tiandituHost = emulator.tiandituHost();
     if (!config.applyTlsTrust(error))
         return false;
     AppConfig::setCurrent(config);

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void ownRoles();
     void statusColours_data();
     void statusColours();
+    void defaultIsTheLightScheme();
     void paletteFollowsTheShownTheme();
     void screensNameRolesOnly();
 
@@ -607,6 +608,19 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("snackError") << "snackError" << "ffff5252" << "ffff5252";
     QTest::newRow("snackDefault") << "snackDefault" << "ff323232" << "ff323232";
     QTest::newRow("markerPin, Material red") << "markerPin" << "fff44336" << "fff44336";
+    // The live view's bar: white with a deep indigo icon, dark grey with a white one.
+    QTest::newRow("liveBar") << "liveBar" << "ffffffff" << "ff303030";
+    QTest::newRow("liveBarIcon") << "liveBarIcon" << "ff1a237e" << "ffffffff";
+    QTest::newRow("liveBackground, black in both") << "liveBackground" << "ff000000" << "ff000000";
+    // The restart hint's box: orange-tinted on both themes, its symbol a readable orange.
+    QTest::newRow("noticeFill") << "noticeFill" << "fffff3e0" << "33ff9800";
+    QTest::newRow("noticeIcon") << "noticeIcon" << "ffef6c00" << "ffffb74d";
+    // The configuration pages: red and orange command buttons, the bars' orange and red.
+    QTest::newRow("dangerButton") << "dangerButton" << "ffe53935" << "ffe53935";
+    QTest::newRow("warningButton") << "warningButton" << "fffb8c00" << "fffb8c00";
+    QTest::newRow("barWarning") << "barWarning" << "ffff9800" << "ffff9800";
+    QTest::newRow("barCritical") << "barCritical" << "fff44336" << "fff44336";
+    QTest::newRow("successBorder, green in both") << "successBorder" << "ff4caf50" << "ff4caf50";
     // clang-format on
 }
 
@@ -650,6 +664,14 @@ void TestColorScheme::statusColours()
     QCOMPARE(hex(palette.colors().statusColor(level).rgba()), light);
     palette.setDark(true);
     QCOMPARE(hex(palette.colors().statusColor(level).rgba()), dark);
+}
+
+// The value QML starts from when it reads a scheme is the light one, colour for colour.
+void TestColorScheme::defaultIsTheLightScheme()
+{
+    const QMap<QString, QColor> made = AppColorScheme().roles();
+    QCOMPARE(made, AppColorScheme::light().roles());
+    QVERIFY(made != AppColorScheme::dark().roles());
 }
 
 // What a screen reads: the palette's scheme and a level's colour change together when

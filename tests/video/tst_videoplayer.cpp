@@ -108,6 +108,7 @@ private Q_SLOTS:
     void failures();
     void refusedOptionsDoNotStopPlayback();
     void liveStreamPlaysAndItsDropIsReported();
+    void requestedSnapshotOfALiveStream();
     void loadsOnlyOnceTheRendererIsReady();
     void keepsPlayingInAnotherWindow();
     void releasedPlayerIgnoresALateOpen();
@@ -570,6 +571,54 @@ void TestVideoPlayer::liveStreamPlaysAndItsDropIsReported()
     QVERIFY(!player->snapshot(m_dir.filePath(QStringLiteral("none.jpg"))));
     QCOMPARE(player->snapshotError(), VideoPlayer::NoFrame);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("none.jpg"))));
+}
+
+void TestVideoPlayer::requestedSnapshotOfALiveStream()
+{
+    startStandIn();
+    VideoPlayer *player = makePlayer(QStringLiteral("bufferSize: 32768"));
+    QVERIFY(player);
+    QSignalSpy done(player, &VideoPlayer::snapshotDone);
+    const QString path = m_dir.filePath(QStringLiteral("requested.jpg"));
+
+    // Nothing plays yet: no frame, said at once.
+    QVERIFY(!player->requestSnapshot(path));
+    QCOMPARE(player->snapshotError(), VideoPlayer::NoFrame);
+    QCOMPARE(done.count(), 0);
+
+    player->open(QUrl(QStringLiteral("rtsp://127.0.0.1:%1/live").arg(m_standInPort)),
+                 liveStreamOptions());
+    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 20000);
+
+    // A frame of the stream's size, written whole, while the stream plays on.
+    QVERIFY(player->requestSnapshot(path));
+    // One at a time.
+    QVERIFY(!player->requestSnapshot(m_dir.filePath(QStringLiteral("second.jpg"))));
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    QCOMPARE(done.first().at(0).toString(), path);
+    QVERIFY(done.first().at(1).toBool());
+    QCOMPARE(player->snapshotError(), VideoPlayer::NoSnapshotError);
+    QCOMPARE(QImageReader(path).format(), QByteArray("jpeg"));
+    QCOMPARE(QImage(path).size(), QSize(320, 240));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("second.jpg"))));
+    QVERIFY(player->playing());
+
+    // A file that cannot be written: the reason, and no half file.
+    const QString unwritable = m_dir.filePath(QStringLiteral("no-such-folder/shot.jpg"));
+    QVERIFY(player->requestSnapshot(unwritable));
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 10000);
+    QVERIFY(!done.at(1).at(1).toBool());
+    QCOMPARE(player->snapshotError(), VideoPlayer::WriteFailed);
+    QVERIFY(!player->snapshotErrorString().isEmpty());
+    QVERIFY(!QFile::exists(unwritable));
+
+    // The next one works again; and a player that goes while one is on its way is no trouble.
+    QVERIFY(player->requestSnapshot(path));
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 3, 10000);
+    QVERIFY(done.at(2).at(1).toBool());
+    QVERIFY(player->requestSnapshot(m_dir.filePath(QStringLiteral("late.jpg"))));
+    delete m_page;
+    QTest::qWait(500);
 }
 
 void TestVideoPlayer::loadsOnlyOnceTheRendererIsReady()

@@ -1,0 +1,360 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zeroziz
+import Zeroziz.Scanner
+
+// Binds a camera to the account by its IMEI or serial number, typed or read from a QR code,
+// and names it. On a desktop-wide window the form sits on a card with a heading and a line
+// under it; narrower, the form takes the width under a smaller heading. The bind goes
+// through CameraProvider, which reloads the list; a result that arrives after the page
+// closed goes nowhere.
+Page {
+    id: page
+
+    property bool busy: false
+    // The bind under way, watched while the page lives.
+    property CameraTask pendingTask: null
+    // Set by a scan: the name field takes the focus once the page is shown again.
+    property bool focusNamePending: false
+    readonly property bool desktop: ResponsiveLayout.isDesktop(page.Window.width)
+
+    function close() {
+        const view = page.StackView.view
+        if (view && view.currentItem === page)
+            view.pop()
+    }
+
+    function _handleAdd() {
+        if (page.busy)
+            return
+        if (!AddCameraForm.isComplete(imeiField.text, nameField.text)) {
+            SnackQueue.show(AppLocalizations.fixed.addCameraIncomplete)
+            return
+        }
+        page.busy = true
+        // The provider answers a refusal or a failed request with false; only the call itself
+        // failing (an exception) is an error.
+        try {
+            page.pendingTask = CameraProvider.addCamera(imeiField.text, nameField.text)
+        } catch (error) {
+            page.busy = false
+            SnackQueue.show(AppLocalizations.fixed.addCameraErrorPrefix + (error.message || String(error)))
+        }
+    }
+
+    function _addFinished(result) {
+        page.pendingTask = null
+        if (result === true) {
+            SnackQueue.show(AppLocalizations.fixed.addCameraSucceeded)
+            // Busy stays set: the page is closing, with whatever was opened over it.
+            Navigator.close(page)
+            return
+        }
+        SnackQueue.show(AppLocalizations.fixed.addCameraFailed)
+        page.busy = false
+    }
+
+    function _handleScan() {
+        Navigator.push(scannerPage)
+    }
+
+    // The scanner closed with a code's text: the whole text is the IMEI, today the name.
+    function _applyScan(text) {
+        imeiField.text = text
+        // A long text (a URL) shows from its start.
+        imeiField.cursorPosition = 0
+        nameField.text = AddCameraForm.defaultName()
+        focusDelay.restart()
+    }
+
+    function _focusName() {
+        page.focusNamePending = false
+        nameField.forceActiveFocus()
+        nameField.selectAll()
+    }
+
+    objectName: "addCameraScreen"
+    title: AppLocalizations.fixed.addCameraTitle
+
+    // The scanner page may still be closing when the pause ends; the focus then waits
+    // until this page is shown, or the closing page would take it along.
+    StackView.onActivated: {
+        if (page.focusNamePending)
+            page._focusName()
+    }
+
+    background: Rectangle {
+        color: AppPalette.colors.windowBackground
+    }
+
+    Connections {
+        target: page.pendingTask
+        function onFinished(result) { page._addFinished(result) }
+    }
+
+    ClockTimer {
+        id: focusDelay
+        interval: 300
+        onTriggered: {
+            page.focusNamePending = true
+            if (page.StackView.status === StackView.Active)
+                page._focusName()
+        }
+    }
+
+    Component {
+        id: scannerPage
+        QrScannerPage {
+            onScanned: text => page._applyScan(text)
+        }
+    }
+
+    // A flat title bar in the page's own colours.
+    header: ToolBar {
+        Material.background: AppPalette.colors.windowBackground
+        Material.foreground: AppPalette.colors.onSurface
+        Material.elevation: 0
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 4
+
+            ToolButton {
+                objectName: "backButton"
+                Accessible.name: AppLocalizations.fixed.back
+                contentItem: AppIcon {
+                    name: "back"
+                    color: AppPalette.colors.onSurface
+                    size: 24
+                }
+                onClicked: page.close()
+            }
+            Label {
+                objectName: "pageTitle"
+                Layout.fillWidth: true
+                text: page.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: AppPalette.colors.onSurface
+                font.pixelSize: 20
+                font.bold: true
+            }
+        }
+    }
+
+    component FormField: IconTextField {
+        Layout.fillWidth: true
+        fillColor: AppPalette.colors.surfaceContainerHighest
+        borderColor: AppPalette.colors.outlineVariant
+        iconColor: AppPalette.colors.onSurfaceVariant
+        color: AppPalette.colors.onSurface
+        placeholderTextColor: AppPalette.colors.onSurfaceVariant
+    }
+
+    // A filled button's face on the theme's primary colour; grey while it cannot be pressed,
+    // unless it shows progress.
+    component FilledBackground: Rectangle {
+        required property Button control
+        implicitWidth: 52
+        implicitHeight: 52
+        radius: 12
+        color: !control.enabled && !page.busy ? AppPalette.colors.disabledButton
+             : control.down ? Qt.darker(AppPalette.colors.primary, 1.25)
+             : control.hovered ? Qt.lighter(AppPalette.colors.primary, 1.15)
+             : AppPalette.colors.primary
+        opacity: !control.enabled && page.busy ? 0.7 : 1
+        border.width: control.visualFocus ? 2 : 0
+        border.color: AppPalette.colors.secondary
+    }
+
+    Flickable {
+        id: flick
+
+        readonly property real margin: page.desktop ? 40 : 20
+
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.implicitHeight + 2 * margin
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ResponsiveContainer {
+            id: body
+            x: flick.margin
+            y: flick.margin
+            width: flick.width - 2 * flick.margin
+
+            Rectangle {
+                id: card
+                objectName: "formCard"
+                implicitHeight: form.implicitHeight + 2 * form.anchors.margins
+                // Only the desktop form is a card; the narrow one sits on the page.
+                radius: page.desktop ? 20 : 0
+                color: page.desktop ? AppPalette.colors.surfaceContainerLow : "transparent"
+                border.width: page.desktop ? 1 : 0
+                border.color: AppPalette.colors.outlineVariant
+
+                ColumnLayout {
+                    id: form
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: page.desktop ? 32 : 0
+                    spacing: 0
+
+                    Label {
+                        objectName: "heading"
+                        Layout.fillWidth: true
+                        text: AppLocalizations.fixed.addCameraHeading
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: AppPalette.colors.onSurface
+                        font.pixelSize: page.desktop ? 26 : 18
+                        font.bold: true
+                    }
+                    Label {
+                        objectName: "subheading"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        visible: page.desktop
+                        text: AppLocalizations.fixed.addCameraSubheading
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: AppPalette.colors.onSurfaceVariant
+                        font.pixelSize: 15
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.topMargin: page.desktop ? 28 : 20
+                        spacing: 12
+
+                        FormField {
+                            id: imeiField
+                            objectName: "imeiField"
+                            label: AppLocalizations.fixed.addCameraImeiLabel
+                            iconName: "qrCode"
+                            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                            onAccepted: nameField.forceActiveFocus()
+                        }
+                        Button {
+                            id: scanButton
+                            objectName: "scanButton"
+                            Layout.preferredWidth: 52
+                            Layout.preferredHeight: 52
+                            topInset: 0
+                            bottomInset: 0
+                            leftInset: 0
+                            rightInset: 0
+                            padding: 0
+                            Accessible.name: AppLocalizations.fixed.scanQrCode
+                            ToolTip.text: AppLocalizations.fixed.scanQrCode
+                            ToolTip.visible: hovered || visualFocus
+                            ToolTip.delay: 500
+                            contentItem: Item {
+                                AppIcon {
+                                    anchors.centerIn: parent
+                                    name: "qrScan"
+                                    size: 26
+                                    color: AppPalette.colors.onButton
+                                }
+                            }
+                            background: FilledBackground {
+                                control: scanButton
+                            }
+                            onClicked: page._handleScan()
+                        }
+                    }
+
+                    FormField {
+                        id: nameField
+                        objectName: "nameField"
+                        Layout.topMargin: 16
+                        label: AppLocalizations.fixed.addCameraNameLabel
+                        iconName: "camera"
+                        onAccepted: page._handleAdd()
+                    }
+
+                    Rectangle {
+                        objectName: "restartNotice"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 20
+                        implicitHeight: notice.implicitHeight + 28
+                        radius: 12
+                        color: AppPalette.colors.noticeFill
+
+                        RowLayout {
+                            id: notice
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.leftMargin: 16
+                            anchors.rightMargin: 16
+                            spacing: 12
+
+                            AppIcon {
+                                Layout.alignment: Qt.AlignTop
+                                name: "info"
+                                size: 22
+                                color: AppPalette.colors.noticeIcon
+                            }
+                            Label {
+                                objectName: "restartHint"
+                                Layout.fillWidth: true
+                                text: AppLocalizations.restartCameraHint
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: AppPalette.colors.onSurface
+                                font.pixelSize: 14
+                            }
+                        }
+                    }
+
+                    Button {
+                        id: submitButton
+                        objectName: "submitButton"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 28
+                        implicitHeight: 52
+                        topInset: 0
+                        bottomInset: 0
+                        text: AppLocalizations.fixed.addCameraTitle
+                        enabled: !page.busy
+                        Accessible.name: text
+                        // No id under a deferred property such as contentItem: it would be
+                        // built at once. The item takes the size of its first child, the label.
+                        contentItem: Item {
+                            implicitWidth: children[0].implicitWidth
+                            implicitHeight: children[0].implicitHeight
+                            Label {
+                                anchors.centerIn: parent
+                                visible: !page.busy
+                                text: submitButton.text
+                                textFormat: Text.PlainText
+                                color: AppPalette.colors.onButton
+                                font.pixelSize: 16
+                                font.bold: true
+                            }
+                            BusyIndicator {
+                                objectName: "submitProgress"
+                                anchors.centerIn: parent
+                                visible: page.busy
+                                running: visible
+                                implicitWidth: 28
+                                implicitHeight: 28
+                                Material.accent: AppPalette.colors.onButton
+                            }
+                        }
+                        background: FilledBackground {
+                            control: submitButton
+                        }
+                        onClicked: page._handleAdd()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,990 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zeroziz
+
+// One camera's capture settings as the cloud keeps them, edited in a working copy and sent
+// back whole by Save; the camera's name and position; and the four maintenance commands at
+// the foot. Nothing is sent while the user edits; leaving drops the edits.
+//
+//   Navigator.push(Qt.resolvedUrl("CameraSettingsScreen.qml"), {
+//       imei: CameraReaders.bindImei(record), cameraName: CameraReaders.settingsName(record),
+//       latitude: CameraReaders.latitude(record), longitude: CameraReaders.longitude(record),
+//       locationName: CameraReaders.locationName(record) })
+//
+// `finished(true)` is emitted as the page closes after a successful save or unbind; leaving
+// it emits nothing.
+Page {
+    id: page
+    objectName: "cameraSettingsScreen"
+
+    // The camera record's `bindImei`, sent as `imei` in every request of the page.
+    property string imei
+    // The camera's name as the list has it; the empty text when it has none.
+    property string cameraName
+    // The stored position, each a number or undefined; the place name, a text or undefined.
+    property var latitude
+    property var longitude
+    property var locationName
+
+    signal finished(bool result)
+
+    // The position the location line shows: the inputs, then what the camera list says
+    // after the location picker stored a new one.
+    property var shownLatitude
+    property var shownLongitude
+    property var shownLocationName
+
+    // Set once the page is about to close after a save: the progress indicator stays.
+    property bool _closing: false
+    // Read by replies that do not die with the page (the camera list's reload).
+    readonly property var _life: ({ open: true })
+
+    readonly property var record: form.record
+    // The record has not arrived yet, or a save is under way.
+    readonly property bool loading: !form.loaded || form.saving || _closing
+    readonly property string positionText: SettingsRecords.positionLine(shownLatitude, shownLongitude)
+    readonly property bool hasLocationName: shownLocationName !== undefined
+                                            && shownLocationName !== null
+                                            && String(shownLocationName) !== ""
+
+    function _close(result) {
+        page._life.open = false
+        if (result)
+            page.finished(true)
+        Navigator.close(page)
+    }
+
+    function _fetchSettings() {
+        api.getCameraSettings(page.imei).then(reply => {
+            const error = form.takeReply(reply)
+            if (error !== "")
+                SnackQueue.show(AppLocalizations.getSettingsFailed(error))
+        }, error => SnackQueue.show(AppLocalizations.getSettingsFailed(error)))
+    }
+
+    function _saveSettings() {
+        if (page.loading)
+            return
+        const life = page._life
+        form.beginSave()
+        const name = nameField.text
+        const failed = error => {
+            SnackQueue.show(AppLocalizations.saveFailed(error))
+            form.endSave(false)
+        }
+        const sendSettings = () => {
+            api.updateCameraSettings(form.saveBody(page.imei)).then(() => {
+                page._closing = true
+                CameraProvider.fetchCameras().then(() => {
+                    if (!life.open)
+                        return
+                    form.endSave(true)
+                    SnackQueue.show(AppLocalizations.saveSuccess)
+                    page._close(true)
+                })
+            }, failed)
+        }
+        // Exact comparison: an emptied field is a new name too.
+        if (name !== page.cameraName)
+            api.updateNameCamera(page.imei, name).then(sendSettings, failed)
+        else
+            sendSettings()
+    }
+
+    function _numberOrZero(value) {
+        return typeof value === "number" && isFinite(value) ? value : 0
+    }
+
+    function _openLocationPicker() {
+        Navigator.push(locationPicker, {
+            imei: page.imei,
+            latitude: page._numberOrZero(page.shownLatitude),
+            longitude: page._numberOrZero(page.shownLongitude)
+        })
+    }
+
+    // The picker stored a new position: read it back from the reloaded camera list.
+    function _reloadLocation() {
+        const life = page._life
+        CameraProvider.fetchCameras().then(() => {
+            if (!life.open)
+                return
+            const camera = CameraProvider.cameraByImei(page.imei)
+            page.shownLatitude = CameraReaders.latitude(camera)
+            page.shownLongitude = CameraReaders.longitude(camera)
+            page.shownLocationName = CameraReaders.locationName(camera)
+        })
+    }
+
+    function _copyCoordinates() {
+        if (page.positionText === "")
+            return
+        SystemClipboard.setText(page.positionText)
+        SnackQueue.show(AppLocalizations.copied(page.positionText), "default", 1000)
+    }
+
+    // The maintenance commands: a confirmation first where the command has one.
+    function _startCommand(id) {
+        const command = MaintenanceCommands.command(id)
+        if (command.confirms)
+            confirmDialog.ask(command)
+        else
+            page._runCommand(id)
+    }
+
+    function _runCommand(id) {
+        const failed = error => SnackQueue.show(MaintenanceCommands.failureMessage(id, error,
+                                                                                   AppLocalizations.language))
+        switch (id) {
+        case "formatSdCard":
+            api.formatSdCard(page.imei).then(() => SnackQueue.show(AppLocalizations.formatRequestSent),
+                                             failed)
+            break
+        case "reportStatus":
+            api.reportStatus(page.imei).then(() => {
+                SnackQueue.show(AppLocalizations.statusUpdateRequested)
+                // One reload per report; it goes with the page if the page closes first.
+                reloadTimer.createObject(page)
+            }, failed)
+            break
+        case "clearGallery":
+            api.deleteSDMedias(page.imei, true, []).then(
+                () => SnackQueue.show(AppLocalizations.clearGallerySuccess), failed)
+            break
+        case "unbind": {
+            const life = page._life
+            api.deleteCamera(page.imei).then(() => {
+                page._closing = true
+                CameraProvider.fetchCameras().then(() => {
+                    if (life.open)
+                        page._close(true)
+                })
+            }, failed)
+            break
+        }
+        }
+    }
+
+    function _openIntervalPicker() {
+        const { hours, minutes, seconds } = SettingsRecords.intervalWheels(
+            SettingsRecords.captureInterval(page.record))
+        hoursWheel.currentIndex = hours
+        minutesWheel.currentIndex = minutes
+        secondsWheel.currentIndex = seconds
+        intervalPicker.open()
+    }
+
+    function _confirmInterval() {
+        const seconds = SettingsRecords.secondsOf(hoursWheel.currentIndex, minutesWheel.currentIndex,
+                                                  secondsWheel.currentIndex)
+        if (form.confirmInterval(seconds))
+            SnackQueue.show(AppLocalizations.minimumInterval5Minutes)
+        intervalPicker.close()
+    }
+
+    function _openTimePicker(key, title) {
+        const { hour, minute } = SettingsRecords.timePickerStart()
+        timePicker.key = key
+        timePicker.title = title
+        timeHourWheel.currentIndex = hour
+        timeMinuteWheel.currentIndex = minute
+        timePicker.open()
+    }
+
+    title: AppLocalizations.cameraSettings
+
+    Component.onCompleted: {
+        shownLatitude = latitude
+        shownLongitude = longitude
+        shownLocationName = locationName
+        nameField.text = cameraName
+        _fetchSettings()
+    }
+    Component.onDestruction: _life.open = false
+    StackView.onRemoved: _life.open = false
+
+    background: Rectangle {
+        color: AppPalette.colors.surfaceContainerLowest
+    }
+
+    header: PageTitleBar {
+        title: page.title
+        onBackClicked: page._close(false)
+
+        ToolButton {
+            objectName: "saveButton"
+            text: AppLocalizations.save
+            enabled: !page.loading
+            Accessible.name: text
+            onClicked: page._saveSettings()
+        }
+    }
+
+    ApiService {
+        id: api
+    }
+    SettingsForm {
+        id: form
+    }
+
+    Component {
+        id: reloadTimer
+        Timer {
+            id: reload
+            interval: MaintenanceCommands.reloadDelayMs
+            running: true
+            onTriggered: {
+                page._fetchSettings()
+                reload.destroy()
+            }
+        }
+    }
+
+    Component {
+        id: locationPicker
+        LocationPickerScreen {
+            onFinished: result => {
+                if (result)
+                    page._reloadLocation()
+            }
+        }
+    }
+
+    // A click on the location line opens the picker once it is clear that no second click
+    // follows: a double click copies the coordinates instead.
+    Timer {
+        id: locationClick
+        // (The lint of Qt 6.4 takes Qt.styleHints for a plain QObject.)
+        interval: Qt.styleHints.mouseDoubleClickInterval // qmllint disable
+        onTriggered: page._openLocationPicker()
+    }
+
+    // A section: its title in small bold grey letters over a card of its controls.
+    component Section: ColumnLayout {
+        id: section
+        property string title
+        default property alias content: cardColumn.data
+
+        Layout.fillWidth: true
+        spacing: 6
+
+        Label {
+            Layout.leftMargin: 8
+            text: section.title
+            textFormat: Text.PlainText
+            color: AppPalette.colors.onSurfaceVariant
+            font.pixelSize: 13
+            font.bold: true
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: cardColumn.implicitHeight
+            radius: 12
+            color: AppPalette.colors.surfaceContainerLow
+            border.width: 1
+            border.color: AppPalette.colors.outlineVariant
+
+            ColumnLayout {
+                id: cardColumn
+                width: parent.width
+                spacing: 0
+            }
+        }
+    }
+
+    // A choice list of the record key `key`, as SettingsRecords lists it for the copy.
+    component ChoiceRow: RowLayout {
+        id: choice
+        required property string key
+        readonly property var list: SettingsRecords.dropdown(key, page.record, AppLocalizations.language)
+
+        // The model and the selection are set together, so that a new model never leaves
+        // a stale selection behind.
+        function sync() {
+            combo.model = choice.list.options
+            combo.currentIndex = choice.list.currentIndex
+        }
+
+        objectName: key + "Row"
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 12
+        Layout.topMargin: 4
+        Layout.bottomMargin: 4
+        spacing: 12
+        onListChanged: sync()
+        Component.onCompleted: sync()
+
+        Label {
+            Layout.fillWidth: true
+            text: choice.list.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+        }
+        ComboBox {
+            id: combo
+            objectName: choice.key + "Choice"
+            Layout.preferredWidth: Math.min(240, Math.max(150, choice.width * 0.5))
+            textRole: "label"
+            displayText: currentIndex < 0 ? "" : currentText
+            Accessible.name: choice.list.title
+            onActivated: index => form.choose(choice.key, index)
+        }
+    }
+
+    // A switch on the record key `key`: on only for the JSON boolean true.
+    component SwitchRow: RowLayout {
+        id: switchRow
+        required property string key
+        required property string label
+
+        objectName: key + "Row"
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 8
+        spacing: 12
+
+        Label {
+            Layout.fillWidth: true
+            text: switchRow.label
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+        }
+        Switch {
+            objectName: switchRow.key + "Switch"
+            checked: SettingsRecords.isOn(page.record, switchRow.key)
+            Accessible.name: switchRow.label
+            onToggled: form.setValue(switchRow.key, checked)
+        }
+    }
+
+    // A row that opens something: its label, a value, and an arrow.
+    component OpenerRow: ItemDelegate {
+        id: opener
+        property string label
+        property string value
+
+        Layout.fillWidth: true
+        leftPadding: 16
+        rightPadding: 12
+        Accessible.name: label
+
+        contentItem: RowLayout {
+            spacing: 12
+            Label {
+                Layout.fillWidth: true
+                text: opener.label
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 15
+            }
+            Label {
+                visible: opener.value !== ""
+                text: opener.value
+                textFormat: Text.PlainText
+                color: AppPalette.colors.onPrimaryContainer
+                font.pixelSize: 15
+                font.bold: true
+            }
+            AppIcon {
+                name: "chevronRight"
+                size: 20
+                color: AppPalette.colors.onSurfaceVariant
+            }
+        }
+    }
+
+    // A full-width filled button in a colour of its own, white label.
+    component FilledButton: Button {
+        id: filled
+        property color fill: AppPalette.colors.primary
+
+        Layout.fillWidth: true
+        implicitHeight: 48
+        topInset: 0
+        bottomInset: 0
+        Accessible.name: text
+        contentItem: Label {
+            text: filled.text
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: AppPalette.colors.onButton
+            font.pixelSize: 16
+            font.bold: true
+        }
+        background: Rectangle {
+            radius: 10
+            color: filled.down ? Qt.darker(filled.fill, 1.2)
+                 : filled.hovered ? Qt.lighter(filled.fill, 1.1) : filled.fill
+            border.width: filled.visualFocus ? 2 : 0
+            border.color: AppPalette.colors.onSurface
+        }
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        implicitHeight: 1
+        color: AppPalette.colors.outlineVariant
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: page.loading
+        running: visible
+    }
+
+    Flickable {
+        id: flick
+        objectName: "settingsForm"
+        anchors.fill: parent
+        visible: !page.loading
+        contentWidth: width
+        contentHeight: container.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ResponsiveContainer {
+            id: container
+            width: flick.width
+
+            Item {
+                implicitHeight: column.implicitHeight + 40
+
+                ColumnLayout {
+                    id: column
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    spacing: 20
+
+                    // The camera has not taken over the stored settings yet.
+                    Rectangle {
+                        objectName: "syncNotice"
+                        visible: SettingsRecords.showsSyncNotice(page.record)
+                        Layout.fillWidth: true
+                        implicitHeight: noticeRow.implicitHeight + 24
+                        radius: 10
+                        color: AppPalette.colors.warningFill
+                        border.width: 1
+                        border.color: AppPalette.colors.warningBorder
+
+                        RowLayout {
+                            id: noticeRow
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            spacing: 10
+                            AppIcon {
+                                name: "warning"
+                                size: 22
+                                color: AppPalette.colors.onWarningFill
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: AppLocalizations.waitingCameraSync
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: AppPalette.colors.onWarningFill
+                                font.pixelSize: 15
+                                font.bold: true
+                            }
+                        }
+                    }
+
+                    Section {
+                        title: AppLocalizations.basicInfo
+
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            Layout.margins: 16
+                            Layout.bottomMargin: 8
+                            spacing: 4
+                            Label {
+                                text: AppLocalizations.cameraName
+                                textFormat: Text.PlainText
+                                color: AppPalette.colors.onSurfaceVariant
+                                font.pixelSize: 13
+                            }
+                            TextField {
+                                id: nameField
+                                objectName: "nameField"
+                                Layout.fillWidth: true
+                                Accessible.name: AppLocalizations.cameraName
+                                selectByMouse: true
+                            }
+                        }
+                        Divider {}
+                        ItemDelegate {
+                            id: locationLine
+                            objectName: "locationLine"
+                            Layout.fillWidth: true
+                            leftPadding: 16
+                            rightPadding: 12
+                            topPadding: 12
+                            bottomPadding: 12
+                            Accessible.name: AppLocalizations.cameraLocation
+                            onClicked: locationClick.restart()
+                            onDoubleClicked: {
+                                locationClick.stop()
+                                page._copyCoordinates()
+                            }
+
+                            contentItem: RowLayout {
+                                spacing: 12
+                                AppIcon {
+                                    Layout.alignment: Qt.AlignTop
+                                    name: "place"
+                                    size: 22
+                                    color: AppPalette.colors.onPrimaryContainer
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Label {
+                                        text: AppLocalizations.cameraLocation
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 15
+                                    }
+                                    Label {
+                                        objectName: "locationText"
+                                        Layout.fillWidth: true
+                                        text: page.positionText !== "" ? page.positionText
+                                                                       : AppLocalizations.locationNotSet
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        color: AppPalette.colors.onSurfaceVariant
+                                        font.pixelSize: 14
+                                    }
+                                    Label {
+                                        objectName: "locationName"
+                                        Layout.fillWidth: true
+                                        visible: page.positionText !== "" && page.hasLocationName
+                                        text: page.hasLocationName ? String(page.shownLocationName) : ""
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        color: AppPalette.colors.onSurfaceVariant
+                                        font.pixelSize: 14
+                                    }
+                                    Label {
+                                        text: AppLocalizations.doubleTapToCopy
+                                        textFormat: Text.PlainText
+                                        color: AppPalette.colors.onSurfaceVariant
+                                        font.pixelSize: 12
+                                        font.italic: true
+                                    }
+                                }
+                                AppIcon {
+                                    name: "chevronRight"
+                                    size: 20
+                                    color: AppPalette.colors.onSurfaceVariant
+                                }
+                            }
+                        }
+                    }
+
+                    Section {
+                        title: AppLocalizations.workMode
+
+                        ChoiceRow {
+                            key: "workMode"
+                        }
+                        ChoiceRow {
+                            key: "pirSensitivity"
+                            visible: SettingsRecords.showsDetectionControls(page.record)
+                        }
+                        ChoiceRow {
+                            key: "pirDetDelay"
+                            visible: SettingsRecords.showsDetectionControls(page.record)
+                        }
+                        OpenerRow {
+                            objectName: "captureIntervalRow"
+                            visible: SettingsRecords.showsCaptureInterval(page.record)
+                            label: AppLocalizations.captureInterval
+                            value: SettingsRecords.captureIntervalText(page.record, AppLocalizations.language)
+                            onClicked: page._openIntervalPicker()
+                        }
+                    }
+
+                    Section {
+                        title: AppLocalizations.photoVideo
+
+                        ChoiceRow {
+                            key: "shootMode"
+                        }
+                        ChoiceRow {
+                            key: "photoResolution"
+                            visible: SettingsRecords.showsPhotoControls(page.record)
+                        }
+                        ChoiceRow {
+                            key: "photoBurst"
+                            visible: SettingsRecords.showsPhotoControls(page.record)
+                        }
+                        ChoiceRow {
+                            key: "videoResolution"
+                            visible: SettingsRecords.showsVideoControls(page.record)
+                        }
+                        ChoiceRow {
+                            key: "recordDurationS"
+                            visible: SettingsRecords.showsVideoControls(page.record)
+                        }
+                        SwitchRow {
+                            key: "recordAudio"
+                            label: AppLocalizations.videoAudio
+                            visible: SettingsRecords.showsVideoControls(page.record)
+                        }
+                    }
+
+                    Section {
+                        title: AppLocalizations.workTime
+
+                        SwitchRow {
+                            key: "workTimeOnOff"
+                            label: AppLocalizations.enableWorkTime
+                        }
+                        OpenerRow {
+                            objectName: "startTimeRow"
+                            visible: SettingsRecords.showsWorkTimes(page.record)
+                            label: AppLocalizations.startTime
+                            value: SettingsRecords.workTimeText(page.record, "workTimeStart")
+                            onClicked: page._openTimePicker("workTimeStart", AppLocalizations.startTime)
+                        }
+                        OpenerRow {
+                            objectName: "endTimeRow"
+                            visible: SettingsRecords.showsWorkTimes(page.record)
+                            label: AppLocalizations.endTime
+                            value: SettingsRecords.workTimeText(page.record, "workTimeEnd")
+                            onClicked: page._openTimePicker("workTimeEnd", AppLocalizations.endTime)
+                        }
+                    }
+
+                    Section {
+                        title: AppLocalizations.otherSettings
+
+                        ChoiceRow {
+                            key: "timeFormat"
+                        }
+                        ChoiceRow {
+                            key: "dateFormat"
+                        }
+                        SwitchRow {
+                            key: "loopRecord"
+                            label: AppLocalizations.loopRecording
+                        }
+                        ChoiceRow {
+                            key: "fillLightDistance"
+                        }
+                    }
+
+                    // The maintenance commands, in their order.
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: commandRows.implicitHeight
+                        radius: 12
+                        color: AppPalette.colors.surfaceContainerLow
+                        border.width: 1
+                        border.color: AppPalette.colors.outlineVariant
+
+                        ColumnLayout {
+                            id: commandRows
+                            width: parent.width
+                            spacing: 0
+                            OpenerRow {
+                                objectName: "formatSdCardControl"
+                                label: AppLocalizations.formatSdCard
+                                onClicked: page._startCommand("formatSdCard")
+                            }
+                            Divider {}
+                            OpenerRow {
+                                objectName: "reportStatusControl"
+                                label: AppLocalizations.updateCameraStatus
+                                onClicked: page._startCommand("reportStatus")
+                            }
+                        }
+                    }
+                    FilledButton {
+                        objectName: "clearGalleryControl"
+                        text: AppLocalizations.clearGallery
+                        fill: AppPalette.colors.warningButton
+                        onClicked: page._startCommand("clearGallery")
+                    }
+                    FilledButton {
+                        objectName: "unbindControl"
+                        Layout.topMargin: -8
+                        text: AppLocalizations.unbindDevice
+                        fill: AppPalette.colors.dangerButton
+                        onClicked: page._startCommand("unbind")
+                    }
+                }
+            }
+        }
+    }
+
+    // A command's confirmation: Cancel at the left, the confirming button in the command's
+    // colour at the right. A click outside or Escape answers no, as Cancel does.
+    Dialog {
+        id: confirmDialog
+        objectName: "confirmDialog"
+        focus: true
+
+        property var command: null
+
+        function ask(command) {
+            confirmDialog.command = command
+            open()
+        }
+
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        title: command ? AppLocalizations.text(command.titleKey) : ""
+        onAccepted: page._runCommand(confirmDialog.command.id)
+
+        Label {
+            objectName: "confirmText"
+            width: confirmDialog.availableWidth
+            text: confirmDialog.command ? AppLocalizations.text(confirmDialog.command.textKey) : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+        }
+
+        footer: RowLayout {
+            spacing: 8
+            Item {
+                Layout.fillWidth: true
+            }
+            Button {
+                objectName: "confirmCancel"
+                Layout.bottomMargin: 12
+                text: AppLocalizations.cancel
+                flat: true
+                Accessible.name: text
+                onClicked: confirmDialog.reject()
+            }
+            FilledButton {
+                objectName: "confirmAccept"
+                Layout.fillWidth: false
+                Layout.bottomMargin: 12
+                Layout.rightMargin: 16
+                leftPadding: 20
+                rightPadding: 20
+                implicitHeight: 40
+                text: confirmDialog.command ? AppLocalizations.text(confirmDialog.command.confirmKey) : ""
+                fill: confirmDialog.command && confirmDialog.command.confirmLevel === "warning"
+                      ? AppPalette.colors.warningButton : AppPalette.colors.dangerButton
+                onClicked: confirmDialog.accept()
+            }
+        }
+    }
+
+    // The capture-interval picker, rising from the bottom: the wheels change only the
+    // pending duration until Confirm. It takes no swipes, which belong to the wheels.
+    Drawer {
+        id: intervalPicker
+        objectName: "intervalPicker"
+        // Escape reaches it, as a click outside does.
+        focus: true
+
+        parent: Overlay.overlay
+        edge: Qt.BottomEdge
+        width: parent.width
+        height: sheet.implicitHeight
+        dragMargin: 0
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        padding: 0
+
+        background: Rectangle {
+            color: AppPalette.colors.surfaceContainerHigh
+            radius: 16
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: parent.radius
+                color: parent.color
+            }
+        }
+
+        ColumnLayout {
+            id: sheet
+            anchors.fill: parent
+            spacing: 0
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 8
+                Button {
+                    objectName: "intervalCancel"
+                    text: AppLocalizations.cancel
+                    flat: true
+                    Accessible.name: text
+                    onClicked: intervalPicker.close()
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: AppLocalizations.captureInterval
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 16
+                    font.bold: true
+                }
+                Button {
+                    objectName: "intervalConfirm"
+                    text: AppLocalizations.confirm
+                    flat: true
+                    highlighted: true
+                    Accessible.name: text
+                    onClicked: page._confirmInterval()
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: AppPalette.colors.outlineVariant
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 8
+                Layout.bottomMargin: 24
+                spacing: 24
+                Wheel {
+                    id: hoursWheel
+                    objectName: "intervalHours"
+                    caption: AppLocalizations.fixed.wheelHours
+                    count: 24
+                }
+                Wheel {
+                    id: minutesWheel
+                    objectName: "intervalMinutes"
+                    caption: AppLocalizations.fixed.wheelMinutes
+                    count: 60
+                }
+                Wheel {
+                    id: secondsWheel
+                    objectName: "intervalSeconds"
+                    caption: AppLocalizations.fixed.wheelSeconds
+                    count: 60
+                }
+            }
+        }
+    }
+
+    // A wheel of the numbers 0 to count - 1 under a caption.
+    component Wheel: ColumnLayout {
+        id: wheel
+        property string caption
+        property int count
+        property alias currentIndex: tumbler.currentIndex
+        readonly property alias tumbler: tumbler
+
+        spacing: 4
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: wheel.caption
+            textFormat: Text.PlainText
+            color: AppPalette.colors.onSurfaceVariant
+            font.pixelSize: 13
+        }
+        Tumbler {
+            id: tumbler
+            // The band of the chosen number.
+            background: Rectangle {
+                y: (tumbler.height - height) / 2
+                width: tumbler.width
+                height: tumbler.height / tumbler.visibleItemCount
+                radius: 8
+                color: AppPalette.colors.secondaryContainer
+            }
+            objectName: wheel.objectName + "Tumbler"
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 64
+            implicitHeight: 200
+            model: wheel.count
+            visibleItemCount: 5
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: wheel.caption
+            delegate: Label {
+                required property int index
+                text: index < 10 ? "0" + index : String(index)
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                readonly property bool centred: Math.abs(Tumbler.displacement) < 0.5
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (tumbler.visibleItemCount / 2)
+                font.pixelSize: centred ? 22 : 18
+                font.bold: centred
+            }
+        }
+    }
+
+    // The time-of-day picker of the work times: it starts at the clock time.
+    Dialog {
+        id: timePicker
+        objectName: "timePicker"
+        focus: true
+
+        property string key
+
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onAccepted: form.setWorkTime(timePicker.key, timeHourWheel.currentIndex,
+                                     timeMinuteWheel.currentIndex)
+
+        RowLayout {
+            spacing: 16
+            Wheel {
+                id: timeHourWheel
+                objectName: "timeHours"
+                caption: AppLocalizations.fixed.wheelHours
+                count: 24
+            }
+            Label {
+                text: ":"
+                font.pixelSize: 24
+                font.bold: true
+            }
+            Wheel {
+                id: timeMinuteWheel
+                objectName: "timeMinutes"
+                caption: AppLocalizations.fixed.wheelMinutes
+                count: 60
+            }
+        }
+
+        footer: RowLayout {
+            spacing: 8
+            Item {
+                Layout.fillWidth: true
+            }
+            Button {
+                objectName: "timeCancel"
+                Layout.bottomMargin: 8
+                text: AppLocalizations.cancel
+                flat: true
+                Accessible.name: text
+                onClicked: timePicker.reject()
+            }
+            Button {
+                objectName: "timeConfirm"
+                Layout.bottomMargin: 8
+                Layout.rightMargin: 8
+                text: AppLocalizations.confirm
+                flat: true
+                highlighted: true
+                Accessible.name: text
+                onClicked: timePicker.accept()
+            }
+        }
+    }
+}

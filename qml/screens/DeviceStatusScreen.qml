@@ -1,0 +1,342 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zeroziz
+
+// What a camera last reported about itself, read when the page opens and again when the user
+// asks (the refresh button, pulling the list down, Retry). It changes nothing on the camera
+// and hands nothing back.
+//
+//   Navigator.push(Qt.resolvedUrl("DeviceStatusScreen.qml"), {
+//       imei: CameraReaders.bindImei(record), cameraName: CameraReaders.screenName(record) })
+Page {
+    id: page
+    objectName: "deviceStatusScreen"
+
+    // The camera record's `bindImei`, and the title ("Camera" when the camera has no name).
+    property string imei
+    property string cameraName: "Camera"
+
+    property bool loading: false
+    // The status record of the last load that took one, or null.
+    property var status: null
+    // Why the last load took no record; empty when it did.
+    property string message: ""
+    readonly property var cards: status ? StatusRecords.cards(status, imei, AppLocalizations.language) : []
+    // How far the list must be pulled down to reload.
+    readonly property real pullDistance: 72
+
+    function _loadStatus() {
+        page.loading = true
+        page.message = ""
+        api.getStatusCamera(page.imei).then(reply => {
+            const read = StatusRecords.readReply(reply, AppLocalizations.language)
+            if (read.record !== undefined)
+                page.status = read.record
+            else
+                page.message = read.message
+            page.loading = false
+        }, error => {
+            page.message = AppLocalizations.networkError(error)
+            page.loading = false
+        })
+    }
+
+    function _copyToClipboard(label, value) {
+        SystemClipboard.setText(value)
+        SnackQueue.show(StatusRecords.copyMessage(label, value, AppLocalizations.language), "success", 2000)
+    }
+
+    function _openUpgrade() {
+        Navigator.push(upgradePage, { imei: page.imei, cameraName: page.cameraName })
+    }
+
+    function _levelColor(level) {
+        if (level === "good")
+            return AppPalette.colors.statusGood
+        if (level === "warning")
+            return AppPalette.colors.barWarning
+        return AppPalette.colors.barCritical
+    }
+
+    function _symbol(rowId) {
+        switch (rowId) {
+        case "signalStrength": return "signal"
+        case "simStatus": return "sdCard"
+        case "mainBattery": return "battery"
+        case "emergencyBattery": return "batteryBolt"
+        case "temperature": return "thermometer"
+        case "lastUpdate": return "clock"
+        case "iccid": return "simCard"
+        case "deviceModel": return "camera"
+        case "firmwareVersion": return "upgrade"
+        case "basebandVersion": return "antenna"
+        case "mcuVersion": return "chip"
+        default: return "badge"
+        }
+    }
+
+    title: cameraName
+
+    Component.onCompleted: _loadStatus()
+
+    background: Rectangle {
+        color: AppPalette.colors.surfaceContainerLowest
+    }
+
+    header: PageTitleBar {
+        title: page.title
+        onBackClicked: Navigator.close(page)
+
+        ToolButton {
+            objectName: "refreshButton"
+            Accessible.name: AppLocalizations.fixed.refresh
+            contentItem: AppIcon {
+                name: "refresh"
+                size: 24
+                color: AppPalette.colors.onSurface
+            }
+            onClicked: page._loadStatus()
+        }
+    }
+
+    ApiService {
+        id: api
+    }
+
+    Component {
+        id: upgradePage
+        OTAUpgradeScreen {}
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: page.loading
+        running: visible
+    }
+
+    ColumnLayout {
+        objectName: "failureView"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        visible: !page.loading && page.message !== ""
+        spacing: 16
+
+        AppIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "error"
+            size: 64
+            color: AppPalette.colors.onSurfaceVariant
+        }
+        Label {
+            objectName: "failureMessage"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: page.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: AppPalette.colors.onSurfaceVariant
+            font.pixelSize: 16
+        }
+        Button {
+            objectName: "retryButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: AppLocalizations.retry
+            highlighted: true
+            Accessible.name: text
+            onClicked: page._loadStatus()
+        }
+    }
+
+    Flickable {
+        id: list
+        objectName: "statusList"
+        anchors.fill: parent
+        visible: !page.loading && page.message === ""
+        contentWidth: width
+        contentHeight: Math.max(height + 1, container.implicitHeight)
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollBar.vertical: ScrollBar {}
+        onDragEnded: {
+            if (list.contentY < -page.pullDistance)
+                page._loadStatus()
+        }
+
+        // Above the list while it is pulled down.
+        Label {
+            objectName: "pullHint"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height - 16
+            visible: list.contentY < -16
+            text: AppLocalizations.fixed.releaseToRefresh
+            textFormat: Text.PlainText
+            opacity: Math.min(1, -list.contentY / page.pullDistance)
+            color: AppPalette.colors.onSurfaceVariant
+        }
+
+        ResponsiveContainer {
+            id: container
+            width: list.width
+
+            Item {
+                implicitHeight: cardColumn.implicitHeight + 40
+
+                ColumnLayout {
+                    id: cardColumn
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    spacing: 16
+
+                    Repeater {
+                        model: page.cards
+
+                        Rectangle {
+                            id: card
+                            required property var modelData
+                            objectName: modelData.titleKey + "Card"
+                            Layout.fillWidth: true
+                            implicitHeight: rows.implicitHeight + 8
+                            radius: 12
+                            color: AppPalette.colors.surfaceContainerLow
+                            border.width: 1
+                            border.color: AppPalette.colors.outlineVariant
+
+                            ColumnLayout {
+                                id: rows
+                                width: parent.width
+                                spacing: 0
+
+                                Label {
+                                    Layout.fillWidth: true
+                                    Layout.margins: 16
+                                    Layout.bottomMargin: 10
+                                    text: card.modelData.title
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 17
+                                    font.bold: true
+                                }
+                                Rectangle {
+                                    Layout.fillWidth: true
+                                    implicitHeight: 1
+                                    color: AppPalette.colors.outlineVariant
+                                }
+                                Repeater {
+                                    model: card.modelData.rows
+                                    StatusRow {}
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // One row (`_buildStatusItem`): symbol, label, value, an arrow when it opens a page or a
+    // copy symbol when it can be copied, and the bar under signal and battery values.
+    component StatusRow: Item {
+        id: statusRow
+        required property var modelData
+        readonly property bool interactive: modelData.opensPage || modelData.copyable
+
+        objectName: modelData.id + "Row"
+        Layout.fillWidth: true
+        implicitHeight: rowColumn.implicitHeight + 20
+        Accessible.role: modelData.opensPage ? Accessible.Button : Accessible.StaticText
+        Accessible.name: modelData.label
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 2
+            radius: 8
+            visible: mouse.containsMouse && statusRow.interactive
+            color: AppPalette.colors.surfaceContainerHighest
+        }
+
+        ColumnLayout {
+            id: rowColumn
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            spacing: 8
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                AppIcon {
+                    name: page._symbol(statusRow.modelData.id)
+                    size: 20
+                    color: AppPalette.colors.onSurfaceVariant
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: statusRow.modelData.label
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: AppPalette.colors.onSurfaceVariant
+                    font.pixelSize: 15
+                }
+                Label {
+                    objectName: statusRow.modelData.id + "Value"
+                    Layout.maximumWidth: statusRow.width * 0.6
+                    text: statusRow.modelData.value
+                    textFormat: Text.PlainText
+                    elide: Text.ElideMiddle
+                    horizontalAlignment: Text.AlignRight
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                AppIcon {
+                    visible: statusRow.modelData.opensPage
+                    name: "chevronRight"
+                    size: 20
+                    color: AppPalette.colors.onSurfaceVariant
+                }
+                AppIcon {
+                    visible: statusRow.modelData.copyable
+                    name: "copy"
+                    size: 16
+                    color: AppPalette.colors.onSurfaceVariant
+                }
+            }
+            Rectangle {
+                objectName: statusRow.modelData.id + "Bar"
+                visible: statusRow.modelData.hasBar
+                Layout.fillWidth: true
+                implicitHeight: 6
+                radius: 3
+                color: AppPalette.colors.barTrack
+
+                Rectangle {
+                    objectName: statusRow.modelData.id + "BarFill"
+                    width: parent.width * (statusRow.modelData.hasBar ? statusRow.modelData.fill : 0)
+                    height: parent.height
+                    radius: parent.radius
+                    color: page._levelColor(statusRow.modelData.level)
+                }
+            }
+        }
+
+        MouseArea {
+            id: mouse
+            anchors.fill: parent
+            enabled: statusRow.interactive
+            hoverEnabled: true
+            cursorShape: statusRow.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: {
+                if (statusRow.modelData.opensPage)
+                    page._openUpgrade()
+            }
+            onDoubleClicked: {
+                if (statusRow.modelData.copyable)
+                    page._copyToClipboard(statusRow.modelData.label, statusRow.modelData.value)
+            }
+        }
+    }
+}

@@ -1,0 +1,263 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zeroziz
+
+// Asks the cloud to have a camera download and install firmware over the air: the camera's
+// name, IMEI and current firmware version, one button that sends the request, its outcome,
+// and notes about the upgrade. It hands nothing back.
+//
+//   Navigator.push(Qt.resolvedUrl("OTAUpgradeScreen.qml"), { imei: imei, cameraName: name })
+Page {
+    id: page
+    objectName: "otaUpgradeScreen"
+
+    property string imei
+    property string cameraName
+
+    // The version read or the upgrade request is under way.
+    property bool loading: false
+    // The current version text, or undefined while none has been read.
+    property var version: undefined
+    property string message: ""
+    readonly property bool messageIsSuccess: FirmwareUpgrades.messageLevel(message) === "success"
+
+    function _loadCurrentVersion() {
+        page.loading = true
+        api.getStatusCamera(page.imei).then(reply => {
+            const read = FirmwareUpgrades.readVersion(reply, AppLocalizations.language)
+            if (read.version !== undefined)
+                page.version = read.version
+            else
+                page.message = read.message
+            page.loading = false
+        }, error => {
+            page.message = AppLocalizations.getVersionFailed(error)
+            page.loading = false
+        })
+    }
+
+    function _startUpgrade() {
+        if (page.loading)
+            return
+        page.loading = true
+        page.message = ""
+        api.fwDownload(page.imei, FirmwareUpgrades.fwVerName(page.version)).then(reply => {
+            page.message = FirmwareUpgrades.upgradeMessage(reply, AppLocalizations.language)
+            page.loading = false
+        }, error => {
+            page.message = AppLocalizations.networkError(error)
+            page.loading = false
+        })
+    }
+
+    title: AppLocalizations.otaUpgrade
+
+    Component.onCompleted: _loadCurrentVersion()
+
+    background: Rectangle {
+        color: AppPalette.colors.surfaceContainerLowest
+    }
+
+    header: PageTitleBar {
+        title: page.title
+        onBackClicked: Navigator.close(page)
+    }
+
+    ApiService {
+        id: api
+    }
+
+    component InfoLine: Label {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 15
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: container.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ResponsiveContainer {
+            id: container
+            width: flick.width
+
+            Item {
+                implicitHeight: column.implicitHeight + 40
+
+                ColumnLayout {
+                    id: column
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    spacing: 20
+
+                    Rectangle {
+                        objectName: "deviceCard"
+                        Layout.fillWidth: true
+                        implicitHeight: deviceLines.implicitHeight + 32
+                        radius: 12
+                        color: AppPalette.colors.surfaceContainerLow
+                        border.width: 1
+                        border.color: AppPalette.colors.outlineVariant
+
+                        ColumnLayout {
+                            id: deviceLines
+                            x: 16
+                            y: 16
+                            width: parent.width - 32
+                            spacing: 8
+                            Label {
+                                text: AppLocalizations.deviceInfo
+                                textFormat: Text.PlainText
+                                font.pixelSize: 17
+                                font.bold: true
+                            }
+                            InfoLine {
+                                objectName: "nameLine"
+                                text: AppLocalizations.deviceName + ": " + page.cameraName
+                            }
+                            InfoLine {
+                                objectName: "imeiLine"
+                                text: AppLocalizations.imei + ": " + page.imei
+                            }
+                            InfoLine {
+                                objectName: "versionLine"
+                                text: AppLocalizations.currentVersion + ": "
+                                      + FirmwareUpgrades.versionLine(page.version, AppLocalizations.language)
+                            }
+                        }
+                    }
+
+                    // The outcome: green for a request sent, orange otherwise.
+                    Rectangle {
+                        objectName: "messageBox"
+                        visible: page.message !== ""
+                        Layout.fillWidth: true
+                        implicitHeight: messageText.implicitHeight + 28
+                        radius: 10
+                        color: page.messageIsSuccess ? AppPalette.colors.successFill : AppPalette.colors.warningFill
+                        border.width: 1
+                        border.color: page.messageIsSuccess ? AppPalette.colors.successBorder
+                                                            : AppPalette.colors.warningBorder
+
+                        Label {
+                            id: messageText
+                            objectName: "messageText"
+                            x: 14
+                            y: 14
+                            width: parent.width - 28
+                            text: page.message
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: page.messageIsSuccess ? AppPalette.colors.onSuccessFill
+                                                         : AppPalette.colors.onWarningFill
+                            font.pixelSize: 15
+                        }
+                    }
+
+                    Button {
+                        id: upgradeButton
+                        objectName: "upgradeButton"
+                        Layout.fillWidth: true
+                        implicitHeight: 52
+                        topInset: 0
+                        bottomInset: 0
+                        enabled: !page.loading
+                        text: AppLocalizations.checkForUpdates
+                        Accessible.name: text
+                        onClicked: page._startUpgrade()
+
+                        contentItem: Item {
+                            implicitHeight: 28
+                            RowLayout {
+                                anchors.centerIn: parent
+                                spacing: 10
+                                Item {
+                                    implicitWidth: 24
+                                    implicitHeight: 24
+                                    AppIcon {
+                                        anchors.fill: parent
+                                        visible: !page.loading
+                                        name: "upgrade"
+                                        color: AppPalette.colors.onButton
+                                    }
+                                    BusyIndicator {
+                                        objectName: "upgradeProgress"
+                                        anchors.centerIn: parent
+                                        implicitWidth: 28
+                                        implicitHeight: 28
+                                        visible: page.loading
+                                        running: visible
+                                        Material.accent: AppPalette.colors.onButton
+                                    }
+                                }
+                                Label {
+                                    text: upgradeButton.text
+                                    textFormat: Text.PlainText
+                                    color: AppPalette.colors.onButton
+                                    font.pixelSize: 16
+                                    font.bold: true
+                                }
+                            }
+                        }
+                        background: Rectangle {
+                            radius: 10
+                            color: !upgradeButton.enabled ? AppPalette.colors.disabledButton
+                                 : upgradeButton.down ? Qt.darker(AppPalette.colors.primary, 1.2)
+                                 : upgradeButton.hovered ? Qt.lighter(AppPalette.colors.primary, 1.1)
+                                 : AppPalette.colors.primary
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "notesCard"
+                        Layout.fillWidth: true
+                        implicitHeight: notes.implicitHeight + 32
+                        radius: 12
+                        color: AppPalette.colors.infoFill
+
+                        ColumnLayout {
+                            id: notes
+                            x: 16
+                            y: 16
+                            width: parent.width - 32
+                            spacing: 8
+                            RowLayout {
+                                spacing: 8
+                                AppIcon {
+                                    name: "info"
+                                    size: 22
+                                    color: AppPalette.colors.onInfoFill
+                                }
+                                Label {
+                                    text: AppLocalizations.importantNotes
+                                    textFormat: Text.PlainText
+                                    color: AppPalette.colors.onInfoFill
+                                    font.pixelSize: 16
+                                    font.bold: true
+                                }
+                            }
+                            Repeater {
+                                model: [AppLocalizations.upgradeTime, AppLocalizations.ensureBattery,
+                                        AppLocalizations.doNotPowerOff, AppLocalizations.autoRestart]
+                                InfoLine {
+                                    required property string modelData
+                                    text: "• " + modelData
+                                    color: AppPalette.colors.onInfoFill
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

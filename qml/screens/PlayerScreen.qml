@@ -1,0 +1,266 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Zeroziz
+import Zeroziz.Video
+
+// The live picture of one camera: the cloud starts its stream, the player plays it
+// with low-latency settings, the bar below the picture saves a snapshot to the photo
+// gallery, and closing the page releases the player and tells the cloud to stop.
+// Open it with Navigator.push(<this page>, { imei: ..., cameraName: ... }).
+Page {
+    id: page
+
+    // The camera's `bindImei`.
+    property string imei
+    // The title: a text, or nothing (undefined, null, "") for "Live Video".
+    property var cameraName
+
+    readonly property bool connecting: controller.connecting
+    readonly property bool started: controller.started
+    readonly property string errorText: controller.errorText
+    readonly property bool playing: !connecting && errorText.length === 0
+    // How long the stream may take to show a picture (LiveViewController).
+    property alias pictureDeadlineMs: controller.pictureDeadlineMs
+    property alias snapshotFolder: controller.snapshotFolder
+
+    property bool _closed: false
+    // A snapshot is being written.
+    property bool _snapshotting: false
+
+    function _initStream() {
+        controller.initStream()
+    }
+
+    // The player writes the frame without holding up the window; the gallery gets the file
+    // once it is written (_snapshotWritten).
+    function _takeSnapshot() {
+        if (_snapshotting)
+            return
+        const path = controller.beginSnapshot()
+        if (path.length === 0)
+            return
+        if (livePlayer.requestSnapshot(path))
+            _snapshotting = true
+        else
+            _snapshotNotTaken()
+    }
+
+    function _snapshotWritten(path, written) {
+        _snapshotting = false
+        if (written)
+            controller.finishSnapshot(path)
+        else
+            _snapshotNotTaken()
+    }
+
+    function _snapshotNotTaken() {
+        controller.snapshotNotTaken(livePlayer.snapshotError === VideoPlayer.NoFrame,
+                                    livePlayer.snapshotErrorString)
+    }
+
+    // The player goes first, then the cloud is told; nothing waits for its answer.
+    function _close() {
+        if (_closed)
+            return
+        _closed = true
+        livePlayer.release()
+        controller.close()
+    }
+
+    objectName: "playerScreen"
+    title: typeof cameraName === "string" && cameraName.length > 0 ? cameraName
+                                                                   : AppLocalizations.fixed.liveVideoTitle
+
+    Component.onCompleted: _initStream()
+    // Popped: release now rather than after the page has slid away.
+    StackView.onRemoved: _close()
+    // The window closed, or the page went some other way.
+    Component.onDestruction: _close()
+
+    background: Rectangle {
+        color: AppPalette.colors.liveBackground
+    }
+
+    header: ToolBar {
+        Material.background: "transparent"
+        Material.elevation: 0
+        Material.foreground: AppPalette.colors.onLive
+
+        ToolButton {
+            id: backButton
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.name: AppLocalizations.fixed.back
+            contentItem: AppIcon {
+                name: "back"
+                color: AppPalette.colors.onLive
+                size: 24
+            }
+            onClicked: Navigator.close(page)
+        }
+        Label {
+            objectName: "titleLabel"
+            anchors.left: backButton.right
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            leftPadding: 8
+            text: page.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: AppPalette.colors.onLive
+            font.pixelSize: 20
+            font.weight: Font.Medium
+        }
+    }
+
+    LiveViewController {
+        id: controller
+        imei: page.imei
+        onOpenRequested: (url, options) => livePlayer.open(url, options)
+        onStopRequested: livePlayer.stop()
+        onSnapshotSaved: message => SnackQueue.show(message, "success", 4000)
+        onSnapshotFailed: message => SnackQueue.showError(message)
+    }
+
+    // One icon-over-label button of the bar below the picture.
+    component FeatureButton: AbstractButton {
+        id: feature
+        property string iconName
+        horizontalPadding: 12
+        verticalPadding: 8
+        implicitWidth: Math.max(72, implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        // A faint wash of the label's colour while hovered or pressed, and a ring
+        // while it has the keyboard focus.
+        background: Rectangle {
+            radius: 12
+            color: "transparent"
+            border.width: feature.visualFocus ? 2 : 0
+            border.color: AppPalette.colors.liveBarIcon
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: AppPalette.colors.liveBarLabel
+                opacity: feature.down ? 0.12 : feature.hovered ? 0.06 : 0
+            }
+        }
+        // No id under a deferred property such as contentItem: it would be built at once.
+        contentItem: Column {
+            spacing: 4
+            AppIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: feature.iconName
+                size: 30
+                color: AppPalette.colors.liveBarIcon
+            }
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: feature.text
+                textFormat: Text.PlainText
+                color: AppPalette.colors.liveBarLabel
+                font.pixelSize: 14
+            }
+        }
+    }
+
+    // Full width, nine sixteenths of that high, and never so high that the bar
+    // below it leaves the window. The player stays shown while it connects
+    // (under the connecting look): it opens its stream only once it is drawn.
+    Item {
+        id: videoBox
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Math.max(0, Math.min(width * 9 / 16, parent.height - bottomBar.implicitHeight))
+        visible: page.errorText.length === 0
+
+        VideoPlayer {
+            id: livePlayer
+            objectName: "livePlayer"
+            anchors.fill: parent
+            title: controller.playerTitle
+            logLevel: controller.playerLogLevel
+            bufferSize: controller.playerBufferSize
+            allowedProtocols: controller.allowedProtocols
+            onVideoWidthChanged: controller.videoWidthReported(videoWidth)
+            onFailed: message => controller.playbackFailed(message)
+            onSnapshotDone: (path, written) => page._snapshotWritten(path, written)
+        }
+        // What the player draws before its first picture is not shown.
+        Rectangle {
+            anchors.fill: parent
+            visible: page.connecting
+            color: AppPalette.colors.liveBackground
+        }
+        VideoControls {
+            objectName: "liveControls"
+            anchors.fill: parent
+            player: livePlayer
+            visible: page.playing
+            fullScreenButtonVisible: false
+        }
+    }
+
+    Rectangle {
+        id: bottomBar
+        objectName: "liveBottomBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: videoBox.bottom
+        anchors.bottom: parent.bottom
+        implicitHeight: snapshotButton.implicitHeight + 32
+        visible: page.playing
+        color: AppPalette.colors.liveBar
+
+        FeatureButton {
+            id: snapshotButton
+            objectName: "snapshotButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 16
+            iconName: "camera"
+            text: AppLocalizations.fixed.snapshot
+            enabled: !page._snapshotting
+            onClicked: page._takeSnapshot()
+        }
+    }
+
+    Column {
+        objectName: "connectingView"
+        anchors.centerIn: parent
+        visible: page.connecting
+        spacing: 16
+
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: page.connecting
+            Material.accent: AppPalette.colors.onLive
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: AppLocalizations.establishingEncryptedConnection
+            textFormat: Text.PlainText
+            color: AppPalette.colors.onLiveMuted
+            font.pixelSize: 15
+        }
+    }
+
+    Label {
+        objectName: "liveError"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 48)
+        visible: !page.connecting && page.errorText.length > 0
+        text: page.errorText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        color: AppPalette.colors.liveError
+        font.pixelSize: 16
+    }
+}
