@@ -7,6 +7,7 @@
 // The thumbnails come from the emulator's object store through the program's network image
 // cache (on disk, in a folder of the run); the emulator draws each picture when it is first
 // asked for (--no-media-fill), on threads of its own process.
+#include "BenchView.h"
 #include "EmulatorProcess.h"
 #include "EventLoopWait.h"
 #include "FrameClock.h"
@@ -24,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
 Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
@@ -215,8 +214,8 @@ int main(int argc, char *argv[])
     {
         QQuickView view;
         view.setColor(Qt::white);
-        QQmlComponent component(view.engine());
-        component.setData(
+        QQuickItem *root = BenchView::load(
+            view,
             QStringLiteral("import QtQuick\n"
                            "ListView {\n"
                            "    width: %1; height: %2\n"
@@ -232,17 +231,12 @@ int main(int argc, char *argv[])
                            "}\n")
                 .arg(size.width())
                 .arg(size.height())
-                .arg(records / 8)
-                .toUtf8(),
-            QUrl(QStringLiteral("qrc:/bench/BareList.qml")));
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+                .arg(records / 8),
+            QStringLiteral("BareList"), &error);
         if (!root)
-            return fail(component.errorString());
-        root->setParentItem(view.contentItem());
+            return fail(error);
         FrameClock clock(&view);
-        view.resize(size);
-        view.show();
-        if (!EventLoopWait::until([&] { return view.isExposed(); }, 10000))
+        if (!BenchView::show(view, size))
             return fail("the reference window was never shown");
         EventLoopWait::pause(500);
         QElapsedTimer scrolling;
@@ -269,37 +263,32 @@ int main(int argc, char *argv[])
         QQuickView view;
         view.engine()->setNetworkAccessManagerFactory(&pictures);
         view.setColor(Qt::white);
-        QQmlComponent component(view.engine());
-        component.setData(QStringLiteral("import QtQuick\nimport Zeroziz\n"
-                                         "GalleryScreen { width: %1; height: %2;"
-                                         " imei: \"%3\"; cameraName: \"Ridge Trail North\" }\n")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .arg(Camera)
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/bench/Gallery.qml")));
-        std::unique_ptr<QQuickItem> gallery(qobject_cast<QQuickItem *>(component.create()));
+        QQuickItem *gallery =
+            BenchView::load(view,
+                            QStringLiteral("import QtQuick\nimport Zeroziz\n"
+                                           "GalleryScreen { width: %1; height: %2;"
+                                           " imei: \"%3\"; cameraName: \"Ridge Trail North\" }\n")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(Camera),
+                            QStringLiteral("Gallery"), &error);
         if (!gallery)
-            return fail(component.errorString());
-        gallery->setParentItem(view.contentItem());
+            return fail(error);
         FrameClock clock(&view);
-        view.resize(size);
-        view.show();
-        if (!EventLoopWait::until([&] { return view.isExposed(); }, 10000))
+        if (!BenchView::show(view, size))
             return fail("the gallery window was never shown");
 
         QQuickItem *grid = nullptr;
         MediaListModel *model = nullptr;
         const auto loaded = [&] {
-            grid = visibleNamed(gallery.get(), QStringLiteral("cloudGrid"));
+            grid = visibleNamed(gallery, QStringLiteral("cloudGrid"));
             model = grid ? grid->property("mediaModel").value<MediaListModel *>() : nullptr;
             return model && !gallery->property("loading").toBool() ? model->recordCount() : 0;
         };
         // The pictures in view have arrived (or failed), or a while has passed.
         const auto settle = [&] {
             EventLoopWait::until(
-                [&] { return !visibleNamed(gallery.get(), QStringLiteral("thumbnailLoading")); },
-                30000);
+                [&] { return !visibleNamed(gallery, QStringLiteral("thumbnailLoading")); }, 30000);
             EventLoopWait::pause(300);
         };
         if (!EventLoopWait::until([&] { return loaded() == PageSize; }, 30000))
@@ -315,7 +304,7 @@ int main(int argc, char *argv[])
             const bool reached = scrollUntil(
                 view, clock,
                 [&] {
-                    more = visibleNamed(gallery.get(), QStringLiteral("loadMoreButton"));
+                    more = visibleNamed(gallery, QStringLiteral("loadMoreButton"));
                     if (!more || !more->isEnabled())
                         return false;
                     const QPointF at = more->mapToScene(QPointF(more->width() / 2, 0));
@@ -328,7 +317,7 @@ int main(int argc, char *argv[])
             const int before = loaded();
             // Wheel flings still running would carry the button away under the click.
             EventLoopWait::pause(400);
-            more = visibleNamed(gallery.get(), QStringLiteral("loadMoreButton"));
+            more = visibleNamed(gallery, QStringLiteral("loadMoreButton"));
             if (!more)
                 continue;
             click(&view, more->mapToScene(QPointF(more->width() / 2, more->height() / 2)));

@@ -6,6 +6,7 @@
 // cameras. A scripted sequence of drags, flings and wheel zooms is sent to the window as
 // ordinary input events. Every frame, the tiles the view shows are collected from its own tile
 // math; the emulator counts the requests that arrive.
+#include "BenchView.h"
 #include "EmulatorProcess.h"
 #include "EventLoopWait.h"
 #include "FrameClock.h"
@@ -22,7 +23,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QSet>
@@ -35,7 +35,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
@@ -198,18 +197,16 @@ int main(int argc, char *argv[])
     {
         QQuickView view;
         view.setColor(Qt::white);
-        QQmlComponent component(view.engine());
-        component.setData(QStringLiteral("import QtQuick\nimport Zeroziz\n"
-                                         "MapContent { width: %1; height: %2 }\n")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/bench/MapPan.qml")));
-        auto *content = qobject_cast<QQuickItem *>(component.create());
+        QQuickItem *content =
+            BenchView::load(view,
+                            QStringLiteral("import QtQuick\nimport Zeroziz\n"
+                                           "MapContent { width: %1; height: %2 }\n")
+                                .arg(size.width())
+                                .arg(size.height()),
+                            QStringLiteral("MapPan"), &error);
         if (!content)
-            return fail(component.errorString());
+            return fail(error);
         auto *map = content->property("view").value<MapView *>();
-        content->setParentItem(view.contentItem());
 
         auto *cameras = view.engine()->singletonInstance<CameraProvider *>(
             qmlTypeId("Zeroziz.Core", 1, 0, "CameraProvider"));
@@ -242,10 +239,8 @@ int main(int argc, char *argv[])
 
         FrameClock clock(&view);
         emulator.clearTileStats();
-        view.resize(size);
         collecting = true;
-        view.show();
-        if (!EventLoopWait::until([&] { return view.isExposed(); }, 10000))
+        if (!BenchView::show(view, size))
             return fail("the map window was never shown");
         clock.setRecording(true);
         play(&view, scriptedSequence(size, durationMs), durationMs);
@@ -276,36 +271,31 @@ int main(int argc, char *argv[])
     {
         QQuickView view;
         view.setColor(Qt::white);
-        QQmlComponent component(view.engine());
-        component.setData(QStringLiteral("import QtQuick\n"
-                                         "Rectangle {\n"
-                                         "    width: %1; height: %2; color: \"white\"\n"
-                                         "    Rectangle {\n"
-                                         "        width: 100; height: 100; y: 350; color: \"red\"\n"
-                                         "        NumberAnimation on x {\n"
-                                         "            from: 0; to: %1 - 100; duration: 2000\n"
-                                         "            loops: Animation.Infinite\n"
-                                         "        }\n"
-                                         "    }\n"
-                                         "}\n")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
-        auto *root = qobject_cast<QQuickItem *>(component.create());
+        QQuickItem *root = BenchView::load(
+            view,
+            QStringLiteral("import QtQuick\n"
+                           "Rectangle {\n"
+                           "    width: %1; height: %2; color: \"white\"\n"
+                           "    Rectangle {\n"
+                           "        width: 100; height: 100; y: 350; color: \"red\"\n"
+                           "        NumberAnimation on x {\n"
+                           "            from: 0; to: %1 - 100; duration: 2000\n"
+                           "            loops: Animation.Infinite\n"
+                           "        }\n"
+                           "    }\n"
+                           "}\n")
+                .arg(size.width())
+                .arg(size.height()),
+            QStringLiteral("Bare"), &error);
         if (!root)
-            return fail(component.errorString());
-        root->setParentItem(view.contentItem());
+            return fail(error);
         FrameClock clock(&view);
-        view.resize(size);
-        view.show();
-        if (!EventLoopWait::until([&] { return view.isExposed(); }, 10000))
+        if (!BenchView::show(view, size))
             return fail("the reference window was never shown");
         clock.setRecording(true);
         EventLoopWait::pause(int(durationMs));
         clock.setRecording(false);
         bareFrames = clock.figures();
-        delete root;
     }
 
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
