@@ -270,3 +270,25 @@ QStringList MediaScreenTestCase::filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
+
+bool MediaScreenTestCase::answerDialog(bool yes)
+{
+    QQuickItem *choice =
+        findItem(m_driver.window(), QString::fromLatin1(yes ? "confirmAccept" : "confirmCancel"));
+    if (!choice || !QTest::qWaitFor([choice] { return choice->isVisible(); }, 5000))
+        return false;
+    QTest::qWait(250); // the dialog's opening transition
+    return m_driver.click(choice);
+}
+
+void MediaScreenTestCase::shoot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
+    if (folder.isEmpty() || name.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QTest::qWait(800); // thumbnails arriving, transitions ending
+    m_driver.settle();
+    QVERIFY(
+        m_driver.window()->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}

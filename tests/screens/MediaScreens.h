@@ -68,6 +68,12 @@ protected:
     // wait their time out.
     bool waitForSnack(const QString &text, int timeoutMs = 15000);
 
+    // Presses the yes or no button of the confirmation dialog once it is open.
+    bool answerDialog(bool yes);
+    // With ZZ_SCREENSHOT_DIR set, saves the window there as `name`.png once the pictures in
+    // view have arrived and the transitions have ended.
+    void shoot(const QString &name);
+
     QString picturesFolder() const;
     QString videosFolder() const;
     static QStringList filesIn(const QString &folder);

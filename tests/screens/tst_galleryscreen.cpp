@@ -6,7 +6,9 @@
 // fails.
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the gallery are written there.
+#include "FakeFileManager.h"
 #include "MediaScreens.h"
+#include "OpenedUrls.h"
 #include "gallery/MediaListModel.h"
 #include "gallery/MediaPaging.h"
 #include "l10n/AppLocalizations.h"
@@ -30,31 +32,6 @@
 #include <QtTest>
 
 namespace {
-
-// A file manager on the session bus, as the desktop's own would answer the share sheet.
-class FakeFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QList<QStringList> shown;
-
-public Q_SLOTS:
-    Q_SCRIPTABLE void ShowItems(const QStringList &uris, const QString &startupId)
-    {
-        Q_UNUSED(startupId)
-        shown.append(uris);
-    }
-};
-
-// What QDesktopServices would open, kept here instead.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 QString fileNameOf(const QVariantMap &record)
 {
@@ -103,8 +80,6 @@ private:
     bool pressAction(const char *name);
     // Scrolls the grid to its end; the Load More button there, or null.
     QQuickItem *scrollToEnd(QQuickItem *grid);
-    bool answerDialog(bool yes);
-    void shoot(const QString &name);
 };
 
 bool TestGalleryScreen::selectBusy(const QList<int> &numbers)
@@ -148,28 +123,6 @@ QQuickItem *TestGalleryScreen::scrollToEnd(QQuickItem *grid)
             qWarning() << "Load More lies outside the window at" << shown;
     }
     return more;
-}
-
-bool TestGalleryScreen::answerDialog(bool yes)
-{
-    QQuickItem *choice =
-        findItem(m_driver.window(), QString::fromLatin1(yes ? "confirmAccept" : "confirmCancel"));
-    if (!choice || !QTest::qWaitFor([choice] { return choice->isVisible(); }, 5000))
-        return false;
-    QTest::qWait(250); // the dialog's opening transition
-    return m_driver.click(choice);
-}
-
-void TestGalleryScreen::shoot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
-    if (folder.isEmpty() || name.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QTest::qWait(700); // thumbnails arriving, transitions ending
-    m_driver.settle();
-    const QImage image = m_driver.window()->grabWindow();
-    QVERIFY(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
 void TestGalleryScreen::browsesByDayPageAfterPage_data()

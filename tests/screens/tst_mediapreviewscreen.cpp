@@ -6,7 +6,9 @@
 // fixed Chinese messages, and a video address that never answers.
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the preview are written there.
+#include "FakeFileManager.h"
 #include "MediaScreens.h"
+#include "OpenedUrls.h"
 #include "gallery/MediaListModel.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/FixedTexts.h"
@@ -26,29 +28,6 @@
 #include <QtTest>
 
 namespace {
-
-class FakeFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QList<QStringList> shown;
-
-public Q_SLOTS:
-    Q_SCRIPTABLE void ShowItems(const QStringList &uris, const QString &startupId)
-    {
-        Q_UNUSED(startupId)
-        shown.append(uris);
-    }
-};
-
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 QString fixed(const char *key)
 {
@@ -93,8 +72,6 @@ private:
         return previewPage() ? previewPage()->property("_player").value<VideoPlayer *>() : nullptr;
     }
     QVariantList records(const QList<int> &numbers);
-    bool answerDialog(bool yes);
-    void shoot(const QString &name);
 };
 
 QVariantList TestMediaPreviewScreen::records(const QList<int> &numbers)
@@ -108,27 +85,6 @@ QVariantList TestMediaPreviewScreen::records(const QList<int> &numbers)
         }
     }
     return list;
-}
-
-bool TestMediaPreviewScreen::answerDialog(bool yes)
-{
-    QQuickItem *choice =
-        findItem(m_driver.window(), QString::fromLatin1(yes ? "confirmAccept" : "confirmCancel"));
-    if (!choice || !QTest::qWaitFor([choice] { return choice->isVisible(); }, 5000))
-        return false;
-    QTest::qWait(250);
-    return m_driver.click(choice);
-}
-
-void TestMediaPreviewScreen::shoot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QTest::qWait(800);
-    m_driver.settle();
-    QVERIFY(m_driver.window()->grabWindow().save(QDir(folder).filePath(name + ".png")));
 }
 
 void TestMediaPreviewScreen::arrowsKeysAndTitle()
@@ -574,11 +530,12 @@ void TestMediaPreviewScreen::hdRequestThenTheCopyAfterARefresh()
     QVERIFY(pull(m_driver.find("cloudGrid"), 200));
     QTRY_COMPARE(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").size(), 1);
     QTRY_VERIFY(!gallery()->property("loading").toBool() && cloudModel()->recordCount() == 60);
-    QTRY_VERIFY2(m_driver.find("hdBadge", tile(busyId(209))),
-                 qPrintable(QStringLiteral("cloud %1, list %2, requests %3")
-                                .arg(records({209}).first().toMap().value("hasHd").toString(),
-                                     QString::number(cloudModel()->recordCount()))
-                                .arg(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").size())));
+    QTRY_VERIFY2(
+        m_driver.find("hdBadge", tile(busyId(209))),
+        qPrintable(QStringLiteral("cloud %1, list %2, requests %3")
+                       .arg(records({209}).first().toMap().value("hasHd").toString(),
+                            QString::number(cloudModel()->recordCount()))
+                       .arg(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").size())));
     QVERIFY(m_driver.click(tile(busyId(209))));
     QTRY_VERIFY(previewPage() && previewPage() == m_driver.currentPage());
     QTRY_VERIFY(m_driver.find("hdLabel"));

@@ -1,9 +1,11 @@
 // The desktop share sheet: the files on the clipboard as file addresses (and in the forms
 // file managers paste), the file manager asked over the session bus to show them selected,
 // and, without one, the folder opened instead; the message says which.
+#include "FakeFileManager.h"
 #include "MediaFixture.h"
-#include "ui/ShareSheet.h"
+#include "OpenedUrls.h"
 #include "services/MediaCall.h"
+#include "ui/ShareSheet.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -20,31 +22,6 @@ using MediaFixture::Outcome;
 using MediaFixture::waitFor;
 
 } // namespace
-
-// A file manager on the session bus, as the desktop's own would answer.
-class FakeFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QList<QStringList> shown;
-
-public Q_SLOTS:
-    Q_SCRIPTABLE void ShowItems(const QStringList &uris, const QString &startupId)
-    {
-        Q_UNUSED(startupId)
-        shown.append(uris);
-    }
-};
-
-// Catches what QDesktopServices would open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class TestShareSheet : public QObject {
     Q_OBJECT
