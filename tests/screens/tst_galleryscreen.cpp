@@ -18,8 +18,6 @@
 #include "ui/SnackQueue.h"
 
 #include <QClipboard>
-#include <QDBusConnection>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -397,17 +395,8 @@ void TestGalleryScreen::shareTwelvePhotosAndThreeVideos()
 {
     QVERIFY(setUpMedia());
     FakeFileManager fileManager;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QVERIFY(bus.registerService("org.freedesktop.FileManager1"));
-    QVERIFY(bus.registerObject("/org/freedesktop/FileManager1", &fileManager,
-                               QDBusConnection::ExportScriptableSlots));
+    QVERIFY(fileManager.listen());
     OpenedUrls opened;
-    QDesktopServices::setUrlHandler("file", &opened, "open");
-    const auto cleanUp = qScopeGuard([&] {
-        QDesktopServices::unsetUrlHandler("file");
-        bus.unregisterObject("/org/freedesktop/FileManager1");
-        bus.unregisterService("org.freedesktop.FileManager1");
-    });
 
     QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
     // Files 210 down to 196 are 15 records: the videos among them are 210, 203 and 196.

@@ -17,8 +17,6 @@
 #include "ui/SnackQueue.h"
 #include "video/VideoPlayer.h"
 
-#include <QDBusConnection>
-#include <QDesktopServices>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -391,17 +389,8 @@ void TestMediaPreviewScreen::shareFromThePreview()
 {
     QVERIFY(setUpMedia());
     FakeFileManager fileManager;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QVERIFY(bus.registerService("org.freedesktop.FileManager1"));
-    QVERIFY(bus.registerObject("/org/freedesktop/FileManager1", &fileManager,
-                               QDBusConnection::ExportScriptableSlots));
+    QVERIFY(fileManager.listen());
     OpenedUrls opened;
-    QDesktopServices::setUrlHandler("file", &opened, "open");
-    const auto cleanUp = qScopeGuard([&] {
-        QDesktopServices::unsetUrlHandler("file");
-        bus.unregisterObject("/org/freedesktop/FileManager1");
-        bus.unregisterService("org.freedesktop.FileManager1");
-    });
     QVERIFY(signInAndShow());
     // A video can be shared here too; an item with an HD copy shares its normal file.
     const QVariantMap record = records({210}).first().toMap();

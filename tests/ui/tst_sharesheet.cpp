@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -28,7 +27,6 @@ class TestShareSheet : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void filesGoOnTheClipboardAndAreShownSelected();
     void withoutAFileManagerTheFolderOpens();
     void nothingToShare();
@@ -44,12 +42,6 @@ void TestShareSheet::initTestCase()
 {
     if (!QDBusConnection::sessionBus().isConnected())
         QSKIP("no session bus (run through scripts/test.sh)");
-    QDesktopServices::setUrlHandler("file", &m_opened, "open");
-}
-
-void TestShareSheet::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler("file");
 }
 
 QString TestShareSheet::makeFile(const QString &name)
@@ -66,15 +58,11 @@ void TestShareSheet::filesGoOnTheClipboardAndAreShownSelected()
     // The fake answers on a connection of its own, as another program would.
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-fm");
     FakeFileManager manager;
-    QVERIFY(bus.registerObject(ShareSheet::FileManagerPath, &manager,
-                               QDBusConnection::ExportScriptableSlots));
-    QVERIFY(bus.registerService(ShareSheet::FileManagerService));
+    QVERIFY(manager.listen(bus));
 
     const QStringList files{makeFile("IMG_0001.JPG"), makeFile("IMG 0002.JPG")};
     ShareSheet sheet;
     const Outcome outcome = waitFor(sheet.share(files, "Share Photos", "en"));
-    bus.unregisterService(ShareSheet::FileManagerService);
-    bus.unregisterObject(ShareSheet::FileManagerPath);
     QDBusConnection::disconnectFromBus("fake-fm");
 
     QVERIFY2(!outcome.failed, qPrintable(outcome.error));
