@@ -3,10 +3,12 @@
 #include "MediaFixture.h"
 #include "ServiceTestSetup.h"
 #include "gallery/MediaListModel.h"
+#include "l10n/AppLocalizations.h"
 #include "platform/NetworkCacheFactory.h"
 #include "platform/PhotoGallery.h"
 #include "providers/CameraProvider.h"
 #include "services/LocalMediaService.h"
+#include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
 #include <QDir>
@@ -291,4 +293,24 @@ void MediaScreenTestCase::shoot(const QString &name)
     m_driver.settle();
     QVERIFY(
         m_driver.window()->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+void MediaScreenTestCase::inEveryLook(
+    const std::function<void(const QString &suffix, bool dark)> &takeShots)
+{
+    for (const bool dark : {false, true}) {
+        for (const char *locale : {"en_US", "zh_CN"}) {
+            QVERIFY(setUpMedia());
+            AppLocalizations::instance()->setLocaleName(QString::fromLatin1(locale));
+            takeShots(QStringLiteral("-%1-%2").arg(dark ? "dark" : "light",
+                                                   QString::fromLatin1(locale).left(2)),
+                      dark);
+            if (QTest::currentTestFailed())
+                return;
+            ThemeProvider::create(nullptr, nullptr)->toggleTheme(false);
+            m_driver.close();
+            QVERIFY(m_driver.forgetEverything());
+            QVERIFY(m_driver.emulator().reset());
+        }
+    }
 }

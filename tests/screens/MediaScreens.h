@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <functional>
+
 class MediaListModel;
 class QQuickItem;
 
@@ -73,6 +75,10 @@ protected:
     // With ZZ_SCREENSHOT_DIR set, saves the window there as `name`.png once the pictures in
     // view have arrived and the transitions have ended.
     void shoot(const QString &name);
+    // Runs `takeShots` in the light and dark themes, in English and Chinese, each time on a
+    // fresh start (signed out, the emulator reset), with the suffix of its screenshots'
+    // names ("-dark-zh"); it stops at the first failing check.
+    void inEveryLook(const std::function<void(const QString &suffix, bool dark)> &takeShots);
 
     QString picturesFolder() const;
     QString videosFolder() const;

@@ -620,43 +620,33 @@ void TestGalleryScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set");
-    for (const bool dark : {false, true}) {
-        for (const char *locale : {"en_US", "zh_CN"}) {
-            QVERIFY(setUpMedia());
-            AppLocalizations::instance()->setLocaleName(QString::fromLatin1(locale));
-            const QString suffix = QStringLiteral("-%1-%2").arg(
-                dark ? "dark" : "light", QString::fromLatin1(locale).left(2));
-            QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTest::qWait(600);
-            shoot("gallery-cloud" + suffix);
-            QVERIFY(selectBusy({210, 208, 205}));
-            shoot("gallery-selection" + suffix);
-            QVERIFY(pressAction("downloadSelectedButton"));
-            QVERIFY(waitForSnack(AppLocalizations::instance()->text("downloadTaskAdded"), 30000));
-            QVERIFY(switchTab(1));
-            shoot("gallery-downloaded" + suffix);
-            // The narrow window of a phone-like layout.
-            if (!dark && QByteArray(locale) == "en_US") {
-                QVERIFY(switchTab(0));
-                m_driver.window()->resize(420, 800);
-                QTest::qWait(500);
-                shoot("gallery-narrow" + suffix);
-                m_driver.window()->resize(1280, 800);
-            }
-            m_driver.close();
-            QVERIFY(openGallery(EmptyCamera, "Workshop Test Unit"));
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QTest::qWait(600);
-            shoot("gallery-empty" + suffix);
-            QVERIFY(switchTab(1));
-            shoot("gallery-empty-downloaded" + suffix);
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(false);
-            m_driver.close();
-            QVERIFY(m_driver.forgetEverything());
-            QVERIFY(m_driver.emulator().reset());
+    inEveryLook([this](const QString &suffix, bool dark) {
+        QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
+        ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
+        QTest::qWait(600);
+        shoot("gallery-cloud" + suffix);
+        QVERIFY(selectBusy({210, 208, 205}));
+        shoot("gallery-selection" + suffix);
+        QVERIFY(pressAction("downloadSelectedButton"));
+        QVERIFY(waitForSnack(AppLocalizations::instance()->text("downloadTaskAdded"), 30000));
+        QVERIFY(switchTab(1));
+        shoot("gallery-downloaded" + suffix);
+        // The narrow window of a phone-like layout.
+        if (suffix == "-light-en") {
+            QVERIFY(switchTab(0));
+            m_driver.window()->resize(420, 800);
+            QTest::qWait(500);
+            shoot("gallery-narrow" + suffix);
+            m_driver.window()->resize(1280, 800);
         }
-    }
+        m_driver.close();
+        QVERIFY(openGallery(EmptyCamera, "Workshop Test Unit"));
+        ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
+        QTest::qWait(600);
+        shoot("gallery-empty" + suffix);
+        QVERIFY(switchTab(1));
+        shoot("gallery-empty-downloaded" + suffix);
+    });
 }
 
 QTEST_MAIN(TestGalleryScreen)

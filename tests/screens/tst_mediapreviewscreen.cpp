@@ -599,37 +599,27 @@ void TestMediaPreviewScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
         QSKIP("ZZ_SCREENSHOT_DIR is not set");
-    for (const bool dark : {false, true}) {
-        for (const char *locale : {"en_US", "zh_CN"}) {
-            QVERIFY(setUpMedia());
-            AppLocalizations::instance()->setLocaleName(QString::fromLatin1(locale));
-            const QString suffix = QStringLiteral("-%1-%2").arg(
-                dark ? "dark" : "light", QString::fromLatin1(locale).left(2));
-            QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
-            QVERIFY(m_driver.click(tile(busyId(208))));
-            QTRY_VERIFY(previewPage() && previewPage() == m_driver.currentPage());
-            shoot("preview-photo" + suffix);
-            QVERIFY(m_driver.click(m_driver.find("previewImage")));
-            shoot("preview-photo-fullscreen" + suffix);
-            m_driver.key(Qt::Key_Escape);
-            QTest::qWait(300);
-            m_driver.key(Qt::Key_Left); // 209
-            m_driver.key(Qt::Key_Left); // 210, a video with an HD copy
-            QTRY_VERIFY(player());
-            QTRY_VERIFY_WITH_TIMEOUT(player()->videoWidth() > 0, 15000);
-            QTest::qWait(600);
-            shoot("preview-video" + suffix);
-            QVERIFY(m_driver.click(
-                m_driver.find("fullScreenButton", m_driver.find("previewControls"))));
-            QTRY_VERIFY(m_driver.currentPage()->objectName() == "fullscreenVideoPlayer");
-            shoot("preview-video-fullscreen" + suffix);
-            ThemeProvider::create(nullptr, nullptr)->toggleTheme(false);
-            m_driver.close();
-            QVERIFY(m_driver.forgetEverything());
-            QVERIFY(m_driver.emulator().reset());
-        }
-    }
+    inEveryLook([this](const QString &suffix, bool dark) {
+        QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
+        ThemeProvider::create(nullptr, nullptr)->toggleTheme(dark);
+        QVERIFY(m_driver.click(tile(busyId(208))));
+        QTRY_VERIFY(previewPage() && previewPage() == m_driver.currentPage());
+        shoot("preview-photo" + suffix);
+        QVERIFY(m_driver.click(m_driver.find("previewImage")));
+        shoot("preview-photo-fullscreen" + suffix);
+        m_driver.key(Qt::Key_Escape);
+        QTest::qWait(300);
+        m_driver.key(Qt::Key_Left); // 209
+        m_driver.key(Qt::Key_Left); // 210, a video with an HD copy
+        QTRY_VERIFY(player());
+        QTRY_VERIFY_WITH_TIMEOUT(player()->videoWidth() > 0, 15000);
+        QTest::qWait(600);
+        shoot("preview-video" + suffix);
+        QVERIFY(
+            m_driver.click(m_driver.find("fullScreenButton", m_driver.find("previewControls"))));
+        QTRY_VERIFY(m_driver.currentPage()->objectName() == "fullscreenVideoPlayer");
+        shoot("preview-video-fullscreen" + suffix);
+    });
 }
 
 QTEST_MAIN(TestMediaPreviewScreen)
