@@ -66,48 +66,11 @@ Page {
         onTriggered: page.close()
     }
 
-    component FormButton: Button {
-        id: formButton
-        property color fill: page.look.formButton
-        property bool showsProgress: false
-        topInset: 0
-        bottomInset: 0
-        leftPadding: 16
-        rightPadding: 16
-        implicitHeight: 52
-        Accessible.name: text
-        // No id under a deferred property such as contentItem: it would be
-        // built at once. The item takes the size of its first child, the label.
-        contentItem: Item {
-            implicitWidth: Math.max(children[0].implicitWidth, 24)
-            implicitHeight: children[0].implicitHeight
-            Label {
-                anchors.centerIn: parent
-                visible: !formButton.showsProgress
-                text: formButton.text
-                textFormat: Text.PlainText
-                color: page.look.onButton
-                font.pixelSize: 16
-                font.bold: true
-            }
-            BusyIndicator {
-                anchors.centerIn: parent
-                visible: formButton.showsProgress
-                running: visible
-                implicitWidth: 32
-                implicitHeight: 32
-                Material.accent: page.look.onButton
-            }
-        }
-        background: Rectangle {
-            radius: 12
-            color: !formButton.enabled && !formButton.showsProgress ? page.look.disabledButton
-                 : formButton.down ? Qt.darker(formButton.fill, 1.25)
-                 : formButton.hovered ? Qt.lighter(formButton.fill, 1.15) : formButton.fill
-            opacity: formButton.showsProgress ? 0.85 : 1
-            border.width: formButton.visualFocus ? 2 : 0
-            border.color: page.look.formFocusRing
-        }
+    component FormButton: FilledButton {
+        fill: page.look.formButton
+        contentColor: page.look.onButton
+        disabledFill: page.look.disabledButton
+        focusRingColor: page.look.formFocusRing
     }
 
     Flickable {

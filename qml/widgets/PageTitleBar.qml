@@ -5,17 +5,20 @@ import QtQuick.Layouts
 import Zeroziz
 
 // The flat title bar of a pushed page: a back arrow, the title, and the page's own
-// controls at the right end (its children).
+// controls at the right end (its children), in the colours given (the theme's
+// surface by default). The page closes itself on `backClicked`.
 ToolBar {
     id: bar
 
     property string title
+    property color backgroundColor: AppPalette.colors.surface
+    property color foregroundColor: AppPalette.colors.onSurface
     default property alias actions: actionRow.data
 
     signal backClicked()
 
-    Material.background: AppPalette.colors.surface
-    Material.foreground: AppPalette.colors.onSurface
+    Material.background: backgroundColor
+    Material.foreground: foregroundColor
     Material.elevation: 0
 
     RowLayout {
@@ -27,7 +30,7 @@ ToolBar {
             Accessible.name: AppLocalizations.fixed.back
             contentItem: AppIcon {
                 name: "back"
-                color: AppPalette.colors.onSurface
+                color: bar.foregroundColor
                 size: 24
             }
             onClicked: bar.backClicked()
@@ -38,7 +41,7 @@ ToolBar {
             text: bar.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: AppPalette.colors.onSurface
+            color: bar.foregroundColor
             font.pixelSize: 20
             font.bold: true
         }

@@ -6,7 +6,7 @@ const QString RememberedEmailKey = QStringLiteral("remembered_email");
 const QString AccountHistoryKey = QStringLiteral("account_history");
 const QString UserInfoKey = QStringLiteral("user_info");
 const QString ThemeModeKey = QStringLiteral("theme_mode");
-const QString SignedOutOriginKey = QStringLiteral("token_signed_out");
+const QString SignedOutOriginKeyPrefix = QStringLiteral("token_signed_out_");
 const QString LocalMediaKeyPrefix = QStringLiteral("local_media_");
 } // namespace
 
@@ -69,17 +69,17 @@ void AppSettings::setThemeMode(int mode)
     m_store.setInt(ThemeModeKey, mode);
 }
 
-QString AppSettings::signedOutOrigin() const
+QString AppSettings::signedOutOrigin(const QString &service) const
 {
-    return m_store.getString(SignedOutOriginKey);
+    return m_store.getString(signedOutOriginKey(service));
 }
 
-void AppSettings::setSignedOutOrigin(const QString &origin)
+void AppSettings::setSignedOutOrigin(const QString &service, const QString &origin)
 {
     if (origin.isEmpty())
-        m_store.remove(SignedOutOriginKey);
+        m_store.remove(signedOutOriginKey(service));
     else
-        m_store.setString(SignedOutOriginKey, origin);
+        m_store.setString(signedOutOriginKey(service), origin);
 }
 
 QStringList AppSettings::localMedia(const QString &imei) const
@@ -100,4 +100,15 @@ bool AppSettings::sync()
 QString AppSettings::localMediaKey(const QString &imei)
 {
     return LocalMediaKeyPrefix + imei;
+}
+
+QString AppSettings::signedOutOriginKey(const QString &service)
+{
+    // A slash or backslash would open a group of keys, and two names could
+    // then meet under one key.
+    QString escaped = service;
+    escaped.replace(QLatin1Char('%'), QLatin1String("%25"))
+        .replace(QLatin1Char('/'), QLatin1String("%2F"))
+        .replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return SignedOutOriginKeyPrefix + escaped;
 }

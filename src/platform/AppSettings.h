@@ -38,10 +38,13 @@ public:
     std::optional<int> themeMode() const;
     void setThemeMode(int mode);
 
-    // "token_signed_out" (text): the origin of a sign-out the keyring has not
-    // confirmed yet; empty when there is none. Setting an empty text removes it.
-    QString signedOutOrigin() const;
-    void setSignedOutOrigin(const QString &origin);
+    // "token_signed_out_" + keyring service name, with "%", "/" and "\" written
+    // as "%25", "%2F" and "%5C" (text): the origin of a sign-out from the entry
+    // kept under that service that the keyring has not confirmed yet; empty
+    // when there is none. Setting an empty text removes it. One per service:
+    // programs working on other entries share this file.
+    QString signedOutOrigin(const QString &service) const;
+    void setSignedOutOrigin(const QString &service, const QString &origin);
 
     // "local_media_" + IMEI (list of texts): the local media records of one
     // camera, one JSON object each.
@@ -53,6 +56,7 @@ public:
 
 private:
     static QString localMediaKey(const QString &imei);
+    static QString signedOutOriginKey(const QString &service);
 
     Preferences m_store;
 };

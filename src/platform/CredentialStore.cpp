@@ -359,26 +359,29 @@ void CredentialStore::jobFinished(Pending *operation)
         const bool answered = error == QKeychain::NoError || error == QKeychain::EntryNotFound;
         Entry entry = error == QKeychain::NoError ? decode(data) : Entry{};
         const bool current = owned->generation == m_generation;
+        // A write or removal asked for after this read decides what the
+        // keyring holds next, and keeps or clears the marker itself.
+        const bool changing = hasPendingChanges();
         bool stale = false;
-        if (answered && current && !hasPendingChanges()) {
+        if (answered && current) {
             // A sign-out the keyring never confirmed: what it still holds for
-            // that origin is the token the user signed out of.
+            // that origin is the token the user signed out of, and is never
+            // handed out, not even to the readers of a sign-in under way.
             const QString marker = signedOutMarker();
             if (!marker.isEmpty()) {
                 stale = !entry.isEmpty() && (marker == anyOrigin || entry.origin == marker);
                 if (stale)
                     entry = {};
-                else
+                else if (!changing)
                     setSignedOutMarker(QString());
             }
-        }
-        if (answered && current)
             m_mirror = entry;
+        }
         // A write or removal settled while this read ran: it is the newer truth.
         const Entry result = answered ? m_mirror.value_or(entry) : Entry{};
         for (const EntryCallback &reader : owned->readers)
             post([reader, result] { reader(result); });
-        if (stale) {
+        if (stale && !changing) {
             auto removal = std::make_unique<Pending>();
             removal->kind = Kind::Remove;
             removal->sequence = ++m_lastSequence;
@@ -486,21 +489,21 @@ void CredentialStore::announceIfSettled()
         Q_EMIT pendingChangesFinished();
 }
 
-QString CredentialStore::signedOutMarker()
+QString CredentialStore::signedOutMarker() const
 {
     AppSettings settings;
     // Another process (the command line tool, say) may have written it.
     settings.sync();
-    return settings.signedOutOrigin();
+    return settings.signedOutOrigin(m_service);
 }
 
-void CredentialStore::setSignedOutMarker(const QString &origin)
+void CredentialStore::setSignedOutMarker(const QString &origin) const
 {
     AppSettings settings;
     // Most token writes find no marker; they need not touch the disk.
-    if (origin.isEmpty() && settings.signedOutOrigin().isEmpty())
+    if (origin.isEmpty() && settings.signedOutOrigin(m_service).isEmpty())
         return;
-    settings.setSignedOutOrigin(origin);
+    settings.setSignedOutOrigin(m_service, origin);
     settings.sync();
 }
 

@@ -21,8 +21,9 @@
 // When the keyring is merely slow (a job outlives JobTimeoutMs), the run goes
 // on from memory too, but every later write and removal is still sent to the
 // keyring, which runs them once it answers. A sign-out the keyring has not
-// confirmed leaves a marker in the preferences, so that the next start does
-// not restore the token the user signed out of.
+// confirmed leaves a marker in the preferences, kept for this service name
+// only, so that the next start does not restore the token the user signed
+// out of.
 class CredentialStore : public QObject {
     Q_OBJECT
 public:
@@ -112,8 +113,10 @@ private:
     // Runs `function` on a later turn of the event loop.
     void post(std::function<void()> function);
 
-    static QString signedOutMarker();
-    static void setSignedOutMarker(const QString &origin);
+    // The marker of the entry this store works on; other service names keep
+    // their own in the same preferences.
+    QString signedOutMarker() const;
+    void setSignedOutMarker(const QString &origin) const;
 
     std::vector<std::unique_ptr<Pending>> m_pending;
     Pending *m_pendingRead = nullptr;

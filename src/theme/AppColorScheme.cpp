@@ -32,9 +32,10 @@ struct AppColorSchemeOwnRoles {
         QRgb dark;
     };
 
-    static const std::array<Entry, 83> &table()
+    // Sized by its entries, so a new role is one line here.
+    static const auto &table()
     {
-        static const std::array<Entry, 83> entries{{
+        static const auto entries = std::to_array<Entry>({
             {u"formPage", &AppColorScheme::m_formPage, BrandIndigo, DarkSurface},
             {u"onFormPage", &AppColorScheme::m_onFormPage, White, White},
             {u"formCard", &AppColorScheme::m_formCard, White, 0xff1e1e1e},
@@ -121,7 +122,28 @@ struct AppColorSchemeOwnRoles {
             {u"barTrack", &AppColorScheme::m_barTrack, 0xffe0e0e0, 0xff424242},
             {u"barWarning", &AppColorScheme::m_barWarning, 0xffff9800, 0xffff9800},
             {u"barCritical", &AppColorScheme::m_barCritical, 0xfff44336, 0xfff44336},
-        }};
+            {u"accountPage", &AppColorScheme::m_accountPage, 0xfff5f5f5, 0xff212121},
+            {u"desktopPage", &AppColorScheme::m_desktopPage, 0xfff5f7fa, DarkSurface},
+            {u"accountCard", &AppColorScheme::m_accountCard, White, 0xff1e1e1e},
+            {u"mutedText", &AppColorScheme::m_mutedText, 0xff757575, 0xff9e9e9e},
+            {u"destructive", &AppColorScheme::m_destructive, 0xffe53935, 0xffef5350},
+            {u"profileHeaderStart", &AppColorScheme::m_profileHeaderStart, 0xff3949ab, 0xff283593},
+            {u"profileHeaderEnd", &AppColorScheme::m_profileHeaderEnd, BrandIndigo, 0xff121858},
+            {u"onProfileHeader", &AppColorScheme::m_onProfileHeader, White, White},
+            {u"onProfileHeaderMuted", &AppColorScheme::m_onProfileHeaderMuted, 0xbfffffff,
+             0xbfffffff},
+            {u"avatarPlaceholder", &AppColorScheme::m_avatarPlaceholder, 0xffe0e0e0, 0xffe0e0e0},
+            {u"onAvatarPlaceholder", &AppColorScheme::m_onAvatarPlaceholder, 0xff9e9e9e,
+             0xff9e9e9e},
+            {u"avatarBadge", &AppColorScheme::m_avatarBadge, 0xff2196f3, 0xff2196f3},
+            {u"brandMark", &AppColorScheme::m_brandMark, BrandIndigo, BrandIndigo},
+            {u"changePasswordButton", &AppColorScheme::m_changePasswordButton, BrandIndigo,
+             BrandIndigoLight},
+            {u"changePhoneButton", &AppColorScheme::m_changePhoneButton, 0xff4caf50, 0xff4caf50},
+            {u"tileHovered", &AppColorScheme::m_tileHovered, 0x0f000000, 0x14ffffff},
+            {u"tilePressed", &AppColorScheme::m_tilePressed, 0x1f000000, 0x29ffffff},
+            {u"dialogShade", &AppColorScheme::m_dialogShade, 0x80000000, 0x99000000},
+        });
         return entries;
     }
 };

@@ -209,6 +209,42 @@ class AppColorScheme {
     Q_PROPERTY(QColor liveBar MEMBER m_liveBar CONSTANT)
     Q_PROPERTY(QColor liveBarIcon MEMBER m_liveBarIcon CONSTANT)
     Q_PROPERTY(QColor liveBarLabel MEMBER m_liveBarLabel CONSTANT)
+    // The account pages (profile, user info, about, password and phone change) and the
+    // desktop profile view.
+    // Behind a pushed account page: light grey, dark grey in the dark theme.
+    Q_PROPERTY(QColor accountPage MEMBER m_accountPage CONSTANT)
+    // Behind the desktop window's views and the about page there: a very light grey-blue,
+    // near-black in the dark theme.
+    Q_PROPERTY(QColor desktopPage MEMBER m_desktopPage CONSTANT)
+    // The rounded cards that hold the tiles and rows.
+    Q_PROPERTY(QColor accountCard MEMBER m_accountCard CONSTANT)
+    // Grey secondary text: tile subtitles, the values of the user-info rows, descriptions.
+    Q_PROPERTY(QColor mutedText MEMBER m_mutedText CONSTANT)
+    // The logout tile's label and icon: red.
+    Q_PROPERTY(QColor destructive MEMBER m_destructive CONSTANT)
+    // The profile page's header: a blue gradient from the top left to the bottom right,
+    // and the white name and the slightly dimmed phone number on it.
+    Q_PROPERTY(QColor profileHeaderStart MEMBER m_profileHeaderStart CONSTANT)
+    Q_PROPERTY(QColor profileHeaderEnd MEMBER m_profileHeaderEnd CONSTANT)
+    Q_PROPERTY(QColor onProfileHeader MEMBER m_onProfileHeader CONSTANT)
+    Q_PROPERTY(QColor onProfileHeaderMuted MEMBER m_onProfileHeaderMuted CONSTANT)
+    // An avatar without a picture: a light-grey circle with a grey person; the same in
+    // both themes.
+    Q_PROPERTY(QColor avatarPlaceholder MEMBER m_avatarPlaceholder CONSTANT)
+    Q_PROPERTY(QColor onAvatarPlaceholder MEMBER m_onAvatarPlaceholder CONSTANT)
+    // The small blue circle with the camera on the user-info avatar; the same in both.
+    Q_PROPERTY(QColor avatarBadge MEMBER m_avatarBadge CONSTANT)
+    // The deep-indigo square with the program's symbol on the about page; both themes.
+    Q_PROPERTY(QColor brandMark MEMBER m_brandMark CONSTANT)
+    // The confirm buttons of the password change (deep indigo) and the phone change (green).
+    Q_PROPERTY(QColor changePasswordButton MEMBER m_changePasswordButton CONSTANT)
+    Q_PROPERTY(QColor changePhoneButton MEMBER m_changePhoneButton CONSTANT)
+    // A tile under the mouse or the keyboard focus, and a tile being pressed: a faint
+    // dark veil, a faint light one in the dark theme.
+    Q_PROPERTY(QColor tileHovered MEMBER m_tileHovered CONSTANT)
+    Q_PROPERTY(QColor tilePressed MEMBER m_tilePressed CONSTANT)
+    // Behind a modal dialog: a dark shade in both themes.
+    Q_PROPERTY(QColor dialogShade MEMBER m_dialogShade CONSTANT)
     // A highlighted notice (the add-camera page's restart hint): an orange-tinted box and
     // its information symbol.
     Q_PROPERTY(QColor noticeFill MEMBER m_noticeFill CONSTANT)
@@ -388,6 +424,24 @@ private:
     QColor m_liveBar;
     QColor m_liveBarIcon;
     QColor m_liveBarLabel;
+    QColor m_accountPage;
+    QColor m_desktopPage;
+    QColor m_accountCard;
+    QColor m_mutedText;
+    QColor m_destructive;
+    QColor m_profileHeaderStart;
+    QColor m_profileHeaderEnd;
+    QColor m_onProfileHeader;
+    QColor m_onProfileHeaderMuted;
+    QColor m_avatarPlaceholder;
+    QColor m_onAvatarPlaceholder;
+    QColor m_avatarBadge;
+    QColor m_brandMark;
+    QColor m_changePasswordButton;
+    QColor m_changePhoneButton;
+    QColor m_tileHovered;
+    QColor m_tilePressed;
+    QColor m_dialogShade;
     QColor m_noticeFill;
     QColor m_noticeIcon;
     QColor m_dangerButton;

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -60,6 +61,8 @@ private:
     Run cli(const QStringList &arguments, bool withServer = true);
     EmulatorProcess m_emulator;
     QByteArray m_service;
+    // The tool's preferences: the other test programs of a run share the session's.
+    QTemporaryDir m_config;
 };
 
 Run TestCli::cli(const QStringList &arguments, bool withServer)
@@ -67,6 +70,7 @@ Run TestCli::cli(const QStringList &arguments, bool withServer)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ZEROZIZ_KEYCHAIN_SERVICE", QString::fromUtf8(m_service));
+    environment.insert("XDG_CONFIG_HOME", m_config.path());
     // What a user sees: a debug build would add its debug log to standard error.
     environment.insert("QT_LOGGING_RULES", "zeroziz.*.debug=false");
     if (withServer) {
@@ -91,6 +95,7 @@ Run TestCli::cli(const QStringList &arguments, bool withServer)
 
 void TestCli::initTestCase()
 {
+    QVERIFY(m_config.isValid());
     m_service = "zeroziz-cli-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8();
     QString error;
     QVERIFY2(m_emulator.start(&error), qPrintable(error));

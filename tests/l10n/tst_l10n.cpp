@@ -473,6 +473,11 @@ void TestL10n::fixedTextsOutsideTheTable_data()
     QTest::newRow("layer button's name") << "satelliteLayers" << "Satellite layers" << "卫星图层";
     QTest::newRow("scanner page's title, Chinese in both") << "scanQrCode" << "扫描二维码" << "扫描二维码";
     QTest::newRow("back arrow's name") << "back" << "Back" << "返回";
+    QTest::newRow("profile tile, not the table's changePhoneNumber") << "profileChangePhone" << "Change Phone" << "修改手机号";
+    QTest::newRow("profile tile, password") << "profileChangePassword" << "Change Password" << "修改密码";
+    QTest::newRow("profile tile, dark mode") << "profileDarkMode" << "Dark Mode" << "深色模式";
+    QTest::newRow("failure prefix keeps its space, Chinese in both") << "updateFailedPrefix" << "更新失败: " << "更新失败: ";
+    QTest::newRow("phone page's failure, Chinese in both") << "userInfoNotLoaded" << "用户信息未加载" << "用户信息未加载";
     QTest::newRow("add camera's error prefix keeps its space") << "addCameraErrorPrefix" << "错误: " << "错误: ";
     QTest::newRow("order-save failure prefix keeps its space") << "sortSaveFailed" << "排序保存失败: " << "排序保存失败: ";
     QTest::newRow("IMEI field's label, Chinese in both") << "addCameraImeiLabel" << "IMEI / 序列号" << "IMEI / 序列号";

@@ -43,7 +43,8 @@ private Q_SLOTS:
         Preferences store;
         for (const char *key :
              {"saved_email", "remembered_email", "account_history", "user_info", "theme_mode",
-              "token_signed_out", "local_media_861234056000101", "local_media_861234056000102"})
+              "token_signed_out_Zeroziz Native", "token_signed_out_zz%2Fa%252Fb%5Cc",
+              "local_media_861234056000101", "local_media_861234056000102"})
             store.remove(QString::fromLatin1(key));
         QVERIFY(store.sync());
     }
@@ -82,11 +83,17 @@ private Q_SLOTS:
         QTest::newRow("theme_mode")
             << Write([](AppSettings &s) { s.setThemeMode(2); }) << "theme_mode" << number
             << Read([](const AppSettings &s) { return *s.themeMode(); }) << QVariant(2);
-        QTest::newRow("token_signed_out")
-            << Write([](AppSettings &s) { s.setSignedOutOrigin("https://cloud.example.com"); })
-            << "token_signed_out" << text
-            << Read([](const AppSettings &s) { return s.signedOutOrigin(); })
-            << QVariant("https://cloud.example.com");
+        QTest::newRow("token_signed_out_ and the service") << Write([](AppSettings &s) {
+            s.setSignedOutOrigin("Zeroziz Native", "https://cloud.example.com");
+        }) << "token_signed_out_Zeroziz Native" << text << Read([](const AppSettings &s) {
+            return s.signedOutOrigin("Zeroziz Native");
+        }) << QVariant("https://cloud.example.com");
+        // A slash would make a group, and "a%2Fb" must not meet "a/b".
+        QTest::newRow("token_signed_out_ and an odd service")
+            << Write([](AppSettings &s) { s.setSignedOutOrigin("zz/a%2Fb\\c", "*"); })
+            << "token_signed_out_zz%2Fa%252Fb%5Cc" << text
+            << Read([](const AppSettings &s) { return s.signedOutOrigin("zz/a%2Fb\\c"); })
+            << QVariant("*");
         QTest::newRow("local_media_ and the IMEI")
             << Write([media](AppSettings &s) { s.setLocalMedia("861234056000101", media); })
             << "local_media_861234056000101" << list
@@ -122,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(settings.accountHistory(), QStringList());
         QCOMPARE(settings.userInfo(), std::nullopt);
         QCOMPARE(settings.themeMode(), std::nullopt);
-        QCOMPARE(settings.signedOutOrigin(), QString());
+        QCOMPARE(settings.signedOutOrigin("Zeroziz Native"), QString());
         QCOMPARE(settings.localMedia("861234056000101"), QStringList());
     }
 
@@ -131,7 +138,8 @@ private Q_SLOTS:
         Preferences store;
         store.setString("user_info", QString());
         store.setString("theme_mode", "dark");
-        store.setString("token_signed_out", "https://cloud.example.com");
+        store.setString("token_signed_out_Zeroziz Native", "https://cloud.example.com");
+        store.setString("token_signed_out_zz%2Fa%252Fb%5Cc", "*");
         QVERIFY(store.sync());
 
         AppSettings settings;
@@ -140,12 +148,18 @@ private Q_SLOTS:
         // Text that is no number is no mode.
         QCOMPARE(settings.themeMode(), std::nullopt);
 
+        // Each service's marker is its own: none of these is another's.
+        QCOMPARE(settings.signedOutOrigin("zz/a/b\\c"), QString());
+        QCOMPARE(settings.signedOutOrigin("zz/a%2Fb/c"), QString());
+        QCOMPARE(settings.signedOutOrigin("Zeroziz Native/"), QString());
+
         settings.setUserInfo(std::nullopt);
-        settings.setSignedOutOrigin(QString());
+        settings.setSignedOutOrigin("Zeroziz Native", QString());
         QVERIFY(settings.sync());
         Preferences fresh;
         QVERIFY(!fresh.contains("user_info"));
-        QVERIFY(!fresh.contains("token_signed_out"));
+        QVERIFY(!fresh.contains("token_signed_out_Zeroziz Native"));
+        QCOMPARE(fresh.getString("token_signed_out_zz%2Fa%252Fb%5Cc"), QStringLiteral("*"));
     }
 
     void localMediaIsPerCamera()

@@ -1,5 +1,5 @@
+#include "platform/AppSettings.h"
 #include "platform/CredentialStore.h"
-#include "platform/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -180,6 +180,20 @@ class TestCredentialStore : public QObject {
         return {{"origin", origin}, {"token", token}};
     }
 
+    // The sign-out marker of the keyring entry kept under `service`.
+    static QString markerOf(const QString &service)
+    {
+        AppSettings settings;
+        settings.sync();
+        return settings.signedOutOrigin(service);
+    }
+    static void plantMarker(const QString &service, const QString &origin)
+    {
+        AppSettings settings;
+        settings.setSignedOutOrigin(service, origin);
+        QVERIFY(settings.sync());
+    }
+
     static bool secretServicePresent()
     {
         const QDBusConnection bus = QDBusConnection::sessionBus();
@@ -231,6 +245,33 @@ class TestCredentialStore : public QObject {
         }
         return run;
     }
+
+    // Runs the client steps in a child that shares this session and these
+    // preferences, working on the keyring entry of `service`.
+    static QJsonObject runClientHere(const QString &service, const QString &first,
+                                     const QString &second)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZEROZIZ_KEYCHAIN_SERVICE", service);
+        environment.insert("ZZ_CREDENTIALS_CHILD", "client");
+        environment.insert("ZZ_TOKEN_1", first);
+        environment.insert("ZZ_TOKEN_2", second);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        if (!child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished();
+        }
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        const qsizetype at = output.indexOf(QLatin1String("RESULT "));
+        if (at < 0)
+            return {{"output", output}};
+        return QJsonDocument::fromJson(output.mid(at + 7).section('\n', 0, 0).toUtf8()).object();
+    }
+
+    // Waits until the keyring has carried out every write and removal sent to it.
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!store.hasPendingChanges(), 60000); }
 
     // The checks every run without a usable store must pass.
     void verifyMemoryRun(const ChildRun &run)
@@ -284,7 +325,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Preferences().remove(QStringLiteral("token_signed_out"));
+        plantMarker(store.serviceName(), QString());
         if (store.usingMemoryFallback() || !secretServicePresent())
             return;
         bool answered = false;
@@ -405,20 +446,8 @@ private Q_SLOTS:
         QVERIFY(ok);
 
         // The child starts by reading; with the token already there it finds it.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ZEROZIZ_KEYCHAIN_SERVICE", store.serviceName());
-        environment.insert("ZZ_CREDENTIALS_CHILD", "client");
-        environment.insert("ZZ_TOKEN_1", m_firstToken);
-        environment.insert("ZZ_TOKEN_2", m_firstToken);
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(120000));
-        const QString output = QString::fromUtf8(child.readAllStandardOutput());
-        const qsizetype at = output.indexOf(QLatin1String("RESULT "));
-        QVERIFY2(at >= 0, qPrintable(output));
-        const QJsonObject result =
-            QJsonDocument::fromJson(output.mid(at + 7).section('\n', 0, 0).toUtf8()).object();
+        const QJsonObject result = runClientHere(store.serviceName(), m_firstToken, m_firstToken);
+        QVERIFY2(result.contains("steps"), qPrintable(result.value("output").toString()));
         const QJsonObject first = result.value("steps").toArray().at(0).toObject();
         QCOMPARE(first.value("token").toString(), m_firstToken);
         QCOMPARE(first.value("found").toBool(), true);
@@ -498,7 +527,7 @@ private Q_SLOTS:
         removeNow(&ok, &error, cloudOrigin);
         QVERIFY2(ok, qPrintable(error));
         QCOMPARE(keyringEntry(store.serviceName()), std::nullopt);
-        QVERIFY(!Preferences().contains(QStringLiteral("token_signed_out")));
+        QCOMPARE(markerOf(store.serviceName()), QString());
     }
 
     // A sign-out the keyring never confirmed left its marker: at the next
@@ -524,8 +553,8 @@ private Q_SLOTS:
         // On a loaded machine the keyring may confirm the write only after the
         // store stopped waiting; that late confirmation clears any marker, so
         // the marker planted here must come after it.
-        QTRY_VERIFY_WITH_TIMEOUT(!store.hasPendingChanges(), 60000);
-        Preferences().setString(QStringLiteral("token_signed_out"), marker);
+        settle();
+        plantMarker(store.serviceName(), marker);
 
         store.resetForTests(store.serviceName());
         QString read;
@@ -540,8 +569,104 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(keyringEntry(store.serviceName()), std::nullopt, 60000);
         }
         // Done with either way.
-        QTRY_VERIFY_WITH_TIMEOUT(!Preferences().contains(QStringLiteral("token_signed_out")),
-                                 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(markerOf(store.serviceName()), QString(), 60000);
+    }
+
+    // The same user may keep entries under other service names (another
+    // installation, a script), all with the one preferences file. A program
+    // working on one entry neither obeys nor clears the marker of another: the
+    // signed-out token stays gone, the other program's token stays usable.
+    void signedOutMarkerBelongsToItsEntry_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("marker for the stored origin") << cloudOrigin;
+        QTest::newRow("marker for any origin") << QStringLiteral("*");
+    }
+
+    void signedOutMarkerBelongsToItsEntry()
+    {
+        QFETCH(QString, marker);
+        QVERIFY(secretServicePresent());
+        const QString signedOut = store.serviceName();
+        const QString other = uniqueService();
+        const QString otherToken = QStringLiteral("tok-other-") + other;
+        bool ok = false;
+        QString error;
+        store.resetForTests(other);
+        writeNow(otherToken, &ok, &error);
+        QVERIFY2(ok, qPrintable(error));
+        settle();
+        store.resetForTests(signedOut);
+        writeNow(m_firstToken, &ok, &error);
+        QVERIFY2(ok, qPrintable(error));
+        settle();
+        plantMarker(signedOut, marker);
+
+        // The other program reads its token, signs out and in again.
+        const QJsonObject result = runClientHere(other, m_secondToken, m_secondToken);
+        QVERIFY2(result.contains("steps"), qPrintable(result.value("output").toString()));
+        const QJsonArray steps = result.value("steps").toArray();
+        QCOMPARE(steps.size(), 8);
+        QCOMPARE(steps.at(0).toObject().value("token").toString(), otherToken);
+        QCOMPARE(steps.at(5).toObject().value("found").toBool(), false);
+        QCOMPARE(steps.at(7).toObject().value("token").toString(), m_secondToken);
+        QCOMPARE(keyringEntry(other),
+                 std::optional<QJsonObject>(entryOf(cloudOrigin, m_secondToken)));
+
+        store.resetForTests(signedOut);
+        QString read;
+        bool found = true;
+        readNow(&read, &found);
+        QCOMPARE(found, false);
+        QVERIFY(read.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(keyringEntry(signedOut), std::nullopt, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(markerOf(signedOut), QString(), 60000);
+
+        store.resetForTests(other);
+        bool forgotten = false;
+        store.forgetToken(this, [&](bool, const QString &) { forgotten = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(forgotten, 60000);
+        store.resetForTests(signedOut);
+    }
+
+    // A sign-in begun while the first read is still on its way: that read was
+    // asked before the sign-in, and must not hand out the token signed out of.
+    void signedOutMarkerWhileSigningIn()
+    {
+        QVERIFY(secretServicePresent());
+        bool ok = false;
+        QString error;
+        writeNow(m_firstToken, &ok, &error);
+        QVERIFY2(ok, qPrintable(error));
+        settle();
+        plantMarker(store.serviceName(), cloudOrigin);
+
+        store.resetForTests(store.serviceName());
+        QString read = QStringLiteral("unchanged");
+        bool found = true;
+        bool readDone = false;
+        store.readToken(cloudOrigin, this, [&](const QString &t, bool f) {
+            read = t;
+            found = f;
+            readDone = true;
+        });
+        bool written = false;
+        store.writeToken(cloudOrigin, m_secondToken, this, [&](bool o, const QString &e) {
+            ok = o;
+            error = e;
+            written = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(readDone && written, 60000);
+        QCOMPARE(found, false);
+        QVERIFY(read.isEmpty());
+        QVERIFY2(ok, qPrintable(error));
+
+        readNow(&read, &found);
+        QCOMPARE(read, m_secondToken);
+        QTRY_COMPARE_WITH_TIMEOUT(keyringEntry(store.serviceName()),
+                                  std::optional<QJsonObject>(entryOf(cloudOrigin, m_secondToken)),
+                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(markerOf(store.serviceName()), QString(), 60000);
     }
 
     void fallback_data()
@@ -621,6 +746,12 @@ int main(int argc, char **argv)
         return clientMain();
     if (child == QLatin1String("squat"))
         return squatMain();
+    // Preferences of its own: the other test programs of a run share the
+    // session's, and may plant or clear sign-out markers of their own there.
+    QTemporaryDir config;
+    if (!config.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     TestCredentialStore test;
     return QTest::qExec(&test, argc, argv);
 }

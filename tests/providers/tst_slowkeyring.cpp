@@ -7,8 +7,8 @@
 #include "ServiceTestSetup.h"
 #include "SlowSessionBus.h"
 #include "app/AppConfig.h"
+#include "platform/AppSettings.h"
 #include "platform/CredentialStore.h"
-#include "platform/Preferences.h"
 #include "providers/AuthProvider.h"
 
 #include <QCoreApplication>
@@ -84,11 +84,12 @@ int childMain()
     return 0;
 }
 
-QString preferencesMarker()
+// The sign-out marker of the keyring entry kept under `service`.
+QString preferencesMarker(const QString &service)
 {
-    Preferences preferences;
-    preferences.sync();
-    return preferences.getString(QStringLiteral("token_signed_out"));
+    AppSettings settings;
+    settings.sync();
+    return settings.signedOutOrigin(service);
 }
 
 // The keyring's raw entry, asked through another program so that the
@@ -216,14 +217,14 @@ void TestSlowKeyring::signOutIsNotUndone()
     if (!steps.contains("wait")) {
         // The old token is still in the keyring; only the marker says it is stale.
         QCOMPARE(stored.value("token").toString(), signedOut);
-        QCOMPARE(preferencesMarker(), m_emulator.baseUrl());
+        QCOMPARE(preferencesMarker(service), m_emulator.baseUrl());
     } else if (!signedInAfter) {
         QVERIFY2(stored.isEmpty(), QJsonDocument(stored).toJson().constData());
-        QVERIFY(preferencesMarker().isEmpty());
+        QVERIFY(preferencesMarker(service).isEmpty());
     } else {
         QCOMPARE(stored.value("token").toString(), signedInAgain);
         QCOMPARE(stored.value("origin").toString(), m_emulator.baseUrl());
-        QVERIFY(preferencesMarker().isEmpty());
+        QVERIFY(preferencesMarker(service).isEmpty());
     }
 
     // The next start, with a keyring that answers at once.
@@ -236,7 +237,7 @@ void TestSlowKeyring::signOutIsNotUndone()
     if (!signedInAfter) {
         // And the stale entry is gone for good.
         QTRY_VERIFY_WITH_TIMEOUT(keyringEntry(service).isEmpty(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(preferencesMarker().isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(preferencesMarker(service).isEmpty(), 60000);
     }
 }
 

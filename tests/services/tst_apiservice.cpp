@@ -474,6 +474,7 @@ void TestApiService::untrustedCertificateRefused()
     QVERIFY(stranger.requests().isEmpty());
 }
 
+#ifdef ZEROZIZ_DEBUG_LOG
 namespace {
 QStringList capturedLog;
 QtMessageHandler previousHandler = nullptr;
@@ -485,6 +486,7 @@ void captureLog(QtMsgType type, const QMessageLogContext &context, const QString
         previousHandler(type, context, message);
 }
 } // namespace
+#endif
 
 void TestApiService::debugLogMasksSecrets()
 {

@@ -612,6 +612,14 @@ void TestColorScheme::ownRoles_data()
     QTest::newRow("liveBar") << "liveBar" << "ffffffff" << "ff303030";
     QTest::newRow("liveBarIcon") << "liveBarIcon" << "ff1a237e" << "ffffffff";
     QTest::newRow("liveBackground, black in both") << "liveBackground" << "ff000000" << "ff000000";
+    // Account pages: light grey or dark grey behind them, a very light grey-blue or
+    // near-black behind the desktop views; deep indigo and green confirm buttons.
+    QTest::newRow("accountPage") << "accountPage" << "fff5f5f5" << "ff212121";
+    QTest::newRow("desktopPage") << "desktopPage" << "fff5f7fa" << "ff121212";
+    QTest::newRow("changePasswordButton") << "changePasswordButton" << "ff1a237e" << "ff3949ab";
+    QTest::newRow("changePhoneButton, green") << "changePhoneButton" << "ff4caf50" << "ff4caf50";
+    QTest::newRow("brandMark, deep indigo in both") << "brandMark" << "ff1a237e" << "ff1a237e";
+    QTest::newRow("avatarPlaceholder, light grey in both") << "avatarPlaceholder" << "ffe0e0e0" << "ffe0e0e0";
     // The restart hint's box: orange-tinted on both themes, its symbol a readable orange.
     QTest::newRow("noticeFill") << "noticeFill" << "fffff3e0" << "33ff9800";
     QTest::newRow("noticeIcon") << "noticeIcon" << "ffef6c00" << "ffffb74d";

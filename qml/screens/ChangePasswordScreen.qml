@@ -1,0 +1,157 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Zeroziz
+
+// Changes the account password, giving the old one. The fields are checked
+// when the button is pressed, each message under its field; the request goes
+// through the page's own ApiService. On success the page closes; the session
+// keeps its token.
+Page {
+    id: page
+
+    property bool busy: false
+    // The messages of the last press, by field (ProfileEdits.passwordProblems).
+    property var problems: ({})
+
+    function close() {
+        Navigator.close(page)
+    }
+
+    function _submit() {
+        problems = ProfileEdits.passwordProblems(oldField.text, newField.text, confirmField.text)
+        if (!ProfileEdits.passwordAcceptable(problems))
+            return
+        busy = true
+        api.updatePassword(oldField.text, newField.text).then(reply => {
+            if (!ReplyEnvelope.isSuccess(reply)) {
+                page._fail(ProfileEdits.refusalText(reply))
+                return
+            }
+            SnackQueue.show(AppLocalizations.fixed.passwordChanged)
+            page.close()
+        }, error => page._fail(error))
+    }
+
+    function _fail(text) {
+        SnackQueue.show(AppLocalizations.fixed.changeFailedPrefix + text)
+        busy = false
+    }
+
+    objectName: "changePasswordScreen"
+    title: AppLocalizations.fixed.changePasswordTitle
+
+    background: Rectangle {
+        color: AppPalette.colors.accountPage
+    }
+    header: PageTitleBar {
+        title: page.title
+        onBackClicked: page.close()
+    }
+
+    ApiService {
+        id: api
+    }
+
+    component PasswordField: IconTextField {
+        Layout.fillWidth: true
+        iconName: "lock"
+        echoMode: TextInput.Password
+        passwordCharacter: "\u2022"
+        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+        fillColor: AppPalette.colors.formField
+        borderColor: AppPalette.colors.formFieldBorder
+        iconColor: AppPalette.colors.formHint
+        color: AppPalette.colors.formText
+        placeholderTextColor: AppPalette.colors.formHint
+        focusColor: AppPalette.colors.formAccent
+    }
+    component FieldProblem: Label {
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        Layout.leftMargin: 16
+        visible: text !== ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: AppPalette.colors.error
+        font.pixelSize: 13
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ResponsiveContainer {
+            id: body
+            y: 24
+            width: flick.width
+
+            Item {
+                implicitHeight: form.implicitHeight
+
+                ColumnLayout {
+                    id: form
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 24
+                    anchors.rightMargin: 24
+                    spacing: 0
+
+                    PasswordField {
+                        id: oldField
+                        objectName: "oldPasswordField"
+                        label: AppLocalizations.fixed.oldPasswordLabel
+                        onAccepted: newField.forceActiveFocus()
+                    }
+                    FieldProblem {
+                        objectName: "oldPasswordError"
+                        text: page.problems.oldPassword || ""
+                    }
+                    PasswordField {
+                        id: newField
+                        objectName: "newPasswordField"
+                        Layout.topMargin: 16
+                        label: AppLocalizations.fixed.newPasswordLabel
+                        onAccepted: confirmField.forceActiveFocus()
+                    }
+                    FieldProblem {
+                        objectName: "newPasswordError"
+                        text: page.problems.newPassword || ""
+                    }
+                    PasswordField {
+                        id: confirmField
+                        objectName: "confirmPasswordField"
+                        Layout.topMargin: 16
+                        label: AppLocalizations.fixed.confirmNewPasswordLabel
+                        onAccepted: {
+                            if (!page.busy)
+                                page._submit()
+                        }
+                    }
+                    FieldProblem {
+                        objectName: "confirmPasswordError"
+                        text: page.problems.confirmPassword || ""
+                    }
+
+                    FilledButton {
+                        objectName: "submitButton"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 32
+                        implicitHeight: 48
+                        text: AppLocalizations.fixed.accountConfirmChange
+                        fill: AppPalette.colors.changePasswordButton
+                        enabled: !page.busy
+                        showsProgress: page.busy
+                        onClicked: page._submit()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Zeroziz
+
+// A modal dialog in the middle of the window with two text buttons at its
+// foot: the first closes it as rejected, the second as accepted. The buttons'
+// accessible names are their labels; `rejectName` and `acceptName` are their
+// object names.
+Dialog {
+    id: dialog
+
+    property string rejectText: AppLocalizations.cancel
+    property string acceptText: AppLocalizations.confirm
+    property string rejectName: "rejectButton"
+    property string acceptName: "acceptButton"
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(400, (parent ? parent.width : 400) - 48)
+    modal: true
+
+    // The same dark shade in both themes (the style's own is light in the dark theme).
+    Overlay.modal: Rectangle {
+        color: AppPalette.colors.dialogShade
+    }
+
+    footer: Item {
+        implicitHeight: buttons.implicitHeight + 16
+
+        RowLayout {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            Button {
+                objectName: dialog.rejectName
+                text: dialog.rejectText
+                flat: true
+                Accessible.name: text
+                onClicked: dialog.reject()
+            }
+            Button {
+                objectName: dialog.acceptName
+                text: dialog.acceptText
+                flat: true
+                Accessible.name: text
+                onClicked: dialog.accept()
+            }
+        }
+    }
+}
