@@ -6,9 +6,10 @@
 # the card of an online camera; the Q530 card and the sheet at its largest
 # through the screen test), of the camera list and add camera pages at 420x800
 # (the add camera page at 1280x800 too, and the pages' other states through
-# their screen tests) and of the account pages (profile, user info, about,
+# their screen tests), of the account pages (profile, user info, about,
 # password and phone change, the desktop profile view; through their screen
-# test), in the light and dark themes, in English and
+# test) and of the gallery and the media preview (through their screen
+# tests), in the light and dark themes, in English and
 # Chinese, under Xvfb against the cloud emulator. Usage:
 #   scripts/screenshots.sh [OUTPUT_DIR] [BUILD_DIR]
 # Without BUILD_DIR it builds with scripts/build.sh. The PNGs are named
@@ -79,11 +80,13 @@ done
 
 # The camera pages in the states a route does not reach (reorder mode, a line
 # being dragged, the sort menu, the add page after a scan and while binding, the
-# camera sheet at its largest and the card of a camera low in it), and the
-# account pages, which no route reaches, from their screen tests, which sign in
-# against an emulator of their own. The plain camera pages they also take are
-# then taken again from the program itself.
-for test in tst_cameralistscreen tst_addcamerascreen tst_mapscreen tst_profilescreens; do
+# camera sheet at its largest and the card of a camera low in it), the account
+# pages, which no route reaches, and the gallery and the media preview (both
+# tabs, selection mode, the empty tabs, a photo, a video playing, full screen),
+# from their screen tests, which sign in against an emulator of their own. The
+# plain camera pages they also take are then taken again from the program itself.
+for test in tst_cameralistscreen tst_addcamerascreen tst_mapscreen tst_profilescreens \
+    tst_galleryscreen tst_mediapreviewscreen; do
     if ! XDG_DATA_HOME="$state/keyring-$test" dbus-run-session -- bash -c '
         echo -n "zeroziz-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
         ZZ_SCREENSHOT_DIR="$2" xvfb-run -a -s "-screen 0 1920x1080x24" "$1" screenshots

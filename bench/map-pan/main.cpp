@@ -6,7 +6,10 @@
 // cameras. A scripted sequence of drags, flings and wheel zooms is sent to the window as
 // ordinary input events. Every frame, the tiles the view shows are collected from its own tile
 // math; the emulator counts the requests that arrive.
+#include "BenchView.h"
 #include "EmulatorProcess.h"
+#include "EventLoopWait.h"
+#include "FrameClock.h"
 #include "ServiceTestSetup.h"
 #include "app/AppConfig.h"
 #include "cameras/CameraTask.h"
@@ -20,8 +23,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMutex>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QSet>
@@ -34,7 +35,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
@@ -134,94 +134,6 @@ void send(QWindow *window, const Step &step, qint64 timestamp)
     QGuiApplication::sendEvent(window, &event);
 }
 
-// The moments at which a window's frames reached the screen, from the render thread.
-class FrameClock {
-public:
-    explicit FrameClock(QQuickWindow *window)
-    {
-        m_clock.start();
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this] {
-                QMutexLocker lock(&m_mutex);
-                if (m_recording)
-                    m_swaps.push_back(m_clock.nsecsElapsed());
-            },
-            Qt::DirectConnection);
-    }
-    void setRecording(bool on)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_recording = on;
-    }
-    // Milliseconds between consecutive frames.
-    std::vector<double> intervals()
-    {
-        QMutexLocker lock(&m_mutex);
-        std::vector<double> out;
-        for (size_t i = 1; i < m_swaps.size(); ++i)
-            out.push_back(double(m_swaps[i] - m_swaps[i - 1]) / 1e6);
-        return out;
-    }
-
-private:
-    QElapsedTimer m_clock;
-    QMutex m_mutex;
-    bool m_recording = false;
-    std::vector<qint64> m_swaps;
-};
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    // Nearest rank.
-    const auto rank = size_t(std::ceil(p / 100.0 * double(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
-struct FrameFigures {
-    size_t frames = 0;
-    double median = 0;
-    double p95 = 0;
-    double worst = 0;
-    size_t over50 = 0;
-};
-
-FrameFigures figuresOf(const std::vector<double> &intervals)
-{
-    FrameFigures f;
-    f.frames = intervals.size();
-    f.median = percentile(intervals, 50);
-    f.p95 = percentile(intervals, 95);
-    for (double ms : intervals) {
-        f.worst = std::max(f.worst, ms);
-        f.over50 += ms > 50 ? 1 : 0;
-    }
-    return f;
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-void pause(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // Sends the steps to the window at their moments, the event loop running in between.
 void play(QWindow *window, const std::vector<Step> &steps, qint64 durationMs)
 {
@@ -275,7 +187,7 @@ int main(int argc, char *argv[])
     CameraProvider::setInstance(&sharedCameras);
 
     // The map ------------------------------------------------------------------------------
-    FrameFigures mapFrames;
+    FrameClock::Figures mapFrames;
     qint64 tileRequests = 0;
     qsizetype visibleTiles = 0;
     qint64 repeated = 0;   // requests for a tile asked for before
@@ -285,23 +197,21 @@ int main(int argc, char *argv[])
     {
         QQuickView view;
         view.setColor(Qt::white);
-        QQmlComponent component(view.engine());
-        component.setData(QStringLiteral("import QtQuick\nimport Zeroziz\n"
-                                         "MapContent { width: %1; height: %2 }\n")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/bench/MapPan.qml")));
-        auto *content = qobject_cast<QQuickItem *>(component.create());
+        QQuickItem *content =
+            BenchView::load(view,
+                            QStringLiteral("import QtQuick\nimport Zeroziz\n"
+                                           "MapContent { width: %1; height: %2 }\n")
+                                .arg(size.width())
+                                .arg(size.height()),
+                            QStringLiteral("MapPan"), &error);
         if (!content)
-            return fail(component.errorString());
+            return fail(error);
         auto *map = content->property("view").value<MapView *>();
-        content->setParentItem(view.contentItem());
 
         auto *cameras = view.engine()->singletonInstance<CameraProvider *>(
             qmlTypeId("Zeroziz.Core", 1, 0, "CameraProvider"));
         CameraTask *load = cameras ? cameras->fetchCameras() : nullptr;
-        if (!load || !waitFor([load] { return load->isDone(); }, 20000))
+        if (!load || !EventLoopWait::until([load] { return load->isDone(); }, 20000))
             return fail("the camera list did not load");
         markers = int(cameras->cameras().size());
         // Start over the cameras, before the window shows, so the first tiles asked for are
@@ -329,19 +239,17 @@ int main(int argc, char *argv[])
 
         FrameClock clock(&view);
         emulator.clearTileStats();
-        view.resize(size);
         collecting = true;
-        view.show();
-        if (!waitFor([&] { return view.isExposed(); }, 10000))
+        if (!BenchView::show(view, size))
             return fail("the map window was never shown");
         clock.setRecording(true);
         play(&view, scriptedSequence(size, durationMs), durationMs);
         clock.setRecording(false);
         collecting = false;
         // Requests count when they arrive; give those on the way a moment.
-        waitFor([map] { return map->pendingRequestCount() == 0; }, 5000);
+        EventLoopWait::until([map] { return map->pendingRequestCount() == 0; }, 5000);
 
-        mapFrames = figuresOf(clock.intervals());
+        mapFrames = clock.figures();
         const QJsonObject stats = emulator.tileStats();
         tileRequests = stats.value("total").toInteger();
         visibleTiles = visible.size();
@@ -359,40 +267,35 @@ int main(int argc, char *argv[])
     }
 
     // The reference: one rectangle moving across a bare window ------------------------------
-    FrameFigures bareFrames;
+    FrameClock::Figures bareFrames;
     {
         QQuickView view;
         view.setColor(Qt::white);
-        QQmlComponent component(view.engine());
-        component.setData(QStringLiteral("import QtQuick\n"
-                                         "Rectangle {\n"
-                                         "    width: %1; height: %2; color: \"white\"\n"
-                                         "    Rectangle {\n"
-                                         "        width: 100; height: 100; y: 350; color: \"red\"\n"
-                                         "        NumberAnimation on x {\n"
-                                         "            from: 0; to: %1 - 100; duration: 2000\n"
-                                         "            loops: Animation.Infinite\n"
-                                         "        }\n"
-                                         "    }\n"
-                                         "}\n")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
-        auto *root = qobject_cast<QQuickItem *>(component.create());
+        QQuickItem *root = BenchView::load(
+            view,
+            QStringLiteral("import QtQuick\n"
+                           "Rectangle {\n"
+                           "    width: %1; height: %2; color: \"white\"\n"
+                           "    Rectangle {\n"
+                           "        width: 100; height: 100; y: 350; color: \"red\"\n"
+                           "        NumberAnimation on x {\n"
+                           "            from: 0; to: %1 - 100; duration: 2000\n"
+                           "            loops: Animation.Infinite\n"
+                           "        }\n"
+                           "    }\n"
+                           "}\n")
+                .arg(size.width())
+                .arg(size.height()),
+            QStringLiteral("Bare"), &error);
         if (!root)
-            return fail(component.errorString());
-        root->setParentItem(view.contentItem());
+            return fail(error);
         FrameClock clock(&view);
-        view.resize(size);
-        view.show();
-        if (!waitFor([&] { return view.isExposed(); }, 10000))
+        if (!BenchView::show(view, size))
             return fail("the reference window was never shown");
         clock.setRecording(true);
-        pause(int(durationMs));
+        EventLoopWait::pause(int(durationMs));
         clock.setRecording(false);
-        bareFrames = figuresOf(clock.intervals());
-        delete root;
+        bareFrames = clock.figures();
     }
 
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
@@ -402,7 +305,7 @@ int main(int argc, char *argv[])
     std::printf("%-6s %7s %10s %10s %10s %12s\n", "", "frames", "median ms", "p95 ms", "worst ms",
                 "over 50 ms");
     for (const auto &[name, f] :
-         {std::pair<const char *, FrameFigures>{"map", mapFrames}, {"bare", bareFrames}}) {
+         {std::pair<const char *, FrameClock::Figures>{"map", mapFrames}, {"bare", bareFrames}}) {
         std::printf("%-6s %7zu %10.2f %10.2f %10.2f %12zu\n", name, f.frames, f.median, f.p95,
                     f.worst, f.over50);
     }

@@ -45,8 +45,11 @@ Item {
         })
     }
 
-    // The gallery page comes with its own branch; until then its button opens nothing.
     function openGallery(record) {
+        Navigator.push(galleryScreen, {
+            imei: CameraReaders.bindImei(record),
+            cameraName: CameraReaders.screenName(record)
+        })
     }
 
     function requestPhoto(record) {
@@ -81,5 +84,9 @@ Item {
     Component {
         id: playerScreen
         PlayerScreen {}
+    }
+    Component {
+        id: galleryScreen
+        GalleryScreen {}
     }
 }

@@ -3,6 +3,7 @@
 #include "MediaFileName.h"
 #include "MediaRecord.h"
 #include "MediaShare.h"
+#include "app/DebugLog.h"
 #include "cameras/CameraRecord.h"
 #include "l10n/AppLocalizations.h"
 
@@ -127,7 +128,17 @@ QString MediaRecords::locationLine(const QVariant &location, const QString &lang
            QStringLiteral(": ") + *text;
 }
 
+ZZ_LOGGING_CATEGORY(lcGalleryPages, "zeroziz.gallery")
+
 QString MediaRecords::previewTitle(const QVariantMap &record) const
 {
-    return MediaRecord::captureTime(record).value_or(QStringLiteral("媒体预览"));
+    const std::optional<QString> time = MediaRecord::captureTime(record);
+    if (time && !time->trimmed().isEmpty())
+        return *time;
+    return StringCatalogue::fixedText(StringCatalogue::Language::Chinese, u"previewTitle");
+}
+
+void MediaRecords::writeDebugLog(const QString &line) const
+{
+    qCDebug(lcGalleryPages).noquote() << line;
 }

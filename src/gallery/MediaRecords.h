@@ -55,4 +55,8 @@ public:
     Q_INVOKABLE QString locationLine(const QVariant &location, const QString &language) const;
     // The preview's title: the record's `captureTime`, else "媒体预览" in every language.
     Q_INVOKABLE QString previewTitle(const QVariantMap &record) const;
+
+    // A line of the gallery's debug log ("zeroziz.gallery"), for what the pages note there
+    // and never show.
+    Q_INVOKABLE void writeDebugLog(const QString &line) const;
 };

@@ -187,6 +187,37 @@ class AppColorScheme {
     // with indigo text, in both themes.
     Q_PROPERTY(QColor mapButton MEMBER m_mapButton CONSTANT)
     Q_PROPERTY(QColor onMapButton MEMBER m_onMapButton CONSTANT)
+    // The gallery and the media preview: photos and videos on their own backdrop.
+    // A tile whose picture is not there (yet): light grey, a dark grey in the dark theme;
+    // and the progress indicator and broken-picture icon on it.
+    Q_PROPERTY(QColor mediaPlaceholder MEMBER m_mediaPlaceholder CONSTANT)
+    Q_PROPERTY(QColor onMediaPlaceholder MEMBER m_onMediaPlaceholder CONSTANT)
+    // Marks and text over a picture (the play icon, the HD label's letters, the preview's
+    // title bar and arrows); white in both themes.
+    Q_PROPERTY(QColor onMedia MEMBER m_onMedia CONSTANT)
+    // The dark translucent shade under marks on a picture (the downloaded mark, the arrow
+    // buttons), and the layer over the preview while it is busy; the same in both themes.
+    Q_PROPERTY(QColor mediaShade MEMBER m_mediaShade CONSTANT)
+    // The dark end of the gradient under the preview's bottom lines.
+    Q_PROPERTY(QColor mediaGradient MEMBER m_mediaGradient CONSTANT)
+    // The preview's page and the full-screen views: black in both themes.
+    Q_PROPERTY(QColor mediaBackdrop MEMBER m_mediaBackdrop CONSTANT)
+    // The red "HD" label of an item with a high-definition copy.
+    Q_PROPERTY(QColor mediaHdBadge MEMBER m_mediaHdBadge CONSTANT)
+    // The selection marker: blue with a white check when selected, white when not.
+    Q_PROPERTY(QColor mediaSelected MEMBER m_mediaSelected CONSTANT)
+    Q_PROPERTY(QColor mediaUnselected MEMBER m_mediaUnselected CONSTANT)
+    // The green check of a downloaded item.
+    Q_PROPERTY(QColor mediaDownloaded MEMBER m_mediaDownloaded CONSTANT)
+    // The gallery's own accent on its surfaces: the Select/Cancel button and the chosen
+    // tab; brand indigo, a light indigo on the dark theme where the brand's is too dark.
+    Q_PROPERTY(QColor mediaAccent MEMBER m_mediaAccent CONSTANT)
+    // The action bar of selection mode: red delete, blue download, green share, and the
+    // select-all button dark (light grey on the dark theme).
+    Q_PROPERTY(QColor galleryDelete MEMBER m_galleryDelete CONSTANT)
+    Q_PROPERTY(QColor galleryDownload MEMBER m_galleryDownload CONSTANT)
+    Q_PROPERTY(QColor galleryShare MEMBER m_galleryShare CONSTANT)
+    Q_PROPERTY(QColor gallerySelectAll MEMBER m_gallerySelectAll CONSTANT)
     // The live view: the picture's black page with its white title, progress indicator and
     // (slightly dimmed) connecting text, and its red error text, the same in both themes;
     // the bar below the picture, white in the light theme and dark grey in the dark one,
@@ -401,6 +432,21 @@ private:
     QColor m_cameraPictureLetter;
     QColor m_mapButton;
     QColor m_onMapButton;
+    QColor m_mediaPlaceholder;
+    QColor m_onMediaPlaceholder;
+    QColor m_onMedia;
+    QColor m_mediaShade;
+    QColor m_mediaGradient;
+    QColor m_mediaBackdrop;
+    QColor m_mediaHdBadge;
+    QColor m_mediaSelected;
+    QColor m_mediaUnselected;
+    QColor m_mediaDownloaded;
+    QColor m_mediaAccent;
+    QColor m_galleryDelete;
+    QColor m_galleryDownload;
+    QColor m_galleryShare;
+    QColor m_gallerySelectAll;
     QColor m_liveBackground;
     QColor m_onLive;
     QColor m_onLiveMuted;

@@ -7,6 +7,7 @@
 #include "EmulatorProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void hdCopyAppearsAfterRequest();
     void deletedMediaLosesItsFiles();
     void faultsApplyToFiles();
+    void answersPipelinedRequestsInOrder();
     void fillsTheCacheAtFirstStart();
     void drawsOnDemandWhileAnotherFills();
     void drawsOnlyWhatIsAskedWithoutFill();
@@ -553,7 +556,70 @@ void TestEmulatorMedia::faultsApplyToFiles()
                                  {QStringLiteral("status"), 503},
                                  {QStringLiteral("count"), 1}}));
     QCOMPARE(get(url).status, 503);
-    QCOMPARE(get(url).status, 200);
+    const Result whole = get(url);
+    QCOMPARE(whole.status, 200);
+
+    // A transfer that breaks off halfway: the whole length is announced, part of it comes.
+    const qint64 half = whole.body.size() / 2;
+    QVERIFY(m_emulator.setFault({{QStringLiteral("path"), QUrl(url).path()},
+                                 {QStringLiteral("breakAfterBytes"), half},
+                                 {QStringLiteral("count"), 1}}));
+    const Result broken = get(url);
+    QCOMPARE(broken.header("Content-Length").toLongLong(), whole.body.size());
+    QCOMPARE(broken.body, whole.body.left(half));
+    QCOMPARE(get(url).body, whole.body);
+}
+
+void TestEmulatorMedia::answersPipelinedRequestsInOrder()
+{
+    // Two requests sent at once on one connection, as Qt Quick's image loader sends them; the
+    // first is held back. Its answer must still come first, or a client hands each request
+    // the other's file.
+    const QJsonArray rows = media(LongCamera);
+    const QUrl first(rows.at(0).toObject().value(QStringLiteral("filePath")).toString());
+    const QUrl second(rows.at(1).toObject().value(QStringLiteral("filePath")).toString());
+    const QByteArray firstBody = get(first.toString()).body;
+    const QByteArray secondBody = get(second.toString()).body;
+    QVERIFY(!firstBody.isEmpty() && firstBody != secondBody);
+    QVERIFY(m_emulator.setFault({{QStringLiteral("path"), first.path()},
+                                 {QStringLiteral("delayMs"), 800},
+                                 {QStringLiteral("count"), 1}}));
+
+    QSslSocket socket;
+    socket.setSslConfiguration(m_emulator.sslConfiguration());
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_emulator.port());
+    QVERIFY(socket.waitForEncrypted(10000));
+    QByteArray requests;
+    for (const QUrl &url : {first, second})
+        requests += "GET " + url.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    socket.write(requests);
+
+    // Both answers, read as a client reads them: head, then Content-Length bytes.
+    QByteArray received;
+    QList<QByteArray> bodies;
+    QElapsedTimer clock;
+    clock.start();
+    while (bodies.size() < 2 && clock.elapsed() < 15000) {
+        if (!socket.waitForReadyRead(500))
+            continue;
+        received += socket.readAll();
+        while (true) {
+            const qsizetype end = received.indexOf("\r\n\r\n");
+            if (end < 0)
+                break;
+            const QByteArray head = received.left(end).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            const qint64 length =
+                head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+            if (received.size() < end + 4 + length)
+                break;
+            bodies.append(received.mid(end + 4, length));
+            received.remove(0, end + 4 + length);
+        }
+    }
+    QCOMPARE(bodies.size(), 2);
+    QVERIFY2(bodies.at(0) == firstBody, "the first answer is the first request's file");
+    QVERIFY(bodies.at(1) == secondBody);
 }
 
 void TestEmulatorMedia::fillsTheCacheAtFirstStart()

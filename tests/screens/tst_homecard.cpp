@@ -1,6 +1,5 @@
 // The camera card's page buttons in both home layouts, in the real window against the
-// cloud emulator: each closes the card and pushes its page with the camera's inputs, the
-// gallery's opens nothing yet, and a camera without an IMEI opens nothing at all.
+// cloud emulator: each closes the card and pushes its page with the camera's inputs.
 #include "CameraPageTestCase.h"
 #include "DemoCameras.h"
 
@@ -59,7 +58,7 @@ void TestHomeCard::cardButtonsOpenTheirPages_data()
     QTest::addColumn<bool>("mobile");
     QTest::addColumn<QString>("imei");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("page"); // empty: nothing opens
+    QTest::addColumn<QString>("page");
     QTest::addColumn<QVariantMap>("inputs");
 
     const QVariantMap ridgeSettings{{"imei", RidgeTrail},
@@ -91,8 +90,10 @@ void TestHomeCard::cardButtonsOpenTheirPages_data()
             << "deviceStatusScreen" << unnamedAsCamera;
         QTest::newRow(layout + ", live view") << mobile << RidgeTrail << "watchLiveButton"
                                               << "playerScreen" << ridgeNamed;
-        QTest::newRow(layout + ", gallery, not yet")
-            << mobile << RidgeTrail << "galleryButton" << QString() << QVariantMap();
+        QTest::newRow(layout + ", gallery") << mobile << RidgeTrail << "galleryButton"
+                                            << "galleryScreen" << ridgeNamed;
+        QTest::newRow(layout + ", gallery, no name") << mobile << Unnamed << "galleryButton"
+                                                     << "galleryScreen" << unnamedAsCamera;
     }
     // An unnamed camera's live view: "Camera" on the desktop, no name on the phone.
     QTest::newRow("desktop, live view, no name") << false << Unnamed << "watchLiveButton"
@@ -113,11 +114,6 @@ void TestHomeCard::cardButtonsOpenTheirPages()
     QVERIFY(openCard(mobile, imei));
     QVERIFY2(m_driver.click(shown(button)), qPrintable(button));
     QTRY_VERIFY(!shown(QStringLiteral("cameraCardTitle")));
-    if (page.isEmpty()) {
-        QTest::qWait(400);
-        QCOMPARE(m_driver.depth(), 1);
-        return;
-    }
     QQuickItem *opened = waitForPage(page);
     QVERIFY(opened);
     QCOMPARE(m_driver.depth(), 2);

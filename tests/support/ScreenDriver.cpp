@@ -19,6 +19,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+// The window as main() builds it has the video player's module, which the media pages
+// import.
+Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
 // The add-camera page opens the scanner page of this module, as in the program.
 Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 

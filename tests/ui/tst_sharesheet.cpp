@@ -1,14 +1,15 @@
 // The desktop share sheet: the files on the clipboard as file addresses (and in the forms
 // file managers paste), the file manager asked over the session bus to show them selected,
 // and, without one, the folder opened instead; the message says which.
+#include "FakeFileManager.h"
 #include "MediaFixture.h"
-#include "ui/ShareSheet.h"
+#include "OpenedUrls.h"
 #include "services/MediaCall.h"
+#include "ui/ShareSheet.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -21,37 +22,11 @@ using MediaFixture::waitFor;
 
 } // namespace
 
-// A file manager on the session bus, as the desktop's own would answer.
-class FakeFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QList<QStringList> shown;
-
-public Q_SLOTS:
-    Q_SCRIPTABLE void ShowItems(const QStringList &uris, const QString &startupId)
-    {
-        Q_UNUSED(startupId)
-        shown.append(uris);
-    }
-};
-
-// Catches what QDesktopServices would open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 class TestShareSheet : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void filesGoOnTheClipboardAndAreShownSelected();
     void withoutAFileManagerTheFolderOpens();
     void nothingToShare();
@@ -67,12 +42,6 @@ void TestShareSheet::initTestCase()
 {
     if (!QDBusConnection::sessionBus().isConnected())
         QSKIP("no session bus (run through scripts/test.sh)");
-    QDesktopServices::setUrlHandler("file", &m_opened, "open");
-}
-
-void TestShareSheet::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler("file");
 }
 
 QString TestShareSheet::makeFile(const QString &name)
@@ -89,15 +58,11 @@ void TestShareSheet::filesGoOnTheClipboardAndAreShownSelected()
     // The fake answers on a connection of its own, as another program would.
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-fm");
     FakeFileManager manager;
-    QVERIFY(bus.registerObject(ShareSheet::FileManagerPath, &manager,
-                               QDBusConnection::ExportScriptableSlots));
-    QVERIFY(bus.registerService(ShareSheet::FileManagerService));
+    QVERIFY(manager.listen(bus));
 
     const QStringList files{makeFile("IMG_0001.JPG"), makeFile("IMG 0002.JPG")};
     ShareSheet sheet;
     const Outcome outcome = waitFor(sheet.share(files, "Share Photos", "en"));
-    bus.unregisterService(ShareSheet::FileManagerService);
-    bus.unregisterObject(ShareSheet::FileManagerPath);
     QDBusConnection::disconnectFromBus("fake-fm");
 
     QVERIFY2(!outcome.failed, qPrintable(outcome.error));

@@ -30,6 +30,9 @@ public:
     QHostAddress peer;
     // The origin the request arrived at; empty on the tile ports.
     QString origin;
+    // Its place among the requests of its connection, counted from 0: the answers go out in
+    // this order.
+    quint64 sequence = 0;
 
     static ApiRequest fromHttp(const QHttpServerRequest &request, const QHostAddress &peer);
 

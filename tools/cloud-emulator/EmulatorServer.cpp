@@ -1,7 +1,7 @@
 #include "EmulatorServer.h"
 
-#include "ScenarioControl.h"
 #include "MediaSeries.h"
+#include "ScenarioControl.h"
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>
@@ -167,6 +167,7 @@ void EmulatorServer::printLine(const QString &line)
 bool EmulatorServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
     ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
+    request.sequence = nextSequence(socket);
     const bool tileRequest = isTileSocket(socket);
     if (!tileRequest)
         request.origin = socket->localPort() == m_secondPort ? secondOrigin() : origin();
@@ -200,8 +201,40 @@ bool EmulatorServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSo
 
 void EmulatorServer::missingHandler(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
-    const ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
+    ApiRequest request = ApiRequest::fromHttp(httpRequest, socket->peerAddress());
+    request.sequence = nextSequence(socket);
     write(socket, request, controlError(404, QStringLiteral("Not found")));
+}
+
+quint64 EmulatorServer::nextSequence(QTcpSocket *socket)
+{
+    auto it = m_outgoing.find(socket);
+    if (it == m_outgoing.end()) {
+        it = m_outgoing.insert(socket, Outgoing());
+        // Answers still waiting for a connection that went are dropped with it.
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_outgoing.remove(socket); });
+    }
+    return it->received++;
+}
+
+void EmulatorServer::deliver(QTcpSocket *socket, quint64 sequence, std::function<void()> send)
+{
+    auto it = m_outgoing.find(socket);
+    if (it == m_outgoing.end()) {
+        send();
+        return;
+    }
+    it->ready.emplace(sequence, std::move(send));
+    // Sending may end the connection (a drop, a close), and with it the entry.
+    while (true) {
+        it = m_outgoing.find(socket);
+        if (it == m_outgoing.end() || it->ready.empty() || it->ready.begin()->first != it->sent)
+            return;
+        std::function<void()> next = std::move(it->ready.begin()->second);
+        it->ready.erase(it->ready.begin());
+        ++it->sent;
+        next();
+    }
 }
 
 void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> socket,
@@ -216,7 +249,7 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
             m_tiles.recordOutcome(0);
         if (!m_quiet)
             printLine(QStringLiteral("%1 %2 -> dropped").arg(request.method, request.path));
-        socket->abort();
+        deliver(socket, request.sequence, [socket] { socket->abort(); });
         return;
     }
     HttpReply reply;
@@ -233,11 +266,12 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
         reply = m_api.handle(request);
     } else if (request.path.startsWith(FilesPrefix)) {
         // The object store may have to draw the file first; it answers when done.
-        m_media.fetch(request, [this, request, socket](const HttpReply &fileReply) {
+        const qint64 breakAfter = fault ? fault->breakAfterBytes : -1;
+        m_media.fetch(request, [this, request, socket, breakAfter](const HttpReply &fileReply) {
             if (!socket)
                 return;
             logReply(request, fileReply, false);
-            write(socket, request, fileReply);
+            write(socket, request, fileReply, breakAfter);
         });
         return;
     } else {
@@ -250,11 +284,14 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
         m_tiles.recordOutcome(reply.status);
     logReply(request, reply, tileRequest);
     if (fault && fault->hostile.streams()) {
-        StreamedReply::start(socket, reply, fault->hostile,
-                             request.header("connection").toLower() == "close");
+        const bool close = request.header("connection").toLower() == "close";
+        const HostileFault hostile = fault->hostile;
+        deliver(socket, request.sequence, [socket, reply, hostile, close] {
+            StreamedReply::start(socket, reply, hostile, close);
+        });
         return;
     }
-    write(socket, request, reply);
+    write(socket, request, reply, fault ? fault->breakAfterBytes : -1);
 }
 
 void EmulatorServer::logReply(const ApiRequest &request, const HttpReply &reply, bool tileRequest)
@@ -338,12 +375,17 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
     return controlError(404, QStringLiteral("Not found"));
 }
 
-void EmulatorServer::write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply)
+void EmulatorServer::write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply,
+                           qint64 breakAfterBytes)
 {
-    const bool close = request.header("connection").toLower() == "close";
-    socket->write(reply.head(reply.body.size(), close));
-    if (request.method != QLatin1String("HEAD"))
-        socket->write(reply.body);
-    if (close)
-        socket->disconnectFromHost();
+    const bool broken = breakAfterBytes >= 0 && breakAfterBytes < reply.body.size();
+    const bool close = broken || request.header("connection").toLower() == "close";
+    const bool head = request.method == QLatin1String("HEAD");
+    deliver(socket, request.sequence, [socket, reply, broken, close, head, breakAfterBytes] {
+        socket->write(reply.head(reply.body.size(), close));
+        if (!head)
+            socket->write(broken ? reply.body.left(breakAfterBytes) : reply.body);
+        if (close)
+            socket->disconnectFromHost();
+    });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <map>
+
 #include "ApiRequest.h"
 #include "CloudApi.h"
 #include "CloudModel.h"
@@ -83,8 +86,24 @@ private:
                 const std::optional<FaultTable::Fault> &fault);
     HttpReply control(const ApiRequest &request);
     void logReply(const ApiRequest &request, const HttpReply &reply, bool tileRequest);
-    void write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply);
+    // `breakAfterBytes` >= 0: only that much of the body goes out, then the connection
+    // closes (its whole length is declared all the same).
+    void write(QTcpSocket *socket, const ApiRequest &request, const HttpReply &reply,
+               qint64 breakAfterBytes = -1);
     bool isTileSocket(const QTcpSocket *socket) const;
+    // Answers go out in the order their requests arrived on a connection, as HTTP/1.1 asks of
+    // a server: a client may send the next requests before the first answer (Qt Quick's
+    // image loader does), and an answer that is ready early (a delay fault on the one
+    // before it, a file still being drawn) waits for those before it.
+    quint64 nextSequence(QTcpSocket *socket);
+    void deliver(QTcpSocket *socket, quint64 sequence, std::function<void()> send);
+
+    struct Outgoing {
+        quint64 received = 0;
+        quint64 sent = 0;
+        std::map<quint64, std::function<void()>> ready;
+    };
+    QHash<const QTcpSocket *, Outgoing> m_outgoing;
 
     CloudModel m_model;
     CloudApi m_api;

@@ -26,6 +26,12 @@ QString FaultTable::set(const QJsonObject &definition)
     if (!drop.isUndefined() && !drop.isBool())
         return QStringLiteral("drop must be true or false");
     fault.drop = drop.toBool();
+    const QJsonValue breakAfter = definition.value(QStringLiteral("breakAfterBytes"));
+    if (!breakAfter.isUndefined()) {
+        if (!breakAfter.isDouble() || breakAfter.toDouble() < 0)
+            return QStringLiteral("breakAfterBytes must be a number of at least 0");
+        fault.breakAfterBytes = qint64(breakAfter.toDouble());
+    }
 
     const QJsonValue status = definition.value(QStringLiteral("status"));
     const QJsonValue body = definition.value(QStringLiteral("body"));
@@ -65,9 +71,10 @@ QString FaultTable::set(const QJsonObject &definition)
     const QString hostileError = fault.hostile.read(definition);
     if (!hostileError.isEmpty())
         return hostileError;
-    if (fault.delayMs == 0 && !fault.drop && !fault.reply && !fault.hostile.isSet())
-        return QStringLiteral("a fault needs delayMs, status, body, refusal, drop, redirectTo, "
-                              "bodyBytes, endless, dripMs or token");
+    if (fault.delayMs == 0 && !fault.drop && !fault.reply && !fault.hostile.isSet() &&
+        fault.breakAfterBytes < 0)
+        return QStringLiteral("a fault needs delayMs, status, body, refusal, drop, "
+                              "breakAfterBytes, redirectTo, bodyBytes, endless, dripMs or token");
     m_faults.insert(path, fault);
     return {};
 }

@@ -15,6 +15,9 @@ public:
     struct Fault {
         int delayMs = 0;
         bool drop = false;
+        // The answer declares its whole length but stops after this many bytes of its body,
+        // and the connection closes: a transfer broken halfway. -1: not cut.
+        qint64 breakAfterBytes = -1;
         // Set when the fault replaces the normal answer.
         std::optional<HttpReply> reply;
         HostileFault hostile;

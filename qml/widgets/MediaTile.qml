@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls
+import Zeroziz
+
+// One square tile of the gallery: the thumbnail, a play mark on a video, a red "HD" label
+// on an item with an HD copy, and in selection mode the selection marker at the top right;
+// on the downloaded tab, outside selection mode, the downloaded mark at the bottom left.
+// A click (or tap) is `tapped`; a long press, or a right click, is `held`.
+Item {
+    id: tile
+
+    // A tile of MediaListModel: { record, id, index, isVideo, hasHd, thumbnailUrl }.
+    property var entry: ({})
+    property bool selecting: false
+    property bool selected: false
+    property bool showDownloaded: false
+
+    signal tapped()
+    signal held()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: MediaRecords.previewTitle(tile.entry.record || {})
+    Accessible.checkable: tile.selecting
+    Accessible.checked: tile.selected
+
+    MediaThumbnail {
+        anchors.fill: parent
+        url: tile.entry.thumbnailUrl || ""
+        side: tile.width
+    }
+
+    // Pressed: the tile darkens a little, as a button does.
+    Rectangle {
+        anchors.fill: parent
+        color: AppPalette.colors.mediaShade
+        opacity: mouse.pressed ? 0.35 : 0
+    }
+
+    Rectangle {
+        objectName: "playMark"
+        visible: tile.entry.isVideo === true
+        anchors.centerIn: parent
+        width: Math.min(44, tile.width / 2.6)
+        height: width
+        radius: width / 2
+        color: AppPalette.colors.mediaShade
+        AppIcon {
+            anchors.fill: parent
+            name: "playCircle"
+            color: AppPalette.colors.onMedia
+            size: parent.width
+        }
+    }
+
+    Rectangle {
+        objectName: "hdBadge"
+        visible: tile.entry.hasHd === true
+        x: 4
+        y: 4
+        width: hdText.implicitWidth + 8
+        height: hdText.implicitHeight + 2
+        radius: 3
+        color: AppPalette.colors.mediaHdBadge
+        Label {
+            id: hdText
+            anchors.centerIn: parent
+            text: AppLocalizations.fixed.hdBadge
+            textFormat: Text.PlainText
+            color: AppPalette.colors.onMedia
+            font.pixelSize: 11
+            font.bold: true
+        }
+    }
+
+    Rectangle {
+        objectName: "selectionMarker"
+        visible: tile.selecting
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 6
+        width: 24
+        height: 24
+        radius: 12
+        color: tile.selected ? AppPalette.colors.mediaSelected : AppPalette.colors.mediaUnselected
+        border.color: AppPalette.colors.onMedia
+        border.width: 2
+        AppIcon {
+            visible: tile.selected
+            anchors.centerIn: parent
+            name: "check"
+            size: 16
+            color: AppPalette.colors.onMedia
+        }
+    }
+
+    Rectangle {
+        objectName: "downloadedMark"
+        visible: tile.showDownloaded && !tile.selecting
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 4
+        width: 24
+        height: 24
+        radius: 4
+        color: AppPalette.colors.mediaShade
+        AppIcon {
+            anchors.centerIn: parent
+            name: "checkCircle"
+            size: 18
+            color: AppPalette.colors.mediaDownloaded
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        cursorShape: Qt.PointingHandCursor
+        onClicked: event => {
+            if (event.button === Qt.RightButton)
+                tile.held()
+            else
+                tile.tapped()
+        }
+        onPressAndHold: event => {
+            if (event.button === Qt.LeftButton)
+                tile.held()
+        }
+    }
+}
