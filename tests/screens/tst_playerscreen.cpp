@@ -7,6 +7,7 @@
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the three states are written there.
 #include "MediaFixture.h"
+#include "RtspStandInProcess.h"
 #include "ScreenTestCase.h"
 #include "TimeCode.h"
 #include "l10n/AppLocalizations.h"
@@ -23,7 +24,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -98,7 +98,6 @@ private:
     {
         return m_driver.emulator().liveState()["cameras"][imei].toObject();
     }
-    void startStandIn();
     void saveScreenshot(const QString &name);
     ThemeProvider *themeProvider() const
     {
@@ -108,8 +107,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_folders;
     std::unique_ptr<QObject> m_opener;
-    std::unique_ptr<QProcess> m_standIn;
-    int m_standInPort = 0;
+    RtspStandInProcess m_standIn;
 };
 
 void TestPlayerScreen::prepare()
@@ -175,18 +173,6 @@ bool TestPlayerScreen::leave()
     QQuickItem *back = item("backButton");
     return back && m_driver.click(back) &&
            QTest::qWaitFor([this] { return !page() && !m_driver.stackBusy(); }, 10000);
-}
-
-void TestPlayerScreen::startStandIn()
-{
-    m_standIn = std::make_unique<QProcess>();
-    m_standIn->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standIn->start(QStringLiteral(ZZ_RTSP_STANDIN_PATH), {});
-    QVERIFY(m_standIn->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_standIn->canReadLine(), 20000);
-    const QByteArray line = m_standIn->readLine().trimmed();
-    QVERIFY2(line.startsWith("PORT "), line.constData());
-    m_standInPort = line.mid(5).toInt();
 }
 
 void TestPlayerScreen::saveScreenshot(const QString &name)
@@ -315,9 +301,9 @@ void TestPlayerScreen::replies()
     if (answered == QLatin1String("closed")) {
         QVERIFY(emulator.setLiveMode(Streaming, answered));
     } else if (answered == QLatin1String("sound")) {
-        startStandIn();
-        QVERIFY(emulator.setLivePlayUrl(
-            Streaming, QStringLiteral("rtsp://127.0.0.1:%1/sound").arg(m_standInPort)));
+        QVERIFY2(m_standIn.start(QStringLiteral(ZZ_RTSP_STANDIN_PATH)),
+                 qPrintable(m_standIn.error()));
+        QVERIFY(emulator.setLivePlayUrl(Streaming, m_standIn.url(QStringLiteral("sound"))));
     } else if (!answered.isEmpty()) {
         QVERIFY(emulator.setLivePlayUrl(Streaming, answered));
     }
@@ -396,9 +382,8 @@ void TestPlayerScreen::leavingWhileConnecting()
 
 void TestPlayerScreen::aStreamThatDrops()
 {
-    startStandIn();
-    QVERIFY(m_driver.emulator().setLivePlayUrl(
-        Streaming, QStringLiteral("rtsp://127.0.0.1:%1/live").arg(m_standInPort)));
+    QVERIFY2(m_standIn.start(QStringLiteral(ZZ_RTSP_STANDIN_PATH)), qPrintable(m_standIn.error()));
+    QVERIFY(m_driver.emulator().setLivePlayUrl(Streaming, m_standIn.url(QStringLiteral("live"))));
     QQuickItem *screen = openPlayer({{"imei", Streaming}});
     QVERIFY(screen);
     QVERIFY(waitForPicture());
@@ -406,8 +391,7 @@ void TestPlayerScreen::aStreamThatDrops()
     QVERIFY(item("snapshotButton"));
 
     // The server goes away mid-stream.
-    m_standIn->kill();
-    m_standIn->waitForFinished();
+    m_standIn.stop();
     QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 20000);
     QCOMPARE(textOf(item("liveError")), fixed("videoStreamEnded"));
     QVERIFY(!item("snapshotButton"));

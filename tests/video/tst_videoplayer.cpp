@@ -1,4 +1,5 @@
 #include "LiveStreamOptions.h"
+#include "RtspStandInProcess.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/StringCatalogue.h"
 #include "video/MpvCore.h"
@@ -122,7 +123,6 @@ private:
     VideoPlayer *makePlayer(const QString &configuration = {});
     QQuickItem *findControl(const char *name) const;
     QString makeVideo(const QString &name, int seconds);
-    void startStandIn();
     QImage grab() { return m_window->grabWindow(); }
 
     QTemporaryDir m_dir;
@@ -131,8 +131,7 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<QQuickItem> m_page;
-    std::unique_ptr<QProcess> m_standIn;
-    int m_standInPort = 0;
+    RtspStandInProcess m_standIn;
 };
 
 void TestVideoPlayer::initTestCase()
@@ -189,11 +188,7 @@ void TestVideoPlayer::cleanup()
     delete m_page;
     m_window.reset();
     m_engine.reset();
-    if (m_standIn) {
-        m_standIn->kill();
-        m_standIn->waitForFinished();
-        m_standIn.reset();
-    }
+    m_standIn.stop();
     // Every player let go of its mpv core.
     QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, 10000);
 }
@@ -249,19 +244,6 @@ VideoPlayer *TestVideoPlayer::makePlayer(const QString &configuration)
 QQuickItem *TestVideoPlayer::findControl(const char *name) const
 {
     return m_page ? m_page->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
-}
-
-void TestVideoPlayer::startStandIn()
-{
-    m_standIn = std::make_unique<QProcess>();
-    m_standIn->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standIn->start(QStringLiteral(ZZ_RTSP_STANDIN_PATH), {});
-    QVERIFY(m_standIn->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_standIn->canReadLine(), 20000);
-    const QByteArray line = m_standIn->readLine().trimmed();
-    QVERIFY2(line.startsWith("PORT "), line.constData());
-    m_standInPort = line.mid(5).toInt();
-    QVERIFY(m_standInPort > 0);
 }
 
 void TestVideoPlayer::playsToTheEndWithPictureAndSnapshot()
@@ -451,8 +433,9 @@ void TestVideoPlayer::failures()
         });
         target = QUrl(url.arg(tcp.serverPort()));
     } else if (server == QLatin1String("standin")) {
-        startStandIn();
-        target = QUrl(url.arg(m_standInPort));
+        QVERIFY2(m_standIn.start(QStringLiteral(ZZ_RTSP_STANDIN_PATH)),
+                 qPrintable(m_standIn.error()));
+        target = QUrl(url.arg(m_standIn.port()));
     } else if (server == QLatin1String("file")) {
         const QString path = m_dir.filePath(url);
         if (url == QLatin1String("junk.mp4")) {
@@ -526,7 +509,7 @@ void TestVideoPlayer::refusedOptionsDoNotStopPlayback()
 
 void TestVideoPlayer::liveStreamPlaysAndItsDropIsReported()
 {
-    startStandIn();
+    QVERIFY2(m_standIn.start(QStringLiteral(ZZ_RTSP_STANDIN_PATH)), qPrintable(m_standIn.error()));
     // The live view's configuration.
     VideoPlayer *player = makePlayer(QStringLiteral(R"(
         title: "RTSP Live Stream"
@@ -543,9 +526,7 @@ void TestVideoPlayer::liveStreamPlaysAndItsDropIsReported()
             [&seenWidths, player] { seenWidths.append(player->videoWidth()); });
 
     // With a query string of its own, as the live view makes it.
-    player->open(
-        QUrl(QStringLiteral("rtsp://127.0.0.1:%1/live?t=1700000000000").arg(m_standInPort)),
-        liveStreamOptions());
+    player->open(QUrl(m_standIn.url(QStringLiteral("live?t=1700000000000"))), liveStreamOptions());
     QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 20000);
     QCOMPARE(seenWidths, QList<int>{320});
     QCOMPARE(player->videoHeight(), 240);
@@ -561,8 +542,7 @@ void TestVideoPlayer::liveStreamPlaysAndItsDropIsReported()
     QCOMPARE(QImage(snapshot).size(), QSize(320, 240));
 
     // The server goes away: a failure, not an end of media.
-    m_standIn->kill();
-    m_standIn->waitForFinished();
+    m_standIn.stop();
     QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 15000);
     QCOMPARE(ends.count(), 0);
     QCOMPARE(player->status(), VideoPlayer::Failed);
@@ -575,7 +555,7 @@ void TestVideoPlayer::liveStreamPlaysAndItsDropIsReported()
 
 void TestVideoPlayer::requestedSnapshotOfALiveStream()
 {
-    startStandIn();
+    QVERIFY2(m_standIn.start(QStringLiteral(ZZ_RTSP_STANDIN_PATH)), qPrintable(m_standIn.error()));
     VideoPlayer *player = makePlayer(QStringLiteral("bufferSize: 32768"));
     QVERIFY(player);
     QSignalSpy done(player, &VideoPlayer::snapshotDone);
@@ -586,8 +566,7 @@ void TestVideoPlayer::requestedSnapshotOfALiveStream()
     QCOMPARE(player->snapshotError(), VideoPlayer::NoFrame);
     QCOMPARE(done.count(), 0);
 
-    player->open(QUrl(QStringLiteral("rtsp://127.0.0.1:%1/live").arg(m_standInPort)),
-                 liveStreamOptions());
+    player->open(QUrl(m_standIn.url(QStringLiteral("live"))), liveStreamOptions());
     QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 20000);
 
     // A frame of the stream's size, written whole, while the stream plays on.
