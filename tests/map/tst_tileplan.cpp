@@ -96,10 +96,10 @@ void fill(TileCache &cache, const QString &tiles)
 
 // "base labels" gives both layers at full opacity; "labels@0" a layer with no opacity, "none" a
 // layer without a template.
-QList<TilePlan::Layer> layersOf(const QString &spec)
+QList<TilePlan::Layer> layersOf(const QString &layerText)
 {
     QList<TilePlan::Layer> layers;
-    for (const QString &word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : layerText.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = word.split(u'@');
         TilePlan::Layer layer;
         if (parts.first() != u"none")

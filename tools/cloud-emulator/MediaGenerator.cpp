@@ -60,7 +60,7 @@ void setText(GstElement *pipeline, const char *name, const QString &text, const 
 
 } // namespace
 
-QString MediaGenerator::Spec::key() const
+QString MediaGenerator::Recipe::key() const
 {
     const QString canonical = QStringLiteral("%1|%2|%3x%4|%5|%6|%7|%8|%9")
                                   .arg(DrawingVersion)
@@ -77,29 +77,29 @@ QString MediaGenerator::Spec::key() const
         QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
 }
 
-QString MediaGenerator::Spec::extension() const
+QString MediaGenerator::Recipe::extension() const
 {
     if (kind == Kind::Video)
         return QStringLiteral("mp4");
     return png ? QStringLiteral("png") : QStringLiteral("jpg");
 }
 
-QByteArray MediaGenerator::Spec::contentType() const
+QByteArray MediaGenerator::Recipe::contentType() const
 {
     if (kind == Kind::Video)
         return "video/mp4";
     return png ? "image/png" : "image/jpeg";
 }
 
-bool MediaGenerator::generate(const Spec &spec, const QString &path, QString &error)
+bool MediaGenerator::generate(const Recipe &recipe, const QString &path, QString &error)
 {
-    const bool video = spec.kind == Kind::Video;
+    const bool video = recipe.kind == Kind::Video;
     const char *encoder =
         video ? "videoconvert ! video/x-raw,format=I420 ! "
                 "x264enc speed-preset=ultrafast threads=1 key-int-max=%d ! "
                 "video/x-h264,profile=constrained-baseline ! mp4mux faststart=true"
-              : (spec.png ? "videoconvert ! pngenc" : "videoconvert ! jpegenc quality=88");
-    gchar *encoderText = g_strdup_printf(encoder, spec.fps);
+              : (recipe.png ? "videoconvert ! pngenc" : "videoconvert ! jpegenc quality=88");
+    gchar *encoderText = g_strdup_printf(encoder, recipe.fps);
     gchar *description = g_strdup_printf(
         "appsrc name=src ! videoconvert ! textoverlay name=title ! textoverlay name=caption ! %s ! "
         "filesink name=sink",
@@ -117,13 +117,13 @@ bool MediaGenerator::generate(const Spec &spec, const QString &path, QString &er
 
     // The overlay scales its text and margins with the picture's width, as
     // if every picture were 640 wide; sizes are given for that width.
-    const int referenceHeight = qMax(1, 640 * spec.height / spec.width);
+    const int referenceHeight = qMax(1, 640 * recipe.height / recipe.width);
     const int strip = MediaScene::stripHeight(referenceHeight);
     const int captionSize = qMax(5, strip / 2);
-    setText(pipeline.get(), "title", spec.title,
+    setText(pipeline.get(), "title", recipe.title,
             QStringLiteral("Sans Bold %1px").arg(qMax(6, referenceHeight / 11)), "top",
             referenceHeight / 30, referenceHeight / 30, true);
-    setText(pipeline.get(), "caption", spec.caption, QStringLiteral("Sans %1px").arg(captionSize),
+    setText(pipeline.get(), "caption", recipe.caption, QStringLiteral("Sans %1px").arg(captionSize),
             "bottom", referenceHeight / 40, (strip - captionSize) / 3, false);
     {
         std::unique_ptr<GstElement, ObjectDeleter> sink(
@@ -132,10 +132,10 @@ bool MediaGenerator::generate(const Spec &spec, const QString &path, QString &er
     }
     std::unique_ptr<GstElement, ObjectDeleter> source(
         gst_bin_get_by_name(GST_BIN(pipeline.get()), "src"));
-    const qsizetype frameBytes = qsizetype(spec.width) * spec.height * 4;
-    GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width",
-                                        G_TYPE_INT, spec.width, "height", G_TYPE_INT, spec.height,
-                                        "framerate", GST_TYPE_FRACTION, spec.fps, 1, NULL);
+    const qsizetype frameBytes = qsizetype(recipe.width) * recipe.height * 4;
+    GstCaps *caps = gst_caps_new_simple(
+        "video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, recipe.width, "height",
+        G_TYPE_INT, recipe.height, "framerate", GST_TYPE_FRACTION, recipe.fps, 1, NULL);
     gst_app_src_set_caps(GST_APP_SRC(source.get()), caps);
     gst_caps_unref(caps);
     // Blocking with a small queue keeps at most a few frames in memory.
@@ -146,13 +146,14 @@ bool MediaGenerator::generate(const Spec &spec, const QString &path, QString &er
         error = QStringLiteral("the pipeline does not start");
         return false;
     }
-    const int count = video ? qMax(1, spec.frames) : 1;
-    const GstClockTime frameDuration = gst_util_uint64_scale_int(GST_SECOND, 1, spec.fps);
+    const int count = video ? qMax(1, recipe.frames) : 1;
+    const GstClockTime frameDuration = gst_util_uint64_scale_int(GST_SECOND, 1, recipe.fps);
     for (int i = 0; i < count; ++i) {
-        const int frame = video ? i : spec.frame;
-        const double progress = spec.frames > 1 ? double(frame) / (spec.frames - 1) : 0.0;
-        const QImage image = MediaScene::render(spec.scene, spec.night, spec.width, spec.height,
-                                                progress, spec.kind != Kind::Photo);
+        const int frame = video ? i : recipe.frame;
+        const double progress = recipe.frames > 1 ? double(frame) / (recipe.frames - 1) : 0.0;
+        const QImage image =
+            MediaScene::render(recipe.scene, recipe.night, recipe.width, recipe.height, progress,
+                               recipe.kind != Kind::Photo);
         GstBuffer *buffer = gst_buffer_new_memdup(image.constBits(), gsize(image.sizeInBytes()));
         GST_BUFFER_PTS(buffer) = GstClockTime(i) * frameDuration;
         GST_BUFFER_DURATION(buffer) = frameDuration;

@@ -11,7 +11,7 @@
 class MediaGenerator {
 public:
     enum class Kind { Photo, Video, Still };
-    struct Spec {
+    struct Recipe {
         Kind kind = Kind::Photo;
         int width = 640;
         int height = 360;
@@ -31,5 +31,5 @@ public:
     };
 
     // Writes the file to `path`. False, with `error` set, when GStreamer fails.
-    static bool generate(const Spec &spec, const QString &path, QString &error);
+    static bool generate(const Recipe &recipe, const QString &path, QString &error);
 };

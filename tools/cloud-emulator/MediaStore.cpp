@@ -88,13 +88,13 @@ quint32 sceneNumber(const QString &text)
 
 // "video/snapshot,t_0,f_jpg,w_0,h_0,m_fast": a frame of the video at t
 // milliseconds, as JPEG or PNG, scaled to w × h (0: keep; one of them: keep
-// the proportions). Empty error: `spec` is the still to serve.
-QString applySnapshot(const QString &process, MediaGenerator::Spec &spec)
+// the proportions). Empty error: `recipe` is the still to serve.
+QString applySnapshot(const QString &process, MediaGenerator::Recipe &recipe)
 {
     const QStringList parts = process.split(QLatin1Char(','));
     if (parts.first() != QLatin1String("video/snapshot"))
         return QStringLiteral("unsupported x-oss-process operation");
-    if (spec.kind != MediaGenerator::Kind::Video)
+    if (recipe.kind != MediaGenerator::Kind::Video)
         return QStringLiteral("the snapshot operation needs a video");
     qint64 at = 0;
     int width = 0;
@@ -124,18 +124,18 @@ QString applySnapshot(const QString &process, MediaGenerator::Spec &spec)
         if (!ok)
             return QStringLiteral("invalid snapshot parameter %1").arg(part);
     }
-    const int lastFrame = spec.frames - 1;
-    spec.frame = int(qMin<qint64>(lastFrame, at * spec.fps / 1000));
+    const int lastFrame = recipe.frames - 1;
+    recipe.frame = int(qMin<qint64>(lastFrame, at * recipe.fps / 1000));
     if (width > 0 && height == 0)
-        height = qMax(2, int(qint64(width) * spec.height / spec.width));
+        height = qMax(2, int(qint64(width) * recipe.height / recipe.width));
     if (height > 0 && width == 0)
-        width = qMax(2, int(qint64(height) * spec.width / spec.height));
+        width = qMax(2, int(qint64(height) * recipe.width / recipe.height));
     if (width > 0) {
-        spec.width = width;
-        spec.height = height;
+        recipe.width = width;
+        recipe.height = height;
     }
-    spec.kind = MediaGenerator::Kind::Still;
-    spec.png = png;
+    recipe.kind = MediaGenerator::Kind::Still;
+    recipe.png = png;
     return {};
 }
 
@@ -143,7 +143,7 @@ QString applySnapshot(const QString &process, MediaGenerator::Spec &spec)
 
 struct MediaStore::Job {
     QString key;
-    MediaGenerator::Spec spec;
+    MediaGenerator::Recipe recipe;
     QString target;
 };
 
@@ -169,7 +169,7 @@ public:
                                          .arg(m_job.target)
                                          .arg(QCoreApplication::applicationPid())
                                          .arg(counter++);
-                ok = MediaGenerator::generate(m_job.spec, part, error);
+                ok = MediaGenerator::generate(m_job.recipe, part, error);
                 if (ok && !QFile::rename(part, m_job.target) && !QFileInfo::exists(m_job.target)) {
                     ok = false;
                     error = QStringLiteral("cannot write %1").arg(m_job.target);
@@ -234,28 +234,28 @@ void MediaStore::setHdDelayMs(int milliseconds)
     m_startHdDelayMs = m_hdDelayMs = qBound(0, milliseconds, MaxHdDelayMs);
 }
 
-QString MediaStore::cachePath(const MediaGenerator::Spec &spec) const
+QString MediaStore::cachePath(const MediaGenerator::Recipe &recipe) const
 {
-    return m_folder + QLatin1Char('/') + spec.key() + QLatin1Char('.') + spec.extension();
+    return m_folder + QLatin1Char('/') + recipe.key() + QLatin1Char('.') + recipe.extension();
 }
 
-std::optional<MediaGenerator::Spec> MediaStore::recordSpec(const CloudModel::Device &device,
-                                                           const QJsonObject &record, bool hd) const
+std::optional<MediaGenerator::Recipe>
+MediaStore::recordSpec(const CloudModel::Device &device, const QJsonObject &record, bool hd) const
 {
     const QString path = urlPath(record.value(QStringLiteral("filePath")).toString());
     const QString name = path.section(QLatin1Char('/'), -1);
-    MediaGenerator::Spec spec;
+    MediaGenerator::Recipe recipe;
     if (isVideoName(name)) {
-        spec.kind = MediaGenerator::Kind::Video;
+        recipe.kind = MediaGenerator::Kind::Video;
         const QSize size = hd ? HdVideoSize : VideoSize;
-        spec.width = size.width();
-        spec.height = size.height();
-        spec.fps = VideoFps;
-        spec.frames = VideoFrames;
+        recipe.width = size.width();
+        recipe.height = size.height();
+        recipe.fps = VideoFps;
+        recipe.frames = VideoFrames;
     } else if (isPhotoName(name)) {
         const QSize size = hd ? HdPhotoSize : PhotoSize;
-        spec.width = size.width();
-        spec.height = size.height();
+        recipe.width = size.width();
+        recipe.height = size.height();
     } else {
         return std::nullopt;
     }
@@ -267,14 +267,15 @@ std::optional<MediaGenerator::Spec> MediaStore::recordSpec(const CloudModel::Dev
                              : number.toString();
     if (numberText.isEmpty())
         numberText = record.value(QStringLiteral("id")).toVariant().toString();
-    spec.title = hd ? name + QStringLiteral("  HD") : name;
-    spec.caption = QStringLiteral("%1   %2   #%3")
-                       .arg(captureTime.isEmpty() ? QStringLiteral("no capture time") : captureTime,
-                            cameraName.isEmpty() ? device.imei : cameraName, numberText);
+    recipe.title = hd ? name + QStringLiteral("  HD") : name;
+    recipe.caption =
+        QStringLiteral("%1   %2   #%3")
+            .arg(captureTime.isEmpty() ? QStringLiteral("no capture time") : captureTime,
+                 cameraName.isEmpty() ? device.imei : cameraName, numberText);
     // The HD copy is the same picture, larger.
-    spec.scene = sceneNumber(device.imei + QLatin1Char('/') + path);
-    spec.night = capturedAtNight(captureTime);
-    return spec;
+    recipe.scene = sceneNumber(device.imei + QLatin1Char('/') + path);
+    recipe.night = capturedAtNight(captureTime);
+    return recipe;
 }
 
 MediaStore::Located MediaStore::locate(const ApiRequest &request) const
@@ -297,13 +298,13 @@ MediaStore::Located MediaStore::locate(const ApiRequest &request) const
                         urlPath(hdPathOf(record)) == request.path;
         if (!sd && !hd)
             continue;
-        const std::optional<MediaGenerator::Spec> spec = recordSpec(*device, record, hd);
-        if (!spec)
+        const std::optional<MediaGenerator::Recipe> recipe = recordSpec(*device, record, hd);
+        if (!recipe)
             return located;
-        located.spec = *spec;
+        located.recipe = *recipe;
         const QString process = request.queryItem(SnapshotQuery);
         if (request.hasQueryItem(SnapshotQuery)) {
-            const QString error = applySnapshot(process, located.spec);
+            const QString error = applySnapshot(process, located.recipe);
             if (!error.isEmpty()) {
                 located.status = 400;
                 located.error = error;
@@ -377,10 +378,10 @@ HttpReply MediaStore::rangeReply(const ApiRequest &request, qint64 size,
     return reply;
 }
 
-void MediaStore::serveCached(const ApiRequest &request, const MediaGenerator::Spec &spec,
+void MediaStore::serveCached(const ApiRequest &request, const MediaGenerator::Recipe &recipe,
                              const Responder &respond) const
 {
-    QFile file(cachePath(spec));
+    QFile file(cachePath(recipe));
     if (!file.open(QIODevice::ReadOnly)) {
         respond(HttpReply::text(500, QStringLiteral("the file cannot be read")));
         return;
@@ -391,7 +392,7 @@ void MediaStore::serveCached(const ApiRequest &request, const MediaGenerator::Sp
             file.seek(offset);
             return file.read(length);
         },
-        spec.contentType()));
+        recipe.contentType()));
 }
 
 void MediaStore::fetch(const ApiRequest &request, Responder respond)
@@ -414,25 +415,25 @@ void MediaStore::fetch(const ApiRequest &request, Responder respond)
         respond(HttpReply::text(located.status, located.error));
         return;
     }
-    if (QFileInfo::exists(cachePath(located.spec))) {
-        serveCached(request, located.spec, respond);
+    if (QFileInfo::exists(cachePath(located.recipe))) {
+        serveCached(request, located.recipe, respond);
         return;
     }
-    const QString key = located.spec.key();
-    m_waiters[key].append([this, request, spec = located.spec, respond](bool ok,
-                                                                        const QString &error) {
+    const QString key = located.recipe.key();
+    m_waiters[key].append([this, request, recipe = located.recipe, respond](bool ok,
+                                                                            const QString &error) {
         if (ok)
-            serveCached(request, spec, respond);
+            serveCached(request, recipe, respond);
         else
             respond(
                 HttpReply::text(500, QStringLiteral("the file could not be drawn: %1").arg(error)));
     });
-    enqueue(located.spec, true);
+    enqueue(located.recipe, true);
 }
 
-void MediaStore::enqueue(const MediaGenerator::Spec &spec, bool urgent)
+void MediaStore::enqueue(const MediaGenerator::Recipe &recipe, bool urgent)
 {
-    m_pool.start(new Worker(this, Job{spec.key(), spec, cachePath(spec)}), urgent ? 1 : 0);
+    m_pool.start(new Worker(this, Job{recipe.key(), recipe, cachePath(recipe)}), urgent ? 1 : 0);
 }
 
 bool MediaStore::claim(const QString &key)
@@ -482,13 +483,13 @@ void MediaStore::finished(const QString &key, bool claimed, bool drawn, bool ok,
 
 void MediaStore::prepare(const QStringList &imeis)
 {
-    QList<MediaGenerator::Spec> missing;
+    QList<MediaGenerator::Recipe> missing;
     QSet<QString> keys;
-    auto want = [&](const MediaGenerator::Spec &spec) {
-        const QString key = spec.key();
-        if (!keys.contains(key) && !QFileInfo::exists(cachePath(spec))) {
+    auto want = [&](const MediaGenerator::Recipe &recipe) {
+        const QString key = recipe.key();
+        if (!keys.contains(key) && !QFileInfo::exists(cachePath(recipe))) {
             keys.insert(key);
-            missing.append(spec);
+            missing.append(recipe);
         }
     };
     for (const QString &imei : imeis) {
@@ -499,12 +500,13 @@ void MediaStore::prepare(const QStringList &imeis)
             for (const bool hd : {false, true}) {
                 if (hd && record.value(QStringLiteral("hasHd")).toInt() != 1)
                     continue;
-                const std::optional<MediaGenerator::Spec> spec = recordSpec(*device, record, hd);
-                if (!spec)
+                const std::optional<MediaGenerator::Recipe> recipe =
+                    recordSpec(*device, record, hd);
+                if (!recipe)
                     continue;
-                want(*spec);
+                want(*recipe);
                 // The gallery's thumbnail of a video is its first frame.
-                MediaGenerator::Spec still = *spec;
+                MediaGenerator::Recipe still = *recipe;
                 if (!hd &&
                     applySnapshot(QStringLiteral("video/snapshot,t_0,f_jpg,w_0,h_0,m_fast"), still)
                         .isEmpty())
@@ -532,8 +534,8 @@ void MediaStore::prepare(const QStringList &imeis)
     m_prepareFiles = int(missing.size());
     m_prepareLeft = keys;
     m_prepareClock.start();
-    for (const MediaGenerator::Spec &spec : std::as_const(missing))
-        enqueue(spec, false);
+    for (const MediaGenerator::Recipe &recipe : std::as_const(missing))
+        enqueue(recipe, false);
 }
 
 void MediaStore::requestHd(const QString &imei, const QJsonObject &record)
@@ -543,8 +545,8 @@ void MediaStore::requestHd(const QString &imei, const QJsonObject &record)
     ++m_pendingHd;
     // Drawn now, so that it is there when it appears.
     if (const CloudModel::Device *device = m_model.device(imei)) {
-        if (const std::optional<MediaGenerator::Spec> spec = recordSpec(*device, record, true))
-            enqueue(*spec, false);
+        if (const std::optional<MediaGenerator::Recipe> recipe = recordSpec(*device, record, true))
+            enqueue(*recipe, false);
     }
     QTimer::singleShot(m_hdDelayMs, this, [this, imei, id, generation] {
         if (generation != m_generation)

@@ -73,7 +73,7 @@ public:
 
 private:
     struct Located {
-        MediaGenerator::Spec spec;
+        MediaGenerator::Recipe recipe;
         int status = 200; // or the error a request for it gets
         QString error;
     };
@@ -81,12 +81,12 @@ private:
     class Worker;
 
     Located locate(const ApiRequest &request) const;
-    std::optional<MediaGenerator::Spec> recordSpec(const CloudModel::Device &device,
-                                                   const QJsonObject &record, bool hd) const;
-    QString cachePath(const MediaGenerator::Spec &spec) const;
-    void serveCached(const ApiRequest &request, const MediaGenerator::Spec &spec,
+    std::optional<MediaGenerator::Recipe> recordSpec(const CloudModel::Device &device,
+                                                     const QJsonObject &record, bool hd) const;
+    QString cachePath(const MediaGenerator::Recipe &recipe) const;
+    void serveCached(const ApiRequest &request, const MediaGenerator::Recipe &recipe,
                      const Responder &respond) const;
-    void enqueue(const MediaGenerator::Spec &spec, bool urgent);
+    void enqueue(const MediaGenerator::Recipe &recipe, bool urgent);
     // Called by the workers, on their threads.
     bool claim(const QString &key);
     void release(const QString &key);
