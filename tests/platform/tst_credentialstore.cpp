@@ -194,6 +194,28 @@ class TestCredentialStore : public QObject {
         QVERIFY(settings.sync());
     }
 
+    // The first token stored under the store's service, then a sign-out from `marker`
+    // that the keyring never confirmed. False, with the reason in `error`, when the
+    // token could not be stored.
+    bool storeThenSignOutUnconfirmed(const QString &marker, QString *error)
+    {
+        bool ok = false;
+        writeNow(m_firstToken, &ok, error);
+        if (!ok)
+            return false;
+        // On a loaded machine the keyring may confirm the write only after the
+        // store stopped waiting; that late confirmation clears any marker, so
+        // the marker planted here must come after it.
+        settle();
+        AppSettings settings;
+        settings.setSignedOutOrigin(store.serviceName(), marker);
+        if (!settings.sync()) {
+            *error = QStringLiteral("the sign-out marker could not be written");
+            return false;
+        }
+        return true;
+    }
+
     static bool secretServicePresent()
     {
         const QDBusConnection bus = QDBusConnection::sessionBus();
@@ -546,15 +568,8 @@ private Q_SLOTS:
         QFETCH(QString, marker);
         QFETCH(bool, restored);
         QVERIFY(secretServicePresent());
-        bool ok = false;
         QString error;
-        writeNow(m_firstToken, &ok, &error);
-        QVERIFY2(ok, qPrintable(error));
-        // On a loaded machine the keyring may confirm the write only after the
-        // store stopped waiting; that late confirmation clears any marker, so
-        // the marker planted here must come after it.
-        settle();
-        plantMarker(store.serviceName(), marker);
+        QVERIFY2(storeThenSignOutUnconfirmed(marker, &error), qPrintable(error));
 
         store.resetForTests(store.serviceName());
         QString read;
@@ -597,10 +612,7 @@ private Q_SLOTS:
         QVERIFY2(ok, qPrintable(error));
         settle();
         store.resetForTests(signedOut);
-        writeNow(m_firstToken, &ok, &error);
-        QVERIFY2(ok, qPrintable(error));
-        settle();
-        plantMarker(signedOut, marker);
+        QVERIFY2(storeThenSignOutUnconfirmed(marker, &error), qPrintable(error));
 
         // The other program reads its token, signs out and in again.
         const QJsonObject result = runClientHere(other, m_secondToken, m_secondToken);
@@ -636,10 +648,7 @@ private Q_SLOTS:
         QVERIFY(secretServicePresent());
         bool ok = false;
         QString error;
-        writeNow(m_firstToken, &ok, &error);
-        QVERIFY2(ok, qPrintable(error));
-        settle();
-        plantMarker(store.serviceName(), cloudOrigin);
+        QVERIFY2(storeThenSignOutUnconfirmed(cloudOrigin, &error), qPrintable(error));
 
         store.resetForTests(store.serviceName());
         QString read = QStringLiteral("unchanged");
