@@ -1,5 +1,7 @@
 #include "EmulatorProcess.h"
 
+#include "TestChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -59,6 +61,7 @@ bool EmulatorProcess::launch(int timeoutMs)
     // Diagnostics go straight to the test's output, so that a full pipe can
     // never stall the emulator.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithTheTest(*m_process);
     QStringList arguments{
         QStringLiteral("--port"),           QStringLiteral("0"),
         QStringLiteral("--port-file"),      m_dir.filePath(QStringLiteral("port")),

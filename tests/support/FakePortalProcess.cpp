@@ -1,5 +1,7 @@
 #include "FakePortalProcess.h"
 
+#include "TestChildProcess.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -29,6 +31,7 @@ QString FakePortalProcess::freshServiceName()
 bool FakePortalProcess::start(const QString &service, const QString &shape, uint value)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithTheTest(m_process);
     m_process.start(QStringLiteral(ZZ_FAKE_PORTAL_PATH), {service, shape, QString::number(value)});
     if (!m_process.waitForStarted(StartWaitMs)) {
         m_error = m_process.errorString();

@@ -1,5 +1,7 @@
 #include "RtspStandInProcess.h"
 
+#include "TestChildProcess.h"
+
 #include <QDeadlineTimer>
 
 RtspStandInProcess::~RtspStandInProcess()
@@ -12,6 +14,7 @@ bool RtspStandInProcess::start(const QString &program)
     stop();
     m_error.clear();
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithTheTest(m_process);
     m_process.start(program, {});
     if (!m_process.waitForStarted()) {
         m_error = QStringLiteral("the RTSP stand-in did not start: ") + m_process.errorString();
