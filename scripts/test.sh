@@ -28,9 +28,14 @@ export XDG_CACHE_HOME="$sandbox/home/.cache"
 export QT_QPA_PLATFORM=xcb
 export ZZ_NPM_CACHE_DIR="$root/build/npm"
 
+status=0
 dbus-run-session -- bash -c '
     set -euo pipefail
     echo -n "zeroziz-tests" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
     xvfb-run -a -s "-screen 0 1920x1080x24" \
         ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
-' bash "$dir"
+' bash "$dir" || status=$?
+if [ "$status" -ne 0 ]; then
+    "$root/scripts/failed-tests.sh" "$dir" >&2 || true
+fi
+exit "$status"
