@@ -174,19 +174,51 @@ Page {
 
                         // The photograph behind the card, blurred and cut to its corners.
                         FrostedGlass {
+                            id: glass
                             objectName: "loginGlass"
                             anchors.fill: parent
                             source: "images/forest_bg.jpg"
                             radius: 24
                             // The window's scrim lies over the photograph behind the card too.
                             tint: AppPalette.colors.photoScrim
-                            photoRect: {
-                                // Dependencies: anything that moves the card in the window.
-                                void [flick.contentY, container.y, content.x, card.y, card.width,
-                                      card.height, screen.width, screen.height]
+
+                            // Laid once the layout has settled. A binding would read the
+                            // card's place in the middle of a layout pass that is still
+                            // moving it, see itself change, and stop at a stale place.
+                            function place() {
                                 const painted = photo.paintedRect
                                 const at = card.mapFromItem(backdrop, painted.x, painted.y)
-                                return Qt.rect(at.x, at.y, painted.width, painted.height)
+                                photoRect = Qt.rect(at.x, at.y, painted.width, painted.height)
+                            }
+                            // Several moves in one pass are laid once. (The lint of Qt 6.4
+                            // takes Qt.callLater for a property.)
+                            function placeLater() {
+                                Qt.callLater(glass.place) // qmllint disable type
+                            }
+
+                            Component.onCompleted: placeLater()
+                            // Anything that moves the card in the window, or the photograph.
+                            Connections {
+                                target: flick
+                                function onContentYChanged() { glass.placeLater() }
+                            }
+                            Connections {
+                                target: container
+                                function onYChanged() { glass.placeLater() }
+                            }
+                            Connections {
+                                target: content
+                                function onXChanged() { glass.placeLater() }
+                            }
+                            Connections {
+                                target: card
+                                function onYChanged() { glass.placeLater() }
+                                function onWidthChanged() { glass.placeLater() }
+                                function onHeightChanged() { glass.placeLater() }
+                            }
+                            Connections {
+                                target: photo
+                                function onPaintedRectChanged() { glass.placeLater() }
                             }
                         }
                         Rectangle {

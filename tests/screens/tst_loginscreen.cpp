@@ -335,6 +335,8 @@ void TestLoginScreen::cardGlassLiesOnThePhoto()
 {
     QFETCH(QSize, size);
     QFETCH(bool, scrolled);
+    // A glass that lost track of the card says so only in a warning.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
     storeHistory({Demo});
     QVERIFY(openLogin());
     QQuickWindow *window = m_driver.window();
