@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+
 AppRoot::AppRoot()
     : m_appearance(std::make_unique<SystemAppearance>()),
       m_theme(std::make_unique<ThemeProvider>(m_appearance.get())),
@@ -52,8 +54,11 @@ AppRoot::AppRoot()
     });
     // The first OpenGL context of a process loads the driver (with a software renderer, a
     // compiler too), which the window would otherwise do on this thread once its QML is
-    // compiled; a worker does it while the QML compiles. Later contexts find it loaded.
-    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
+    // compiled; a worker does it while the QML compiles. Later contexts find it loaded, so
+    // only the first root of the process (tests build many) takes a context on a worker.
+    static std::atomic_bool driverLoading{false};
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL &&
+        !driverLoading.exchange(true))
         m_graphicsDriver = std::async(std::launch::async, [] {
             QOpenGLContext context;
             context.create();
