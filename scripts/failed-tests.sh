@@ -5,26 +5,51 @@
 # A long run's output is often cut in the middle, where a failure printed at its own place is
 # lost.
 # Usage: scripts/failed-tests.sh BUILD_DIR
+#        scripts/failed-tests.sh --exit-crashes-only BUILD_DIR
+#   (the failed tests whose every case passed and that crashed after the last, one a line)
 set -uo pipefail
+only_exit_crashes=0
+if [ "${1:-}" = --exit-crashes-only ]; then
+    only_exit_crashes=1
+    shift
+fi
 dir=$1
 log="$dir/Testing/Temporary/LastTest.log"
 failed="$dir/Testing/Temporary/LastTestsFailed.log"
 [ -f "$log" ] && [ -f "$failed" ] || exit 0
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The test's section of the log: from its "Testing: NAME" line to its end time.
+section() {
+    awk -v name="$1" '
+        $0 ~ ("Testing: " name "$") { inside = 1; next }
+        inside && $0 ~ ("^\"" name "\" end time") { exit }
+        inside { print }
+    ' "$log"
+}
+
 while IFS=: read -r _ name; do
     [ -n "$name" ] || continue
+    if [ "$only_exit_crashes" = 1 ]; then
+        text=$(section "$name")
+        # QtTest names no test function for a crash after the last one.
+        if grep -Eq '^Totals: [0-9]+ passed, 0 failed' <<<"$text" &&
+            grep -A1 '^Received signal' <<<"$text" | grep -q '\[Non-test\] function time' &&
+            ! grep -Eq '^(FAIL!|QFATAL)' <<<"$text"; then
+            echo "$name"
+        fi
+        continue
+    fi
     echo "===== $name ====="
-    awk -v name="$name" -v root="$root" '
+    section "$name" | awk -v root="$root" '
         function flush() {
             if (block != "" && keep)
                 printf "%s", block
             block = ""; keep = 0
         }
-        # The test'"'"'s section of the log: from its "Testing: NAME" line to its end time.
-        $0 ~ ("Testing: " name "$") { inside = 1; next }
-        !inside { next }
-        $0 ~ ("^\"" name "\" end time") { flush(); exit }
-        /^(FAIL!|XPASS|   Loc:|QFATAL)/ { print; next }
+        END { flush() }
+        /^(FAIL!|XPASS|QFATAL)/ { print; failing = 1; next }
+        /^   Loc:/ { if (failing) print; failing = 0; next }
+        { failing = 0 }
         /^Received signal/ { print; getline; print; next }
         /^Thread [0-9]+ / { flush(); block = $0 "\n"; frames = 0; next }
         block != "" && /^#[0-9]+ / {
@@ -37,5 +62,5 @@ while IFS=: read -r _ name; do
                 block = block line "\n"
             next
         }
-    ' "$log"
+    ' | if command -v c++filt >/dev/null; then c++filt; else cat; fi
 done <"$failed"

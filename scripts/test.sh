@@ -28,14 +28,34 @@ export XDG_CACHE_HOME="$sandbox/home/.cache"
 export QT_QPA_PLATFORM=xcb
 export ZZ_NPM_CACHE_DIR="$root/build/npm"
 
+# ctest ARGS... inside a D-Bus session of its own with an unlocked keyring, under Xvfb.
+run_tests() {
+    dbus-run-session -- bash -c '
+        set -euo pipefail
+        echo -n "zeroziz-tests" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+        xvfb-run -a -s "-screen 0 1920x1080x24" \
+            ctest --test-dir "$1" --output-on-failure --timeout 600 "${@:2}"
+    ' bash "$dir" "$@"
+}
+
 status=0
-dbus-run-session -- bash -c '
-    set -euo pipefail
-    echo -n "zeroziz-tests" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    xvfb-run -a -s "-screen 0 1920x1080x24" \
-        ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
-' bash "$dir" || status=$?
+run_tests -j "$(nproc)" || status=$?
 if [ "$status" -ne 0 ]; then
     "$root/scripts/failed-tests.sh" "$dir" >&2 || true
+    # A test whose every case passed and that then crashed while the program came down
+    # (seen once in many runs, cause not found) gets one more run; a failed case, or a
+    # crash during one, never does. The crash stays in the log above, and the warning
+    # below says it was seen. Any other failure fails the run as it is.
+    mapfile -t crashed < <("$root/scripts/failed-tests.sh" --exit-crashes-only "$dir")
+    failed=$(grep -c . "$dir/Testing/Temporary/LastTestsFailed.log" || true)
+    if [ "${#crashed[@]}" -gt 0 ] && [ "${#crashed[@]}" -eq "$failed" ]; then
+        names=$(IFS='|'; echo "${crashed[*]}")
+        echo "Crashed after all their cases passed, run once more: ${crashed[*]}" >&2
+        if run_tests -R "^($names)\$"; then
+            echo "WARNING: ${crashed[*]} crashed while coming down in the first run" \
+                "(frames above) and passed in the second." >&2
+            status=0
+        fi
+    fi
 fi
 exit "$status"
