@@ -19,6 +19,8 @@ Item {
         return ResponsiveLayout.isDesktop(Window.width) ? "desktop" : "mobile"
     }
     readonly property Item current: loader.item as Item
+    // What the home layout keeps clear of the messages.
+    readonly property real snackClearance: (loader.item as MapScreen)?.snackClearance ?? 0
 
     objectName: "authWrapper"
 

@@ -99,11 +99,15 @@ ApplicationWindow {
             objectName: "pageStack"
             anchors.fill: parent
             initialItem: AuthWrapper {
+                id: gate
                 onRouteRequested: route => window.openRoute(route)
             }
         }
 
-        SnackHost {}
+        SnackHost {
+            // Only over the home layout: a page pushed over it has a bottom of its own.
+            bottomInset: stack.depth === 1 ? gate.snackClearance : 0
+        }
     }
 
     Component {

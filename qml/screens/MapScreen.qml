@@ -16,6 +16,10 @@ Page {
 
     signal routeRequested(string route)
 
+    // The messages shown over this screen keep clear of the wide button below them.
+    readonly property real snackClearance: showListButton.visible
+                                           ? showListButton.height + showListButton.anchors.bottomMargin
+                                           : 0
     property bool satellite: false
     // The map controller.
     readonly property MapView mapView: mapContent.view

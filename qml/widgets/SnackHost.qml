@@ -8,6 +8,9 @@ import Zeroziz
 Item {
     id: host
 
+    // Kept clear at the bottom of the window: a control of the page under the message that
+    // the user may want while it shows.
+    property real bottomInset: 0
     // What is on screen; kept while the message fades out.
     property string shownText
     property string shownKind: "default"
@@ -30,7 +33,7 @@ Item {
     anchors.left: parent.left
     anchors.right: parent.right
     anchors.bottom: parent.bottom
-    height: bar.height + 24
+    height: bar.height + 24 + bottomInset
     z: 100
 
     Connections {
@@ -44,7 +47,7 @@ Item {
         objectName: "snackBar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: SnackQueue.visible ? 16 : 0
+        anchors.bottomMargin: host.bottomInset + (SnackQueue.visible ? 16 : 0)
         width: Math.min(host.width - 32, Math.max(message.implicitWidth + 48, 320), 640)
         height: message.implicitHeight + 28
         radius: 8

@@ -473,9 +473,13 @@ void TestMapScreen::addedCameraShowsOnTheMapAndInTheSheet()
     QVERIFY(waitForPage(QStringLiteral("authWrapper")));
 
     QTRY_VERIFY(markerImeis().contains(Unbound));
-    // The message of the bind lies over the wide button until it has gone.
-    m_driver.clearSnacks();
-    QTRY_VERIFY(!shown(QStringLiteral("snackBar")));
+    // The message of the bind shows above the wide button, which takes a click meanwhile.
+    QQuickItem *bar = shown(QStringLiteral("snackBar"));
+    QVERIFY(bar);
+    QQuickItem *button = shown(QStringLiteral("showCameraListButton"));
+    QVERIFY(button);
+    QTRY_VERIFY(sceneRect(bar).bottom() <= sceneRect(button).top());
+    QVERIFY(bar->isVisible());
     QVERIFY(openSheet());
     QTRY_VERIFY(sheetImeis().contains(Unbound));
     QCOMPARE(sheetImeis(), cameraImeis());
