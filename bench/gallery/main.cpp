@@ -11,6 +11,7 @@
 #include "EmulatorProcess.h"
 #include "EventLoopWait.h"
 #include "FrameClock.h"
+#include "ScreenDriver.h"
 #include "ServiceTestSetup.h"
 #include "cameras/CameraTask.h"
 #include "gallery/MediaListModel.h"
@@ -128,20 +129,6 @@ void click(QWindow *window, QPointF at)
         event.setTimestamp(eventTimestamp());
         QGuiApplication::sendEvent(window, &event);
     }
-}
-
-QQuickItem *visibleNamed(QQuickItem *scope, const QString &name)
-{
-    if (!scope || !scope->isVisible())
-        return nullptr;
-    if (scope->objectName() == name)
-        return scope;
-    const QList<QQuickItem *> children = scope->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = visibleNamed(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // Wheel notches every 16 ms with the clock recording, until `enough` or `timeoutMs`.
@@ -281,14 +268,14 @@ int main(int argc, char *argv[])
         QQuickItem *grid = nullptr;
         MediaListModel *model = nullptr;
         const auto loaded = [&] {
-            grid = visibleNamed(gallery, QStringLiteral("cloudGrid"));
+            grid = findVisible(gallery, QStringLiteral("cloudGrid"));
             model = grid ? grid->property("mediaModel").value<MediaListModel *>() : nullptr;
             return model && !gallery->property("loading").toBool() ? model->recordCount() : 0;
         };
         // The pictures in view have arrived (or failed), or a while has passed.
         const auto settle = [&] {
             EventLoopWait::until(
-                [&] { return !visibleNamed(gallery, QStringLiteral("thumbnailLoading")); }, 30000);
+                [&] { return !findVisible(gallery, QStringLiteral("thumbnailLoading")); }, 30000);
             EventLoopWait::pause(300);
         };
         if (!EventLoopWait::until([&] { return loaded() == PageSize; }, 30000))
@@ -304,7 +291,7 @@ int main(int argc, char *argv[])
             const bool reached = scrollUntil(
                 view, clock,
                 [&] {
-                    more = visibleNamed(gallery, QStringLiteral("loadMoreButton"));
+                    more = findVisible(gallery, QStringLiteral("loadMoreButton"));
                     if (!more || !more->isEnabled())
                         return false;
                     const QPointF at = more->mapToScene(QPointF(more->width() / 2, 0));
@@ -317,7 +304,7 @@ int main(int argc, char *argv[])
             const int before = loaded();
             // Wheel flings still running would carry the button away under the click.
             EventLoopWait::pause(400);
-            more = visibleNamed(gallery, QStringLiteral("loadMoreButton"));
+            more = findVisible(gallery, QStringLiteral("loadMoreButton"));
             if (!more)
                 continue;
             click(&view, more->mapToScene(QPointF(more->width() / 2, more->height() / 2)));

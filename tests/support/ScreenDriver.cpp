@@ -27,20 +27,6 @@ Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 
 namespace {
 
-QQuickItem *findVisible(QQuickItem *scope, const QString &objectName)
-{
-    if (!scope || !scope->isVisible())
-        return nullptr;
-    if (scope->objectName() == objectName)
-        return scope;
-    const QList<QQuickItem *> children = scope->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findVisible(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem *findAny(QQuickItem *scope, const QString &objectName)
 {
     if (!scope)
@@ -69,6 +55,20 @@ bool waitForStored(const std::function<void(QObject *, std::function<void(bool)>
 }
 
 } // namespace
+
+QQuickItem *findVisible(QQuickItem *scope, const QString &objectName)
+{
+    if (!scope || !scope->isVisible())
+        return nullptr;
+    if (scope->objectName() == objectName)
+        return scope;
+    const QList<QQuickItem *> children = scope->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findVisible(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
 
 QQuickItem *findItem(QQuickWindow *window, const QString &objectName)
 {

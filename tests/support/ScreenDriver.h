@@ -90,6 +90,9 @@ private:
 
 // Any item named `objectName` in the window, shown or not.
 QQuickItem *findItem(QQuickWindow *window, const QString &objectName);
+// The first visible item named `objectName` under `scope` (itself included), in the scene's
+// order; none under a hidden item.
+QQuickItem *findVisible(QQuickItem *scope, const QString &objectName);
 
 // A property of a QML object as text, for comparisons in tests.
 QString textOf(const QObject *object, const char *property = "text");
