@@ -2,7 +2,9 @@
 # Installs what is missing, builds the debug configuration, checks the QML with
 # qmllint and runs every test under a virtual display, inside a private D-Bus
 # session with an unlocked keyring and a throw-away home, so no test touches
-# the user's own settings.
+# the user's own settings. Window tests get a display, home and keyring each
+# (tests/support/window-session.sh) and run in parallel with the rest.
+# Usage: scripts/test.sh [CTEST_ARG...]   e.g. -L unit, -R gallery, -j 4
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -39,7 +41,7 @@ run_tests() {
 }
 
 status=0
-run_tests -j "$(nproc)" || status=$?
+run_tests -j "$(nproc)" "$@" || status=$?
 if [ "$status" -ne 0 ]; then
     "$root/scripts/failed-tests.sh" "$dir" >&2 || true
     # A test whose every case passed and that then crashed while the program came down

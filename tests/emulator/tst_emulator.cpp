@@ -68,6 +68,7 @@ private Q_SLOTS:
     void injectsFaults_data();
     void injectsFaults();
     void faultCountRunsOut();
+    void heldAnswerWaitsForRelease();
     void logsOperationRequests();
 
 private:
@@ -662,6 +663,48 @@ void TestEmulator::faultCountRunsOut()
     QCOMPARE(finish(slow).error, QNetworkReply::OperationCanceledError);
     m_emulator.clearFaults();
     QVERIFY(!login().isEmpty());
+}
+
+// A held request reaches the model only when it is released, and holds back nothing else.
+void TestEmulator::heldAnswerWaitsForRelease()
+{
+    const QString token = login();
+    const QString path = QStringLiteral("/apiAppCamera/updateNameCamera");
+    const QString imei = QStringLiteral("861234056000101");
+    QVERIFY2(m_emulator.hold(path), qPrintable(m_emulator.lastError()));
+
+    QNetworkRequest request(m_emulator.url(path));
+    request.setSslConfiguration(m_emulator.sslConfiguration());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    request.setRawHeader("token", token.toUtf8());
+    QNetworkReply *held = m_network.post(
+        request, json({{QStringLiteral("imei"), imei}, {QStringLiteral("cameraName"), "Held"}}));
+    QTRY_COMPARE(m_emulator.heldCount(path), 1);
+    QCOMPARE(m_emulator.requestsTo(path).size(), 1);
+    QVERIFY(!held->isFinished());
+    QCOMPARE(m_emulator.device(imei)
+                 .value(QStringLiteral("camera"))
+                 .toObject()
+                 .value(QStringLiteral("cameraName"))
+                 .toString(),
+             QStringLiteral("Ridge Trail North"));
+    // The hold was for one request: the next one of the path answers at once.
+    QCOMPARE(post(path, {{QStringLiteral("imei"), imei}, {QStringLiteral("cameraName"), "Next"}},
+                  token)
+                 .code(),
+             200);
+
+    QCOMPARE(m_emulator.release(path), 1);
+    const Result result = finish(held);
+    QCOMPARE(result.code(), 200);
+    QCOMPARE(m_emulator.device(imei)
+                 .value(QStringLiteral("camera"))
+                 .toObject()
+                 .value(QStringLiteral("cameraName"))
+                 .toString(),
+             QStringLiteral("Held"));
+    QCOMPARE(m_emulator.heldCount(path), 0);
+    QCOMPARE(m_emulator.release(), 0);
 }
 
 void TestEmulator::logsOperationRequests()

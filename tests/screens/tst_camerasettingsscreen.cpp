@@ -5,6 +5,7 @@
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
 #include "ConfigScreenTestCase.h"
+#include "TestShard.h"
 #include "l10n/AppLocalizations.h"
 #include "settings/MaintenanceCommand.h"
 #include "theme/AppColorScheme.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void renameOnlyWhenTheNameChanged();
     void saveFailureKeepsTheEdits_data();
     void saveFailureKeepsTheEdits();
+    void leavingWhileTheSaveIsAnsweredShowsNothing_data();
+    void leavingWhileTheSaveIsAnsweredShowsNothing();
     void loadFailures_data();
     void loadFailures();
     void confirmationsAnswerNo_data();
@@ -526,6 +529,29 @@ void TestCameraSettingsScreen::saveFailureKeepsTheEdits_data()
     QTest::newRow("no answer in time") << QJsonObject{{"delayMs", 12500}} << "Save failed: ";
 }
 
+void TestCameraSettingsScreen::leavingWhileTheSaveIsAnsweredShowsNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("settings") << SavePath;
+    // The camera list reloads after the settings were stored, before the page closes.
+    QTest::newRow("reload") << ListPath;
+}
+
+// Back while the cloud has not answered yet: the answer, when it comes, shows nothing and
+// runs nothing against the page that is gone.
+void TestCameraSettingsScreen::leavingWhileTheSaveIsAnsweredShowsNothing()
+{
+    QFETCH(QString, path);
+    QVERIFY(openSettings(Ridge));
+    QVERIFY(chooseOption(item("pirSensitivityChoice"), 2));
+    QVERIFY(leaveDuringRequest(
+        path, [this] { return press(item("saveButton")); },
+        [this] {
+            m_driver.key(Qt::Key_Escape);
+            return waitForTopPage(QStringLiteral("authWrapper"));
+        }));
+}
+
 void TestCameraSettingsScreen::saveFailureKeepsTheEdits()
 {
     QFETCH(QJsonObject, fault);
@@ -962,5 +988,5 @@ void TestCameraSettingsScreen::screenshots()
                     }));
 }
 
-QTEST_MAIN(TestCameraSettingsScreen)
+ZZ_TEST_MAIN(TestCameraSettingsScreen)
 #include "tst_camerasettingsscreen.moc"

@@ -6,6 +6,7 @@
 // messages.
 #include "CameraPageTestCase.h"
 #include "DemoCameras.h"
+#include "TestShard.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
 #include "ui/SnackQueue.h"
@@ -812,5 +813,5 @@ void TestDesktopHome::controlsAreNamedByTheirLabels()
     QVERIFY(named("addCameraButton", "Add Camera"));
 }
 
-QTEST_MAIN(TestDesktopHome)
+ZZ_TEST_MAIN(TestDesktopHome)
 #include "tst_desktophome.moc"

@@ -6,6 +6,7 @@
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
 #include "ConfigScreenTestCase.h"
 #include "PositionSources.h"
+#include "TestShard.h"
 #include "l10n/AppLocalizations.h"
 #include "mapcontent/TiandituLayers.h"
 #include "ui/DevicePosition.h"
@@ -518,5 +519,5 @@ void TestLocationPickerScreen::screenshots()
     }));
 }
 
-QTEST_MAIN(TestLocationPickerScreen)
+ZZ_TEST_MAIN(TestLocationPickerScreen)
 #include "tst_locationpickerscreen.moc"

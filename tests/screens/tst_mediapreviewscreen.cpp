@@ -9,6 +9,7 @@
 #include "FakeFileManager.h"
 #include "MediaScreens.h"
 #include "OpenedUrls.h"
+#include "TestShard.h"
 #include "gallery/MediaListModel.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/FixedTexts.h"
@@ -622,5 +623,5 @@ void TestMediaPreviewScreen::screenshots()
     });
 }
 
-QTEST_MAIN(TestMediaPreviewScreen)
+ZZ_TEST_MAIN(TestMediaPreviewScreen)
 #include "tst_mediapreviewscreen.moc"

@@ -9,6 +9,7 @@
 // With ZZ_SCREENSHOT_DIR set, screenshots of every page are written there.
 #include "FileDialogDriver.h"
 #include "ScreenTestCase.h"
+#include "TestShard.h"
 #include "app/AppVersion.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/AppSettings.h"
@@ -1353,5 +1354,5 @@ void TestProfileScreens::screenshots()
     shoot("desktop-profile-signed-out-1280x800-light-en");
 }
 
-QTEST_MAIN(TestProfileScreens)
+ZZ_TEST_MAIN(TestProfileScreens)
 #include "tst_profilescreens.moc"

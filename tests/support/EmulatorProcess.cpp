@@ -364,6 +364,34 @@ bool EmulatorProcess::setFault(const QJsonObject &fault)
     return postControl(QStringLiteral("setFault"), QStringLiteral("/__emulator/faults"), fault);
 }
 
+bool EmulatorProcess::hold(const QString &path, int count)
+{
+    return setFault(QJsonObject{{QStringLiteral("path"), path},
+                                {QStringLiteral("hold"), true},
+                                {QStringLiteral("count"), count}});
+}
+
+int EmulatorProcess::heldCount(const QString &path)
+{
+    const QJsonObject held = getControl(QStringLiteral("/__emulator/held"), "heldCount");
+    return held.value(QStringLiteral("held")).toObject().value(path).toInt();
+}
+
+int EmulatorProcess::release(const QString &path)
+{
+    QJsonObject body;
+    if (!path.isEmpty())
+        body.insert(QStringLiteral("path"), path);
+    const Reply reply =
+        call("POST", QStringLiteral("/__emulator/release"),
+             QJsonDocument(body).toJson(QJsonDocument::Compact));
+    if (reply.status != 200) {
+        fail(QStringLiteral("release: %1 %2").arg(reply.status).arg(reply.error));
+        return -1;
+    }
+    return reply.json().value(QStringLiteral("released")).toInt();
+}
+
 void EmulatorProcess::clearFaults()
 {
     const Reply reply = call("POST", QStringLiteral("/__emulator/faults/clear"));

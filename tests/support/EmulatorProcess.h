@@ -60,6 +60,13 @@ public:
     void clearRequests();
     bool setFault(const QJsonObject &fault);
     void clearFaults();
+    // Holds back the answers to the next `count` requests of `path` until release(): the
+    // client waits as for a slow cloud, and a test can act meanwhile.
+    bool hold(const QString &path, int count = 1);
+    // How many answers to `path` are held now.
+    int heldCount(const QString &path);
+    // Sends the held answers of `path` (all of them for an empty path); how many, or -1.
+    int release(const QString &path = QString());
     QString lastCode(const QString &email);
     bool reset();
     // The delays of the simulated cameras and the reply forms, merged into

@@ -3,6 +3,9 @@
 #include "ScreenDriver.h"
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 class QQuickItem;
 
@@ -16,6 +19,14 @@ class ScreenTestCase : public QObject {
 protected:
     // The first visible item of that name on the page on top of the stack.
     QQuickItem *item(const char *name) const { return m_driver.find(QString::fromLatin1(name)); }
+
+    // The page is left while the cloud holds the answer to the request it sent to `path`,
+    // then the answer goes out: `send` makes the page send the request, `leave` leaves the
+    // page. False, with a test warning saying why, unless the request was held while the
+    // page was left and the answer, once sent, showed the user nothing. Script code that
+    // threw meanwhile fails the case in cleanup(), as always.
+    bool leaveDuringRequest(const QString &path, const std::function<bool()> &send,
+                            const std::function<bool()> &leave);
 
     ScreenDriver m_driver;
 

@@ -188,7 +188,21 @@ bool EmulatorServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSo
         m_log.append(request);
     const std::optional<FaultTable::Fault> fault = m_faults.take(request.path);
     const QPointer<QTcpSocket> guarded(socket);
-    if (fault && fault->delayMs > 0) {
+    if (fault && fault->hold) {
+        // Released by a test; a delay, if the fault has one too, counts from then.
+        std::optional<FaultTable::Fault> released = fault;
+        released->hold = false;
+        m_held[request.path].append([this, request, guarded, released] {
+            if (released->delayMs > 0)
+                QTimer::singleShot(released->delayMs, this, [this, request, guarded, released] {
+                    answer(request, guarded, released);
+                });
+            else
+                answer(request, guarded, released);
+        });
+        if (!m_quiet)
+            printLine(QStringLiteral("%1 %2 -> held").arg(request.method, request.path));
+    } else if (fault && fault->delayMs > 0) {
         // The connection may close meanwhile; the guard then turns the late
         // reply into nothing.
         QTimer::singleShot(fault->delayMs, this,
@@ -340,6 +354,33 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
         m_faults.clear();
         return HttpReply::json(done);
     }
+    if (path == QLatin1String("held") && get) {
+        QJsonObject held;
+        for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+            held.insert(it.key(), int(it.value().size()));
+        return HttpReply::json(QJsonObject{{QStringLiteral("held"), held}});
+    }
+    if (path == QLatin1String("release") && post) {
+        QString error;
+        const QJsonObject body = jsonBody(request, error);
+        if (!error.isEmpty())
+            return controlError(400, error);
+        const QJsonValue only = body.value(QStringLiteral("path"));
+        if (!only.isUndefined() && !only.isString())
+            return controlError(400, QStringLiteral("path must be a text"));
+        QList<std::function<void()>> answers;
+        if (only.isString()) {
+            answers = m_held.take(only.toString());
+        } else {
+            for (const QList<std::function<void()>> &list : std::as_const(m_held))
+                answers.append(list);
+            m_held.clear();
+        }
+        for (const std::function<void()> &send : std::as_const(answers))
+            send();
+        return HttpReply::json(QJsonObject{{QStringLiteral("code"), 200},
+                                           {QStringLiteral("released"), int(answers.size())}});
+    }
     if (path == QLatin1String("tiles/stats") && get)
         return HttpReply::json(m_tiles.stats());
     if (path == QLatin1String("tiles/stats/clear") && post) {
@@ -368,6 +409,8 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
         m_media.reset();
         m_live.load(m_seed);
         m_faults.clear();
+        // Held answers belong to the scenario that ends here: they never go out.
+        m_held.clear();
         m_log.clear();
         m_tiles.clearStats();
         return HttpReply::json(done);

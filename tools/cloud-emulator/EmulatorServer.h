@@ -104,6 +104,8 @@ private:
         std::map<quint64, std::function<void()>> ready;
     };
     QHash<const QTcpSocket *, Outgoing> m_outgoing;
+    // Answers a hold fault keeps back, by request path, in arrival order.
+    QHash<QString, QList<std::function<void()>>> m_held;
 
     CloudModel m_model;
     CloudApi m_api;

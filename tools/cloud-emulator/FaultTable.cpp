@@ -22,6 +22,10 @@ QString FaultTable::set(const QJsonObject &definition)
             return QStringLiteral("count must be a number of at least 1");
         fault.remaining = count.toInt();
     }
+    const QJsonValue hold = definition.value(QStringLiteral("hold"));
+    if (!hold.isUndefined() && !hold.isBool())
+        return QStringLiteral("hold must be true or false");
+    fault.hold = hold.toBool();
     const QJsonValue drop = definition.value(QStringLiteral("drop"));
     if (!drop.isUndefined() && !drop.isBool())
         return QStringLiteral("drop must be true or false");
@@ -71,9 +75,9 @@ QString FaultTable::set(const QJsonObject &definition)
     const QString hostileError = fault.hostile.read(definition);
     if (!hostileError.isEmpty())
         return hostileError;
-    if (fault.delayMs == 0 && !fault.drop && !fault.reply && !fault.hostile.isSet() &&
-        fault.breakAfterBytes < 0)
-        return QStringLiteral("a fault needs delayMs, status, body, refusal, drop, "
+    if (fault.delayMs == 0 && !fault.hold && !fault.drop && !fault.reply &&
+        !fault.hostile.isSet() && fault.breakAfterBytes < 0)
+        return QStringLiteral("a fault needs delayMs, hold, status, body, refusal, drop, "
                               "breakAfterBytes, redirectTo, bodyBytes, endless, dripMs or token");
     m_faults.insert(path, fault);
     return {};

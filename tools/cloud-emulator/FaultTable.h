@@ -14,6 +14,9 @@ class FaultTable {
 public:
     struct Fault {
         int delayMs = 0;
+        // The answer waits until a test releases it (EmulatorServer's "release"), so that a
+        // test can act while the client waits for it.
+        bool hold = false;
         bool drop = false;
         // The answer declares its whole length but stops after this many bytes of its body,
         // and the connection closes: a transfer broken halfway. -1: not cut.
