@@ -9,7 +9,7 @@
 // With ZZ_SCREENSHOT_DIR set, screenshots of every page are written there.
 #include "FileDialogDriver.h"
 #include "ScreenTestCase.h"
-#include "app/AppVersion.h"
+#include "base/AppVersion.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/AppSettings.h"
 #include "providers/AuthProvider.h"
