@@ -1,4 +1,4 @@
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "ui/AppRoot.h"
 #include "video/VideoRuntime.h"
 

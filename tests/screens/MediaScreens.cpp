@@ -2,12 +2,12 @@
 
 #include "MediaFixture.h"
 #include "ServiceTestSetup.h"
+#include "gallery/LocalMediaService.h"
 #include "gallery/MediaListModel.h"
+#include "gallery/PhotoGallery.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/NetworkCacheFactory.h"
-#include "platform/PhotoGallery.h"
 #include "providers/CameraProvider.h"
-#include "services/LocalMediaService.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 

@@ -9,11 +9,11 @@
 #include "FakeFileManager.h"
 #include "MediaScreens.h"
 #include "OpenedUrls.h"
+#include "gallery/LocalMediaService.h"
 #include "gallery/MediaListModel.h"
 #include "gallery/MediaPaging.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/FixedTexts.h"
-#include "services/LocalMediaService.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 

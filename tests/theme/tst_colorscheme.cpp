@@ -1,13 +1,13 @@
 #include "cameras/StatusLevel.h"
 #include "theme/AppColorScheme.h"
 #include "theme/AppPalette.h"
-#include "theme/Cam16.h"
-#include "theme/Contrast.h"
-#include "theme/DynamicColor.h"
-#include "theme/Hct.h"
-#include "theme/MaterialDynamicColors.h"
-#include "theme/SchemeTonalSpot.h"
-#include "theme/TonalPalette.h"
+#include "theme/material/Cam16.h"
+#include "theme/material/Contrast.h"
+#include "theme/material/DynamicColor.h"
+#include "theme/material/Hct.h"
+#include "theme/material/MaterialDynamicColors.h"
+#include "theme/material/SchemeTonalSpot.h"
+#include "theme/material/TonalPalette.h"
 
 #include <QDir>
 #include <QDirIterator>
