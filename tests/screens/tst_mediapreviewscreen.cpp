@@ -285,7 +285,8 @@ void TestMediaPreviewScreen::onePlayerAtATime()
     QTRY_VERIFY(!first);
     QTRY_VERIFY(player());
     VideoPlayer *second = player();
-    QCOMPARE(second->source(), list.at(1).toMap().value("filePath").toUrl());
+    // The page asks for the address before it opens the player.
+    QTRY_COMPARE(second->source(), list.at(1).toMap().value("filePath").toUrl());
     QTRY_COMPARE_WITH_TIMEOUT(second->videoWidth(), 640, 15000);
     // The late link opened nothing anywhere.
     QTest::qWait(1800);
