@@ -6,6 +6,7 @@
 #include "cameras/CameraReaders.h"
 #include "cameras/CameraRecord.h"
 #include "cameras/LastUpdateLine.h"
+#include "gallery/MediaRecords.h"
 #include "settings/SettingsRecords.h"
 
 #include <QAbstractItemModelTester>
@@ -43,7 +44,21 @@ void readRecord(const QVariantMap &record)
                        "the placeholder letter is one whole character", letter);
 
     const CameraReaders readers;
+    (void)readers.bindImei(record);
+    (void)readers.hasBindImei(record);
     (void)readers.cameraName(record);
+    (void)readers.locationName(record);
+    (void)readers.reportTime(record);
+    (void)readers.avatarSource(record);
+    (void)readers.panelRowName(record);
+    (void)readers.listRowName(record);
+    (void)readers.mobileCardTitle(record);
+    (void)readers.screenName(record);
+    (void)readers.mobileLiveName(record);
+    (void)readers.settingsName(record);
+    (void)readers.markerLabel(record);
+    (void)readers.placeholderLetter(record);
+    (void)readers.isOnline(record);
     (void)readers.modelName(record);
     (void)readers.desktopCardTitle(record);
     (void)readers.showsOnlineBadge(record);
@@ -137,6 +152,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QVariant &row : std::as_const(list))
         readRecord(row.toMap());
     sortByName(list);
+
+    // The gallery's "Installation Location" line, found in the list by the camera's IMEI.
+    const MediaRecords media;
+    for (const QVariant &row : std::as_const(list)) {
+        const QVariant location =
+            media.installationLocation(list, CameraRecord::bindImei(row.toMap()));
+        (void)media.locationLine(location, QStringLiteral("en"));
+        (void)media.locationLine(location, QStringLiteral("zh"));
+    }
 
     CameraListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);

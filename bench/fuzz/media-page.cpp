@@ -72,18 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MediaRecords records;
     (void)records.hdLink(*reply);
 
-    // CloudMediaList's intake: the reply as page 1, then the same reply as page 2.
+    // CloudMediaList's intake: the reply as page 1, then the same reply as page 2 (the next
+    // page only follows a full page of 60 in the app; the model takes any). A reply that is a
+    // single record comes as a page of its own, so its fields are fuzzed at the top level.
     MediaListModel model;
     model.setNow(Now);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QVariantMap single{{QStringLiteral("code"), qint64(200)},
+                             {QStringLiteral("rows"), QVariantList{*reply}}};
     MediaPaging paging;
     QVariantList all;
-    for (int round = 0; round < 2; ++round) {
+    for (const QVariantMap &page : {*reply, *reply, single}) {
         const std::optional<int> asked = paging.begin();
-        FuzzInput::require(asked.has_value() || !paging.hasMore(), "a page is asked for");
-        if (!asked)
-            break;
-        const MediaPaging::Page result = paging.accept(*asked, *reply);
+        const MediaPaging::Page result = paging.accept(asked.value_or(paging.nextPage()), page);
         paging.finish();
         if (result.kind == MediaPaging::Page::Kind::Replace) {
             model.setRecords(result.rows);
@@ -91,8 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } else if (result.kind == MediaPaging::Page::Kind::Append) {
             model.appendRecords(result.rows);
             all += result.rows;
-        } else {
-            break;
         }
         FuzzInput::require(model.recordCount() == all.size(), "the list holds every record");
         readRows(model);

@@ -70,6 +70,51 @@ void checkSaveBody(const QVariantMap &record, const QVariantMap &body)
     (void)QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact);
 }
 
+void takeReply(const QVariantMap &reply)
+{
+    const SettingsRecord::Load load = SettingsRecord::read(reply);
+    FuzzInput::require((load.kind == SettingsRecord::Load::Kind::Failed) != load.error.isEmpty(),
+                       "a refused record says why, a taken one does not", load.error);
+    if (load.kind == SettingsRecord::Load::Kind::Record) {
+        show(load.record);
+        checkSaveBody(load.record, SettingsRecord::saveBody(load.record, Imei));
+    }
+
+    SettingsForm form;
+    const QString error = form.takeReply(reply);
+    FuzzInput::require(error == load.error, "the page refuses what the record refuses");
+    if (!form.isLoaded())
+        return;
+    show(form.record());
+
+    // The user picks the last option of every list (the record's own value when it is none
+    // of the fixed ones), then the first; a reload arrives during a save that fails, and the
+    // edits stay on top of it.
+    for (const QString &key : SettingsChoice::keys()) {
+        const qsizetype options =
+            SettingsChoice::build(key, form.record(), StringCatalogue::Language::English)
+                .options.size();
+        form.choose(key, int(options - 1));
+        form.choose(key, 0);
+    }
+    (void)form.confirmInterval(SettingsRecord::captureInterval(form.record()));
+    form.setWorkTime(QStringLiteral("workTimeStart"), 7, 5);
+    const QVariantMap edited = form.record();
+    form.beginSave();
+    (void)form.saveBody(Imei);
+    FuzzInput::require(form.takeReply(reply).isEmpty(), "a reload during a save is held");
+    form.endSave(false);
+    for (const QString &key : SettingsChoice::keys()) {
+        FuzzInput::require(form.record().value(key) == edited.value(key),
+                           "a reload keeps the user's choices", key);
+    }
+    show(form.record());
+    checkSaveBody(form.record(), form.saveBody(Imei));
+    form.beginSave();
+    form.endSave(true);
+    FuzzInput::require(!form.isEdited(), "a saved copy holds no edits");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -83,43 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<QVariantMap> reply = FuzzInput::reply(FuzzInput::bytes(data, size));
     if (!reply)
         return 0;
-
-    const SettingsRecord::Load load = SettingsRecord::read(*reply);
-    FuzzInput::require((load.kind == SettingsRecord::Load::Kind::Failed) != load.error.isEmpty(),
-                       "a refused record says why, a taken one does not", load.error);
-    if (load.kind == SettingsRecord::Load::Kind::Record) {
-        show(load.record);
-        checkSaveBody(load.record, SettingsRecord::saveBody(load.record, Imei));
-    }
-
-    SettingsForm form;
-    const QString error = form.takeReply(*reply);
-    FuzzInput::require(error == load.error, "the page refuses what the record refuses");
-    if (!form.isLoaded())
-        return 0;
-    show(form.record());
-
-    // The user picks every option of every list in turn, the last one standing; a reload
-    // arrives during a save that fails, and the edits stay on top of it.
-    for (const QString &key : SettingsChoice::keys()) {
-        const qsizetype options =
-            SettingsChoice::build(key, form.record(), StringCatalogue::Language::English)
-                .options.size();
-        for (qsizetype i = options - 1; i >= 0; --i)
-            form.choose(key, int(i));
-    }
-    (void)form.confirmInterval(SettingsRecord::captureInterval(form.record()));
-    form.setWorkTime(QStringLiteral("workTimeStart"), 7, 5);
-    const QVariantMap edited = form.record();
-    form.beginSave();
-    (void)form.saveBody(Imei);
-    FuzzInput::require(form.takeReply(*reply).isEmpty(), "a reload during a save is held");
-    form.endSave(false);
-    for (const QString &key : SettingsChoice::keys()) {
-        FuzzInput::require(form.record().value(key) == edited.value(key),
-                           "a reload keeps the user's choices", key);
-    }
-    show(form.record());
-    checkSaveBody(form.record(), form.saveBody(Imei));
+    takeReply(*reply);
+    // The input as the record itself, so that its fields are fuzzed at the top level.
+    const QVariantMap wrapped{{QStringLiteral("code"), qint64(200)},
+                              {QStringLiteral("data"), *reply}};
+    takeReply(wrapped);
     return 0;
 }

@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                            "a message is green or orange", level);
     }
 
+    // The input as the record itself, so that its fields are fuzzed at the top level.
+    showCards(*reply);
+
     const StatusRecords records;
     const QVariantMap read = records.readReply(*reply, QStringLiteral("en"));
     if (read.contains(QStringLiteral("record")))

@@ -7,6 +7,9 @@
 #include "geo/LocationChoices.h"
 #include "geo/TiandituReply.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cmath>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -28,7 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     (void)TiandituReply::searchFailed(QStringLiteral("Operation canceled"), body);
 
-    const TiandituReply::Search search = TiandituReply::readSearch(200, body);
+    TiandituReply::Search search = TiandituReply::readSearch(200, body);
+    // A body that is one place, so that its fields are fuzzed at the top level.
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (document.isObject())
+        search.places.append(document.object().toVariantMap());
     const LocationChoices choices;
     for (const QVariant &place : search.places) {
         const QVariantMap map = place.toMap();
@@ -47,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                std::isfinite(point->longitude) &&
                                std::fabs(point->longitude) <= 180.0,
                            "a chosen place lies on the globe");
-        const LocationChoice::Start start =
-            LocationChoice::start(point->latitude, point->longitude);
-        (void)choices.coordinatesLine(start.position.latitude, start.position.longitude);
+        const QVariantMap start = choices.start(point->latitude, point->longitude);
+        (void)choices.coordinatesLine(start.value(QStringLiteral("latitude")).toDouble(),
+                                      start.value(QStringLiteral("longitude")).toDouble());
         (void)GeoText::positionLine(point->latitude, point->longitude);
     }
     return 0;
