@@ -85,7 +85,9 @@ for candidate in llvm-symbolizer /usr/lib/llvm-14/bin/llvm-symbolizer; do
         break
     fi
 done
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0${symbolizer:+:external_symbolizer_path=$symbolizer}"
+# A smaller quarantine of freed memory than the 256 MB default: it still holds the frees of
+# hundreds of inputs, and six targets at once stay near 100 MB each instead of 1 GB.
+export ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=64${symbolizer:+:external_symbolizer_path=$symbolizer}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 fuzz_one() {
@@ -120,6 +122,8 @@ for target in "${targets[@]}"; do
     log="$run/log"
     executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
     last=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -n 1 || true)
+    # A target that was killed wrote no final figures: its last status line counts.
+    [[ -n $executions ]] || executions=$(grep -o '^#[0-9]*' <<<"$last" | tr -d '#' || true)
     cov=$(grep -o 'cov: [0-9]*' <<<"$last" | grep -o '[0-9]*$' || true)
     ft=$(grep -o 'ft: [0-9]*' <<<"$last" | grep -o '[0-9]*$' || true)
     corpus=$(find "$run/corpus" -type f | wc -l)
@@ -130,6 +134,21 @@ for target in "${targets[@]}"; do
         failed=1
         result="FAILED (exit $code): ${found:-see $log}"
         result="${result//$'\n'/ }"
+        if [[ $code =~ ^[0-9]+$ ]] && ((code >= 128)); then
+            result="$result; killed by signal $((code - 128))"
+        fi
+        # On a loaded machine a stall of the whole machine reads as a time-out: say whether
+        # the input hangs again on its own.
+        for file in $found; do
+            [[ $(basename "$file") == timeout-* ]] || continue
+            replay="$run/$(basename "$file").replay"
+            if "$build/bench/fuzz/fuzz-$target" -timeout=10 -runs=1 "$file" >"$replay" 2>&1; then
+                result="$result; $(basename "$file") ran $(grep -o 'in [0-9]* ms' "$replay" |
+                    head -n 1) on replay"
+            else
+                result="$result; $(basename "$file") hangs again on replay"
+            fi
+        done
     fi
     printf '%-16s %12s %8s %8s %8s  %s\n' "$target" "${executions:-?}" "${cov:-?}" "${ft:-?}" \
         "$corpus" "$result"
