@@ -4,9 +4,10 @@
 #
 #   bench/fuzz/run.sh [SECONDS] [TARGET...]
 #
-# Installs clang and its runtime when they are missing (as root), configures the project with
-# clang into build/fuzz (ZZ_FUZZ=ON: the core library instrumented, the targets of
-# bench/fuzz/CMakeLists.txt), builds the targets and runs each for SECONDS (default 60), by
+# Installs what the project builds with, and clang and its runtime, when they are missing
+# (as root), configures the project with clang into build/fuzz (ZZ_FUZZ=ON: the core library
+# instrumented, the targets of bench/fuzz/CMakeLists.txt), builds the targets and runs each
+# for SECONDS (default 60), by
 # default every target (camera-list, settings-reply, ...), several at a time: one less than
 # the processors, at most 6. Each starts from a copy of its committed corpus
 # (bench/fuzz/corpus/TARGET) in a run folder of its own under build/fuzz/runs/, where the
@@ -38,6 +39,8 @@ for target in "${targets[@]}"; do
     fi
 done
 
+# The project's own packages, then the fuzzer's compiler and runtime.
+"$root/scripts/install-deps.sh"
 missing=()
 for package in clang libclang-rt-14-dev; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
