@@ -28,6 +28,8 @@ private Q_SLOTS:
     void namesFromAddresses_data();
     void namesFromAddresses();
     void numberedNamesStayBounded();
+    void numberedNames_data();
+    void numberedNames();
     void sharePlan_data();
     void sharePlan();
     void sharePlanInChinese();
@@ -238,6 +240,12 @@ void TestMediaRecord::safeName_data()
                            << "media";
     QTest::newRow("only separators") << "//"
                                      << "__";
+    // The mark of a reserved name takes a byte of its own when the name fills the bound.
+    QTest::newRow("reserved device at the byte bound")
+        << QStringLiteral("CONOUT$.") + QString(200, QLatin1Char('x'))
+        << QStringLiteral("_CONOUT$.") + QString(141, QLatin1Char('x'));
+    QTest::newRow("reserved device cut from blanks")
+        << QStringLiteral("con") + QString(200, QLatin1Char(' ')) + QStringLiteral("x") << "_con";
 }
 
 void TestMediaRecord::safeName()
@@ -283,6 +291,15 @@ void TestMediaRecord::namesFromAddresses_data()
     QTest::newRow("no slash at all") << "x?y"
                                      << "x_y"
                                      << "x";
+    // Invalid UTF-8 reads as replacement characters, three bytes each.
+    const QString reserved = QString::fromUtf8(
+        QByteArrayLiteral(
+            "C\xff\x10\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+            "\xffhtt\x19\x00\x00\x00le a/CONOUT$.>\\..\\cno.x") +
+        QByteArray(49, '\xff') + QByteArrayLiteral("tt\xff\xff"));
+    const QString reservedSafe =
+        QStringLiteral("_CONOUT$.__.._cno.x") + QString(43, QChar::ReplacementCharacter);
+    QTest::newRow("reserved device filling the bound") << reserved << reservedSafe << reservedSafe;
 }
 
 void TestMediaRecord::namesFromAddresses()
@@ -315,6 +332,36 @@ void TestMediaRecord::numberedNamesStayBounded()
     const QString numbered = MediaFileName::numbered(safe, 12);
     QVERIFY(numbered.toUtf8().size() <= MediaFileName::MaxBytes);
     QVERIFY(numbered.endsWith(QLatin1String(" (12).jpg")));
+}
+
+void TestMediaRecord::numberedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("attempt");
+    QTest::addColumn<QString>("numbered");
+
+    // "_." and 49 replacement characters: an extension of 148 bytes leaves the stem no room,
+    // so the whole name is numbered.
+    const QString longExtension =
+        QString::fromUtf8(QByteArrayLiteral("\n.") + QByteArray(58, '\xd2'));
+    QTest::newRow("an extension that fills the bound")
+        << longExtension << 2
+        << QStringLiteral("_.") + QString(48, QChar::ReplacementCharacter) + QStringLiteral(" (2)");
+    QTest::newRow("an extension that fills the bound, a long number")
+        << longExtension << 1000000
+        << QStringLiteral("_.") + QString(46, QChar::ReplacementCharacter) +
+               QStringLiteral(" (1000000)");
+}
+
+void TestMediaRecord::numberedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, attempt);
+    QFETCH(QString, numbered);
+    const QString made = MediaFileName::numbered(MediaFileName::safe(name), attempt);
+    QCOMPARE(made, numbered);
+    QVERIFY(made.toUtf8().size() <= MediaFileName::MaxBytes);
+    QCOMPARE(MediaFileName::safe(made), made);
 }
 
 void TestMediaRecord::sharePlan_data()
