@@ -3,9 +3,9 @@
 // read back at the next start, the debug log's line for the reply (its body never shown),
 // and SessionToken's origin rule on the bytes taken as an address.
 #include "FuzzInput.h"
-#include "account/LoginReply.h"
+#include "providers/LoginReply.h"
 #include "account/ReplyEnvelope.h"
-#include "account/SessionToken.h"
+#include "platform/SessionToken.h"
 #include "services/ApiLogFormatter.h"
 #include "services/CloudReply.h"
 
