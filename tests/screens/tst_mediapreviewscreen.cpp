@@ -232,7 +232,8 @@ void TestMediaPreviewScreen::videoPlaysToItsEndAndStaysAtTheStart()
     // The player's default configuration.
     QCOMPARE(video->bufferSize(), 32 * 1024 * 1024);
     QCOMPARE(video->allowedProtocols(), VideoPlayer::DefaultAllowedProtocols);
-    QCOMPARE(video->source(), list.first().toMap().value("filePath").toUrl());
+    // The page asks for the address before it opens the player.
+    QTRY_COMPARE(video->source(), list.first().toMap().value("filePath").toUrl());
     QTRY_COMPARE_WITH_TIMEOUT(video->videoWidth(), 640, 15000);
     QVERIFY(m_driver.find("previewControls"));
     QVERIFY(m_driver.find("playButton"));
