@@ -157,10 +157,10 @@ chmod 777 "$fresh/tmp/shots"
 program() {
     local language=$1 signed_in=$2 name=$3 locale=C.UTF-8
     [[ "$language" == zh ]] && locale=zh_CN.UTF-8
+    as_owner mkdir -p -m 700 /tmp/run-owner
     as_owner env LANG="$locale" LANGUAGE="${locale%%.*}" XDG_RUNTIME_DIR=/tmp/run-owner \
         dbus-run-session -- bash -c '
         set -e
-        mkdir -p -m 700 "$XDG_RUNTIME_DIR"
         echo -n owner | gnome-keyring-daemon --unlock --components=secrets >/dev/null
         if [ "$1" = yes ]; then
             zeroziz-cli "${@:4}" login demo@zeroziz.com Demo1234 >/dev/null

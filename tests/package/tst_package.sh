@@ -58,6 +58,20 @@ for package in libqt6core6 libqt6quick6 libqt6network6 libqt6keychain1 libmpv2 l
     qml6-module-qtmultimedia qt6-translations-l10n fonts-droid-fallback; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+# Every Qt module the QML imports is loaded from the system's QML folder at run time, so the
+# package that holds its qmldir must be a dependency.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+qml_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -dumpmachine)/qt6/qml
+for uri in $(grep -rhoE '^import [A-Za-z0-9_.]+' "$source_dir/qml" "$source_dir/video" \
+    "$source_dir/scanner" --include='*.qml' | awk '{print $2}' | grep -v '^Zeroziz' | sort -u); do
+    qmldir="$qml_dir/${uri//.//}/qmldir"
+    owner=$(dpkg -S "$qmldir" 2>/dev/null | cut -d: -f1)
+    if [[ -z "$owner" ]]; then
+        fail "no installed package holds the QML module $uri ($qmldir)"
+    elif ! grep -Eq "(^|, )$owner( |,|$)" <<<"$depends"; then
+        fail "the QML imports $uri, from $owner, which the package does not depend on"
+    fi
+done
 grep -q "gnome-keyring" <<<"$(field Recommends)" ||
     fail "Recommends names no Secret Service: $(field Recommends)"
 
