@@ -7,6 +7,7 @@
 // fetched.
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
+#include "gallery/ActivityController.h"
 #include "gallery/GalleryController.h"
 #include "gallery/MediaListModel.h"
 #include "gallery/MediaPreviewController.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void starsAndRecordsWithoutId();
     void previewMarksSeenAfterItsDelay();
     void previewPagesOnPastTheFetchedEnd();
+    void activityOfTwoWeeks();
 
 private:
     ServiceTestSetup m_setup;
@@ -381,6 +383,36 @@ void TestGalleryReview::previewPagesOnPastTheFetchedEnd()
     QCOMPARE(after.mid(0, 60), before);
     QCOMPARE(QSet<QString>(after.begin(), after.end()).size(), 120);
     QCOMPARE(preview.step(0, -1), -1);
+}
+
+void TestGalleryReview::activityOfTwoWeeks()
+{
+    ActivityController activity;
+    activity.setImei(BurstCamera);
+    activity.start();
+    QVERIFY(QTest::qWaitFor([&activity] { return !activity.isLoading() && activity.fetched() > 0; },
+                            20000));
+    QVERIFY(QTest::qWaitFor([&activity] { return !activity.isLoading(); }, 20000));
+    // Two weeks of bursts: all 400 captures, in 7 pages, and no more asked for.
+    QCOMPARE(activity.fetched(), 400);
+    QCOMPARE(m_emulator.requestsTo(ListPath).size(), 7);
+    QCOMPARE(activity.hours().size(), 24);
+    const auto sum = [](const QVariantList &bars) {
+        int total = 0;
+        for (const QVariant &bar : bars)
+            total += bar.toMap().value("count").toInt();
+        return total;
+    };
+    const int visits = sum(activity.hours());
+    QCOMPARE(sum(activity.days()), visits);
+    QVERIFY(visits > 50 && visits < 400);
+    activity.setCountVisits(false);
+    QCOMPARE(sum(activity.hours()), 400);
+    QCOMPARE(activity.days().constLast().toMap().value("key").toString(),
+             QStringLiteral("2026-12-23"));
+    // The night's small hours see less than dusk.
+    QVERIFY(activity.hours().at(19).toMap().value("count").toInt() >
+            activity.hours().at(13).toMap().value("count").toInt());
 }
 
 QTEST_GUILESS_MAIN(TestGalleryReview)
