@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 287;
+constexpr qsizetype kEntryCount = 289;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -46,6 +46,7 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("reviewDatabaseReset"), Insert::Text},
     {QStringLiteral("reviewFilling"), Insert::Number},
     {QStringLiteral("reviewHourFilter"), Insert::Text},
+    {QStringLiteral("reviewSeconds"), Insert::Text},
     {QStringLiteral("reviewSeenAfter"), Insert::Text},
     {QStringLiteral("reviewUnavailable"), Insert::Text},
     {QStringLiteral("reviewUnseenCount"), Insert::Number},

@@ -34,6 +34,8 @@ class GalleryFilter : public QObject {
     Q_PROPERTY(bool visits READ visits WRITE setVisits NOTIFY changed)
     // The visits' gap, one of MediaVisits::gapChoices().
     Q_PROPERTY(int visitMinutes READ visitMinutes WRITE setVisitMinutes NOTIFY changed)
+    // The visits' gap the list is grouped by: 0 when visits are off.
+    Q_PROPERTY(int gapMinutes READ gapMinutes NOTIFY changed)
     // Some captures may be left out.
     Q_PROPERTY(bool active READ isActive NOTIFY changed)
 public:
