@@ -84,6 +84,16 @@ Pane {
                                    + (AppLocalizations.language !== ""
                                       ? AppLocalizations.reviewVisitGapMinutes(minutes) : ""))
             currentIndex: bar.filter.visits ? Math.max(0, bar._gaps.indexOf(bar.filter.visitMinutes)) : 0
+            delegate: ItemDelegate {
+                required property int index
+                required property string modelData
+                objectName: "visitsChoice_" + bar._gaps[index]
+                width: ListView.view ? ListView.view.width : implicitWidth
+                text: modelData
+                font.pixelSize: 13
+                highlighted: visitsBox.highlightedIndex === index
+                Accessible.name: text
+            }
             onActivated: index => {
                 if (index === 0) {
                     bar.filter.visits = false
@@ -133,6 +143,16 @@ Pane {
             model: [AppLocalizations.reviewAllKinds, AppLocalizations.reviewPhotos,
                     AppLocalizations.reviewVideos]
             currentIndex: bar.filter.kind
+            delegate: ItemDelegate {
+                required property int index
+                required property string modelData
+                objectName: "kindChoice_" + index
+                width: ListView.view ? ListView.view.width : implicitWidth
+                text: modelData
+                font.pixelSize: 13
+                highlighted: kindBox.highlightedIndex === index
+                Accessible.name: text
+            }
             onActivated: index => bar.filter.kind = index
         }
 
