@@ -82,6 +82,7 @@ private Q_SLOTS:
     void failureAfterThePictureIsTheErrorState();
     void pictureDeadline();
     void leavingSendsTheStopOnce();
+    void leavingWhileTheStartIsOnItsWay_data();
     void leavingWhileTheStartIsOnItsWay();
     void goingWithoutLeavingStillStops();
     void snapshotGoesToTheGallery();
@@ -368,8 +369,16 @@ void TestLiveViewController::leavingSendsTheStopOnce()
              Streaming);
 }
 
+void TestLiveViewController::leavingWhileTheStartIsOnItsWay_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("left") << false;
+    QTest::newRow("gone with the page") << true;
+}
+
 void TestLiveViewController::leavingWhileTheStartIsOnItsWay()
 {
+    QFETCH(bool, destroyed);
     // The cloud has not answered the start when the page is left.
     QVERIFY(m_emulator.hold(LivePath));
     LiveViewController &controller = *m_controller;
@@ -380,7 +389,8 @@ void TestLiveViewController::leavingWhileTheStartIsOnItsWay()
     controller.initStream();
     QTRY_COMPARE(m_emulator.heldCount(LivePath), 1);
     controller.leave();
-    m_controller.reset();
+    if (destroyed)
+        m_controller.reset();
 
     // The stream's client waits for the start's answer before it sends the stop, so that the
     // stop cannot reach the cloud before the start: the start is its one call.
