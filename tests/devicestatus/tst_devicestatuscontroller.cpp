@@ -276,11 +276,10 @@ void TestDeviceStatusController::answerAfterLeavingChangesNothing_data()
 void TestDeviceStatusController::answerAfterLeavingChangesNothing()
 {
     QFETCH(QJsonObject, fault);
-    if (!fault.isEmpty()) {
-        fault.insert("path", StatusPath);
-        QVERIFY(m_emulator.setFault(fault));
-    }
-    QVERIFY(m_emulator.hold(StatusPath));
+    // Held, then answered as the row says.
+    fault.insert("path", StatusPath);
+    fault.insert("hold", true);
+    QVERIFY(m_emulator.setFault(fault));
     DeviceStatusController controller;
     controller.setImei(Ridge);
     QSignalSpy taken(&controller, &DeviceStatusController::statusChanged);
