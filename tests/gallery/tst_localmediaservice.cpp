@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <csignal>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void entriesThatAreNotJsonSurvive();
     void downloadTimeForm_data();
     void downloadTimeForm();
+    void downloadTimeIsTheLocalTime();
 
 private:
     QString galleryFolder(PhotoGallery::Kind kind) const { return PhotoGallery::folder(kind); }
@@ -591,5 +593,30 @@ void TestLocalMediaService::downloadTimeForm()
     QCOMPARE(LocalMediaService::downloadTimeText(time, microseconds), text);
 }
 
-QTEST_GUILESS_MAIN(TestLocalMediaService)
+// The local date and time, without a zone: in the zone this test runs in, eight hours east
+// of UTC (see main), the text reads that zone's clock, not UTC's.
+void TestLocalMediaService::downloadTimeIsTheLocalTime()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const QString text = LocalMediaService::downloadTimeNow();
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(before.offsetFromUtc(), 8 * 3600);
+    const QDateTime written =
+        QDateTime::fromString(text.left(23), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    QVERIFY2(written.isValid(), qPrintable(text));
+    const QDateTime read(written.date(), written.time(), QTimeZone(8 * 3600));
+    QVERIFY2(read >= before.addMSecs(-1) && read <= after.addMSecs(1),
+             qPrintable(text + QStringLiteral(" outside ") + before.toString(Qt::ISODateWithMs) +
+                        QStringLiteral(" to ") + after.toString(Qt::ISODateWithMs)));
+}
+
+int main(int argc, char **argv)
+{
+    // A zone whose clock is not UTC's, before anything reads the time.
+    qputenv("TZ", "ZZT-8");
+    QCoreApplication app(argc, argv);
+    TestLocalMediaService test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_localmediaservice.moc"

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 
-ShareSheet::ShareSheet(QObject *parent) : QObject(parent)
+ShareSheet::ShareSheet(QObject *parent) : AbstractShareSheet(parent)
 {}
 
 ShareSheet::~ShareSheet() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gallery/AbstractShareSheet.h"
 #include "services/MediaCall.h"
 #include <QObject>
 #include <QString>
@@ -16,7 +17,7 @@ class QMimeData;
 // is not shown there.
 //
 // Needs the GUI (the clipboard); it stays out of anything that runs without one.
-class ShareSheet : public QObject {
+class ShareSheet : public AbstractShareSheet {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -36,7 +37,7 @@ public:
     // in `language` ("en" or "zh"); or with an error when there is nothing to share or no
     // clipboard.
     Q_INVOKABLE MediaCall *share(const QStringList &files, const QString &subject,
-                                 const QString &language);
+                                 const QString &language) override;
 
     // What the clipboard gets: the file addresses, the paths as text, and the form the
     // GNOME file manager pastes.

@@ -26,8 +26,11 @@ void debugLog(const QString &line)
 } // namespace
 
 DownloadBatch::DownloadBatch(QObject *parent)
-    : QObject(parent), m_api(new ApiService(this)), m_localMedia(new LocalMediaService(this))
-{}
+    : QObject(parent), m_localMedia(new LocalMediaService(this))
+{
+    m_ownApi = new ApiService(this);
+    m_api = m_ownApi;
+}
 
 DownloadBatch::~DownloadBatch() = default;
 
@@ -37,6 +40,12 @@ void DownloadBatch::setImei(const QString &imei)
         return;
     m_imei = imei;
     Q_EMIT imeiChanged();
+}
+
+void DownloadBatch::setApi(ApiService *api)
+{
+    delete m_ownApi;
+    m_api = api;
 }
 
 double DownloadBatch::fraction() const
@@ -128,7 +137,7 @@ void DownloadBatch::runNext()
 
     const QVariantMap record = m_records.at(m_index);
     const QString url = MediaRecord::filePath(record).value_or(QString());
-    if (!MediaRecord::hasHd(record)) {
+    if (!MediaRecord::hasHd(record) || !m_api) {
         download(record, url);
         return;
     }

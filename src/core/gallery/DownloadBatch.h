@@ -22,9 +22,13 @@ class MediaCall;
 //
 // Records handed to start() while a batch runs join its end: downloads never run side by
 // side. cancel() stops the file under way (nothing of it is kept) and the ones after it.
+//
+// The HD links are asked through the page's cloud client where the page gives one (setApi);
+// once that client is gone, a record with an HD copy is fetched from its normal address.
 class DownloadBatch : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("The gallery's controller runs the batch")
     Q_PROPERTY(QString imei READ imei WRITE setImei NOTIFY imeiChanged)
     Q_PROPERTY(bool running READ isRunning NOTIFY progressChanged)
     // The file under way counted from 1 ("3 of 12"), and the records of the batch.
@@ -68,6 +72,8 @@ public:
     static QString sizeText(qint64 bytes);
 
     LocalMediaService *localMedia() const { return m_localMedia; }
+    // The cloud client the HD links are asked through, instead of the batch's own.
+    void setApi(ApiService *api);
 
 Q_SIGNALS:
     void imeiChanged();
@@ -82,7 +88,8 @@ private:
     void itemDone(const QVariantMap &record, const QString &localPath, const QString &error);
     void end(bool cancelled);
 
-    ApiService *m_api;
+    QPointer<ApiService> m_api;
+    QPointer<ApiService> m_ownApi;
     LocalMediaService *m_localMedia;
     QString m_imei;
     QList<QVariantMap> m_records;

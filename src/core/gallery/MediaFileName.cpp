@@ -70,6 +70,19 @@ QString trimEnd(QString name)
     return name;
 }
 
+// A cleaned name cut to `bytes` bytes of UTF-8, keeping a short extension.
+QString fitName(const QString &name, int bytes)
+{
+    if (name.toUtf8().size() <= bytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    const int extensionBytes = int(extension.toUtf8().size());
+    if (!extension.isEmpty() && extensionBytes <= MediaFileName::MaxExtensionBytes)
+        return trimEnd(fitBytes(name.left(dot), bytes - extensionBytes)) + extension;
+    return trimEnd(fitBytes(name, bytes));
+}
+
 } // namespace
 
 QString MediaFileName::safe(const QString &name)
@@ -85,21 +98,13 @@ QString MediaFileName::safe(const QString &name)
         ++start;
     cleaned = cleaned.mid(start).trimmed();
 
-    if (cleaned.toUtf8().size() > MaxBytes) {
-        const qsizetype dot = cleaned.lastIndexOf(QLatin1Char('.'));
-        const QString extension = dot > 0 ? cleaned.mid(dot) : QString();
-        if (!extension.isEmpty() && extension.toUtf8().size() <= MaxExtensionBytes) {
-            cleaned =
-                trimEnd(fitBytes(cleaned.left(dot), MaxBytes - int(extension.toUtf8().size()))) +
-                extension;
-        } else {
-            cleaned = trimEnd(fitBytes(cleaned, MaxBytes));
-        }
-    }
+    cleaned = fitName(cleaned, MaxBytes);
     if (cleaned.isEmpty() || cleaned.startsWith(QLatin1Char('.')))
         return Fallback;
+    // Only a name already cut can be told reserved ("con" and 200 blanks is "con"); the mark
+    // then takes a byte of its own.
     if (isReservedDeviceName(cleaned))
-        cleaned.prepend(QLatin1Char('_'));
+        cleaned = QLatin1Char('_') + fitName(cleaned, MaxBytes - 1);
     return cleaned;
 }
 
@@ -125,5 +130,11 @@ QString MediaFileName::numbered(const QString &safeName, int attempt)
     const QString number = QStringLiteral(" (%1)").arg(attempt);
     // Still within the bound once the number is added.
     const int room = MaxBytes - int(number.toUtf8().size() + extension.toUtf8().size());
-    return fitBytes(stem, room) + number + extension;
+    const QString shortStem = fitBytes(stem, room);
+    // An "extension" so long that no character of the stem is left ("a.<140 bytes>") is
+    // numbered as part of the name: kept, it would start the name with a blank and push
+    // it past the bound.
+    if (shortStem.isEmpty())
+        return fitBytes(safeName, MaxBytes - int(number.toUtf8().size())) + number;
+    return shortStem + number + extension;
 }

@@ -27,6 +27,7 @@ public:
     static QString forSharing(const QString &url);
 
     // The candidate names for a file that must not replace another: the name itself, then
-    // "name (2).ext", "name (3).ext" ... for `attempt` 1, 2, 3 ...
+    // "name (2).ext", "name (3).ext" ... for `attempt` 1, 2, 3 ..., within MaxBytes; a name
+    // whose extension leaves the stem no room is numbered whole ("a.<long> (2)").
     static QString numbered(const QString &safeName, int attempt);
 };

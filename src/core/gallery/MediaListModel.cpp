@@ -2,6 +2,7 @@
 
 #include "MediaDays.h"
 #include "MediaRecord.h"
+#include "MediaView.h"
 
 #include <cmath>
 
@@ -26,8 +27,9 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const
         return row.day;
     case TilesRole: {
         QVariantList tiles;
-        for (qsizetype i = 0; i < row.tiles.size(); ++i)
-            tiles.append(tile(row.tiles.at(i), row.shownIndices.at(i)));
+        tiles.reserve(row.tiles.size());
+        for (const QVariantMap &record : row.tiles)
+            tiles.append(QVariant::fromValue(MediaView(record)));
         return tiles;
     }
     case FirstIndexRole:
@@ -279,16 +281,4 @@ bool MediaListModel::isSubsequence(const QList<Row> &part, const QList<Row> &who
             ++found;
     }
     return found == part.size();
-}
-
-QVariantMap MediaListModel::tile(const QVariantMap &record, int shownIndex)
-{
-    return {
-        {QStringLiteral("record"), record},
-        {QStringLiteral("id"), MediaRecord::id(record)},
-        {QStringLiteral("index"), shownIndex},
-        {QStringLiteral("isVideo"), MediaRecord::isVideo(record)},
-        {QStringLiteral("hasHd"), MediaRecord::hasHd(record)},
-        {QStringLiteral("thumbnailUrl"), MediaRecord::thumbnailUrl(record)},
-    };
 }

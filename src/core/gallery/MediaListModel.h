@@ -42,9 +42,8 @@ public:
         KindRole = Qt::UserRole + 1,
         // The group key of the row's day; empty when the list is not grouped.
         DayKeyRole,
-        // [{ record, id, index, isVideo, hasHd, thumbnailUrl }]: `index` is the tile's
-        // position among the shown records (the preview's list), `thumbnailUrl` empty for a
-        // record without `filePath`.
+        // The row's records as MediaView values; the first one's place among the shown
+        // records (the preview's list) is FirstIndexRole, the others follow it.
         TilesRole,
         FirstIndexRole,
         TileCountRole,
@@ -117,7 +116,6 @@ private:
     void removeExtra(const QList<Row> &next);
     void emitChanged(const QList<Row> &next);
     static bool isSubsequence(const QList<Row> &part, const QList<Row> &whole);
-    static QVariantMap tile(const QVariantMap &record, int shownIndex);
 
     QList<QVariantMap> m_records;
     QList<int> m_shown;

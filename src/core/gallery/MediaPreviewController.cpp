@@ -1,10 +1,12 @@
 #include "MediaPreviewController.h"
 
+#include "AbstractShareSheet.h"
+#include "LocalMediaService.h"
 #include "MediaFileName.h"
 #include "MediaRecord.h"
+#include "PhotoGallery.h"
 #include "base/DebugLog.h"
-#include "gallery/LocalMediaService.h"
-#include "gallery/PhotoGallery.h"
+#include "l10n/AppLocalizations.h"
 #include "l10n/StringCatalogue.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
@@ -24,10 +26,16 @@ void debugLog(const QString &line)
 } // namespace
 
 MediaPreviewController::MediaPreviewController(QObject *parent)
-    : QObject(parent), m_api(new ApiService(this)), m_localMedia(new LocalMediaService(this))
-{}
+    : PageController(parent), m_localMedia(new LocalMediaService(this))
+{
+    connect(AppLocalizations::instance(), &AppLocalizations::languageChanged, this,
+            &MediaPreviewController::locationLineChanged);
+}
 
-MediaPreviewController::~MediaPreviewController() = default;
+MediaPreviewController::~MediaPreviewController()
+{
+    leave();
+}
 
 void MediaPreviewController::setImei(const QString &imei)
 {
@@ -45,9 +53,55 @@ void MediaPreviewController::setLocal(bool local)
     Q_EMIT localChanged();
 }
 
-bool MediaPreviewController::usesHdLink(const QVariantMap &record) const
+void MediaPreviewController::setRecords(const QVariantList &records)
 {
-    return !m_local && MediaRecord::hasHd(record);
+    if (records == m_records)
+        return;
+    m_records = records;
+    Q_EMIT recordsChanged();
+}
+
+void MediaPreviewController::setInstallationLocation(const QString &location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    Q_EMIT installationLocationChanged();
+    Q_EMIT locationLineChanged();
+}
+
+QString MediaPreviewController::locationLine() const
+{
+    if (m_location.isEmpty())
+        return QString();
+    return StringCatalogue::value(AppLocalizations::instance()->currentLanguage(),
+                                  u"installLocation") +
+           QStringLiteral(": ") + m_location;
+}
+
+void MediaPreviewController::setShareSheet(AbstractShareSheet *sheet)
+{
+    if (sheet == m_shareSheet)
+        return;
+    m_shareSheet = sheet;
+    Q_EMIT shareSheetChanged();
+}
+
+QVariantMap MediaPreviewController::record(int index) const
+{
+    if (index < 0 || index >= m_records.size())
+        return QVariantMap();
+    return m_records.at(index).toMap();
+}
+
+MediaView MediaPreviewController::media(int index) const
+{
+    return MediaView(record(index));
+}
+
+bool MediaPreviewController::usesHdLink(int index) const
+{
+    return !m_local && MediaRecord::hasHd(record(index));
 }
 
 QString MediaPreviewController::fixed(const char16_t *key)
@@ -56,138 +110,158 @@ QString MediaPreviewController::fixed(const char16_t *key)
     return StringCatalogue::fixedText(StringCatalogue::Language::Chinese, key);
 }
 
-void MediaPreviewController::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
 void MediaPreviewController::resolveUrl(const QVariantMap &record, const QString &logPrefix,
                                         const std::function<void(const QString &)> &done)
 {
     const QString url = MediaRecord::filePath(record).value_or(QString());
-    if (!usesHdLink(record)) {
+    if (m_local || !MediaRecord::hasHd(record) || !api()) {
         // On the next turn, like the answer of a call.
-        QTimer::singleShot(0, this, [done, url] { done(url); });
+        QTimer::singleShot(0, this, [this, done, url] {
+            if (isOpen())
+                done(url);
+        });
         return;
     }
-    ApiCall *call =
-        m_api->getHdFile(m_imei, MediaRecord::mediaId(record), MediaRecord::fileTypeText(record));
-    connect(call, &ApiCall::finished, this, [done, url](const QVariantMap &reply) {
-        done(MediaRecord::hdLink(reply).value_or(url));
-    });
-    connect(call, &ApiCall::errorOccurred, this, [done, url, logPrefix](const QString &error) {
-        debugLog(logPrefix + error);
-        done(url);
-    });
+    follow(
+        api()->getHdFile(m_imei, MediaRecord::mediaId(record), MediaRecord::fileTypeText(record)),
+        [done, url](const QVariantMap &reply) { done(MediaRecord::hdLink(reply).value_or(url)); },
+        [done, url, logPrefix](const QString &error) {
+            debugLog(logPrefix + error);
+            done(url);
+        });
 }
 
-MediaCall *MediaPreviewController::playbackUrl(const QVariantMap &record)
+void MediaPreviewController::preparePlayback(int index)
 {
-    auto *call = new MediaCall(this);
-    resolveUrl(record, QStringLiteral("获取HD视频链接失败: "), [call](const QString &url) {
-        call->succeed({{QStringLiteral("url"), url}});
-    });
-    return call;
+    // A page turned meanwhile abandons the earlier preparation: its answer is not given.
+    const int preparation = ++m_playback;
+    resolveUrl(record(index), QStringLiteral("获取HD视频链接失败: "),
+               [this, preparation, index](const QString &url) {
+                   if (preparation == m_playback)
+                       Q_EMIT playbackReady(index, url);
+               });
 }
 
-bool MediaPreviewController::requestHd(const QVariantMap &record)
+bool MediaPreviewController::requestHd(int index)
 {
-    if (m_busy || MediaRecord::hasHd(record))
+    const QVariantMap item = record(index);
+    if (isBusy() || !api() || item.isEmpty() || MediaRecord::hasHd(item))
         return false;
     setBusy(true);
-    ApiCall *call =
-        m_api->reqHdFile(m_imei, MediaRecord::mediaId(record), MediaRecord::fileTypeText(record),
-                         MediaRecord::dirNum(record), MediaRecord::mediaNum(record));
-    connect(call, &ApiCall::finished, this, [this](const QVariantMap &reply) {
-        if (CloudReply::isSuccess(reply))
-            Q_EMIT message(fixed(u"previewHdRequestSent"), QLatin1String(Success));
-        else
-            Q_EMIT message(CloudReply::message(reply, fixed(u"previewRequestFailed")),
-                           QLatin1String(Error));
-        setBusy(false);
-    });
-    connect(call, &ApiCall::errorOccurred, this, [this](const QString &error) {
-        Q_EMIT message(fixed(u"previewRequestFailed") + QStringLiteral(": ") + error,
-                       QLatin1String(Error));
-        setBusy(false);
-    });
+    follow(
+        api()->reqHdFile(m_imei, MediaRecord::mediaId(item), MediaRecord::fileTypeText(item),
+                         MediaRecord::dirNum(item), MediaRecord::mediaNum(item)),
+        [this](const QVariantMap &reply) {
+            if (CloudReply::isSuccess(reply))
+                say(fixed(u"previewHdRequestSent"), QString::fromLatin1(Success));
+            else
+                say(CloudReply::message(reply, fixed(u"previewRequestFailed")),
+                    QString::fromLatin1(Error));
+            setBusy(false);
+        },
+        [this](const QString &error) {
+            say(fixed(u"previewRequestFailed") + QStringLiteral(": ") + error,
+                QString::fromLatin1(Error));
+            setBusy(false);
+        });
     return true;
 }
 
-bool MediaPreviewController::download(const QVariantMap &record)
+bool MediaPreviewController::download(int index)
 {
-    if (m_busy)
+    const QVariantMap item = record(index);
+    if (isBusy() || !isOpen())
         return false;
     // The link may come from the cloud, so whether there is one shows only then; the busy
     // flag covers the wait.
-    if (!MediaRecord::filePath(record) && !usesHdLink(record))
+    if (!MediaRecord::filePath(item) && !usesHdLink(index))
         return false;
     PhotoGallery gallery;
     if (!gallery.hasAccess())
         (void)gallery.requestAccess(); // the download goes on whatever the answer
     setBusy(true);
-    resolveUrl(record, QStringLiteral("获取HD链接失败: "), [this, record](const QString &url) {
+    resolveUrl(item, QStringLiteral("获取HD链接失败: "), [this, item](const QString &url) {
         if (url.isEmpty()) {
             setBusy(false);
             return;
         }
-        MediaCall *call =
-            m_localMedia->downloadMedia(MediaFileName::fromUrl(url), m_imei, record, url);
-        connect(call, &ApiCall::finished, this, [this] {
-            Q_EMIT message(fixed(u"previewSaved"), QLatin1String(Success));
-            setBusy(false);
-        });
-        connect(call, &ApiCall::errorOccurred, this, [this](const QString &error) {
-            Q_EMIT message(fixed(u"previewSaveFailed") + error, QLatin1String(Error));
-            setBusy(false);
-        });
+        follow(
+            m_localMedia->downloadMedia(MediaFileName::fromUrl(url), m_imei, item, url),
+            [this](const QVariant &) {
+                say(fixed(u"previewSaved"), QString::fromLatin1(Success));
+                setBusy(false);
+            },
+            [this](const QString &error) {
+                say(fixed(u"previewSaveFailed") + error, QString::fromLatin1(Error));
+                setBusy(false);
+            });
     });
     return true;
 }
 
-MediaCall *MediaPreviewController::prepareShare(const QVariantMap &record)
+bool MediaPreviewController::share(int index)
 {
-    const std::optional<QString> url = MediaRecord::filePath(record);
+    if (!isOpen())
+        return false;
+    const QVariantMap item = record(index);
+    const auto failed = [this](const QString &error) {
+        say(fixed(u"previewShareFailed") + error, QString::fromLatin1(Error));
+    };
+    const std::optional<QString> url = MediaRecord::filePath(item);
     if (!url) {
-        auto *call = new MediaCall(this);
-        QTimer::singleShot(0, call,
-                           [call] { call->fail(QStringLiteral("The item has no file address")); });
-        return call;
+        failed(QStringLiteral("The item has no file address"));
+        return false;
     }
-    auto *result = new MediaCall(this);
-    MediaCall *download =
-        m_localMedia->downloadMedia(MediaFileName::fromUrl(*url), m_imei, record, *url);
-    connect(download, &ApiCall::finished, result, [result](const QVariantMap &reply) {
-        result->succeed({{QStringLiteral("localPath"), reply.value(QStringLiteral("localPath"))}});
-    });
-    connect(download, &ApiCall::errorOccurred, result,
-            [result](const QString &error) { result->fail(error); });
-    return result;
+    follow(
+        m_localMedia->downloadMedia(MediaFileName::fromUrl(*url), m_imei, item, *url),
+        [this, failed](const QVariant &value) {
+            if (!m_shareSheet) {
+                failed(QStringLiteral("There is no share sheet"));
+                return;
+            }
+            const QString path = value.toMap().value(QStringLiteral("localPath")).toString();
+            const QString language =
+                StringCatalogue::code(AppLocalizations::instance()->currentLanguage());
+            follow(
+                m_shareSheet->share({path}, QString(), language),
+                [this](const QVariant &shared) {
+                    say(shared.toMap().value(QStringLiteral("message")).toString());
+                },
+                failed);
+        },
+        failed);
+    return true;
 }
 
-bool MediaPreviewController::deleteItem(const QVariantMap &record)
+bool MediaPreviewController::deleteItem(int index)
 {
-    if (m_busy)
+    const QVariantMap item = record(index);
+    if (isBusy() || !api() || item.isEmpty())
         return false;
     setBusy(true);
-    ApiCall *call = m_api->deleteSDMedias(m_imei, false, {MediaRecord::id(record)});
-    connect(call, &ApiCall::finished, this, [this](const QVariantMap &reply) {
-        if (CloudReply::isSuccess(reply)) {
-            // The page closes; busy stays raised until it has.
-            Q_EMIT deleted();
-            return;
-        }
-        Q_EMIT message(fixed(u"previewDeleteFailed") + QStringLiteral("Exception: ") +
-                           CloudReply::message(reply, CloudReply::codeText(reply)),
-                       QLatin1String(Error));
-        setBusy(false);
-    });
-    connect(call, &ApiCall::errorOccurred, this, [this](const QString &error) {
-        Q_EMIT message(fixed(u"previewDeleteFailed") + error, QLatin1String(Error));
-        setBusy(false);
-    });
+    follow(
+        api()->deleteSDMedias(m_imei, false, {MediaRecord::id(item)}),
+        [this](const QVariantMap &reply) {
+            if (CloudReply::isSuccess(reply)) {
+                // The page closes on this, and leaving deletes the page's calls: not from
+                // inside this call's own answer, then. Busy stays raised until it has.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isOpen())
+                            Q_EMIT deleted();
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            say(fixed(u"previewDeleteFailed") + QStringLiteral("Exception: ") +
+                    CloudReply::message(reply, CloudReply::codeText(reply)),
+                QString::fromLatin1(Error));
+            setBusy(false);
+        },
+        [this](const QString &error) {
+            say(fixed(u"previewDeleteFailed") + error, QString::fromLatin1(Error));
+            setBusy(false);
+        });
     return true;
 }

@@ -19,13 +19,10 @@ namespace {
 constexpr int MaxNameAttempts = 1000;
 constexpr qint64 ChunkBytes = 1024 * 1024;
 
+// The path as the system's file functions take it (UTF-16 on Windows, UTF-8 elsewhere).
 std::filesystem::path nativePath(const QString &path)
 {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
+    return QFileInfo(path).filesystemFilePath();
 }
 
 bool copyContent(QFile &source, QFile &target, QString *error)

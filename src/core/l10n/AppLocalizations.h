@@ -26,8 +26,9 @@ class QQmlEngine;
 // calls one of the functions follows a change of language only if it also
 // reads `language`.
 //
-// The fixed texts outside the table are `AppLocalizations.fixed.<key>`, in the
-// same language (FixedTexts).
+// The fixed texts outside the table are properties in the same way,
+// `AppLocalizations.<key>`, in the same language (also readable as
+// `AppLocalizations.fixed.<key>`, FixedTexts, until no screen reads them there).
 //
 // There is one instance, owned by C++; it also keeps Qt's own control texts
 // in the same language. Ask for it before the first window is built so that
@@ -45,6 +46,9 @@ class AppLocalizations : public QQmlPropertyMap {
     Q_MOC_INCLUDE("l10n/FixedTexts.h")
     Q_PROPERTY(FixedTexts *fixed READ fixed CONSTANT)
 
+    // Every accessor is made from the table: a fixed text is a property, a text with a value
+    // a function of it, and the fixed texts outside the table are properties too, read the
+    // same way (`AppLocalizations.forgotPasswordLink`).
 #define ZZ_FIXED(key, english, chinese)                                                            \
     Q_PROPERTY(QString key READ key##Text NOTIFY languageChanged)                                  \
 public:                                                                                            \
@@ -53,10 +57,26 @@ public:                                                                         
         return entryText(u"" #key);                                                                \
     }
 #define ZZ_FIXED_RESERVED(key, english, chinese)
-#define ZZ_WITH_TEXT(key, english, chinese)
-#define ZZ_WITH_NUMBER(key, english, chinese)
-#define ZZ_FIXED_PAIR(key, english, chinese)
-#define ZZ_FIXED_CHINESE(key, chinese)
+#define ZZ_WITH_TEXT(key, english, chinese)                                                        \
+public:                                                                                            \
+    Q_INVOKABLE QString key(const QString &text) const                                            \
+    {                                                                                              \
+        return StringCatalogue::value(m_language, u"" #key, text);                                 \
+    }
+#define ZZ_WITH_NUMBER(key, english, chinese)                                                      \
+public:                                                                                            \
+    Q_INVOKABLE QString key(qint64 number) const                                                   \
+    {                                                                                              \
+        return StringCatalogue::value(m_language, u"" #key, number);                               \
+    }
+#define ZZ_FIXED_PAIR(key, english, chinese)                                                       \
+    Q_PROPERTY(QString key READ key##Text NOTIFY languageChanged)                                  \
+public:                                                                                            \
+    QString key##Text() const                                                                      \
+    {                                                                                              \
+        return StringCatalogue::fixedText(m_language, u"" #key);                                   \
+    }
+#define ZZ_FIXED_CHINESE(key, chinese) ZZ_FIXED_PAIR(key, chinese, chinese)
 #include "l10n/StringCatalogue.inc"
 #undef ZZ_FIXED
 #undef ZZ_FIXED_RESERVED
@@ -107,24 +127,6 @@ public:
     // warning, when there is no such fixed entry, so that a missing text shows.
     Q_INVOKABLE QString text(const QString &key) const;
 
-    Q_INVOKABLE QString burst(qint64 number) const;
-    Q_INVOKABLE QString confirmDelete(qint64 number) const;
-    Q_INVOKABLE QString copied(const QString &text) const;
-    Q_INVOKABLE QString copiedToClipboard(const QString &text) const;
-    Q_INVOKABLE QString daysAgo(qint64 number) const;
-    Q_INVOKABLE QString deleteFailed(const QString &text) const;
-    Q_INVOKABLE QString downloadingFiles(qint64 number) const;
-    Q_INVOKABLE QString getSettingsFailed(const QString &text) const;
-    Q_INVOKABLE QString getVersionFailed(const QString &text) const;
-    Q_INVOKABLE QString hoursAgo(qint64 number) const;
-    Q_INVOKABLE QString loadingFailed(const QString &text) const;
-    Q_INVOKABLE QString locationFailed(const QString &text) const;
-    Q_INVOKABLE QString minutesAgo(qint64 number) const;
-    Q_INVOKABLE QString networkError(const QString &text) const;
-    Q_INVOKABLE QString requestFailed(const QString &text) const;
-    Q_INVOKABLE QString saveFailed(const QString &text) const;
-    Q_INVOKABLE QString unbindFailedWithError(const QString &text) const;
-    Q_INVOKABLE QString videosSkipped(qint64 number) const;
 
 Q_SIGNALS:
     void languageChanged();

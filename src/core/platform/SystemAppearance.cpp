@@ -12,6 +12,8 @@
 
 #ifdef Q_OS_WIN
 #include <QSettings>
+#include <QWinEventNotifier>
+#include <qt_windows.h>
 #endif
 
 ZZ_LOGGING_CATEGORY(lcAppearance, "zeroziz.appearance")
@@ -29,6 +31,20 @@ constexpr uint PrefersDark = 1;
 // A portal that is on the bus but stuck must not leave the answer pending for
 // the bus's default 25 seconds.
 constexpr int PortalReadTimeoutMs = 3000;
+
+#ifdef Q_OS_WIN
+const wchar_t PersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+bool registryPrefersDark()
+{
+    const QSettings personalize(
+        QStringLiteral(
+            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+        QSettings::NativeFormat);
+    const QVariant useLight = personalize.value(QStringLiteral("AppsUseLightTheme"));
+    return useLight.isValid() && useLight.toInt() == 0;
+}
+#endif
 
 // Settings.Read wraps the value in a second variant (the interface's
 // signature predates ReadOne), while SettingChanged carries it once.
@@ -62,12 +78,21 @@ SystemAppearance::SystemAppearance(const QString &colorSchemeOverride, const QSt
 #ifdef Q_OS_WIN
     Q_UNUSED(portalService)
     m_settled = true;
+    startRegistryWatch();
 #else
     startPortal(portalService);
 #endif
 }
 
-SystemAppearance::~SystemAppearance() = default;
+SystemAppearance::~SystemAppearance()
+{
+#ifdef Q_OS_WIN
+    if (m_registryKey)
+        RegCloseKey(static_cast<HKEY>(m_registryKey));
+    if (m_registryEvent)
+        CloseHandle(static_cast<HANDLE>(m_registryEvent));
+#endif
+}
 
 bool SystemAppearance::prefersDark() const
 {
@@ -81,16 +106,45 @@ bool SystemAppearance::prefersDark() const
     }
 #ifdef Q_OS_WIN
     // Read on every question: the user can switch in the Settings app at any time.
-    const QSettings personalize(
-        QStringLiteral(
-            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
-        QSettings::NativeFormat);
-    const QVariant useLight = personalize.value(QStringLiteral("AppsUseLightTheme"));
-    return useLight.isValid() && useLight.toInt() == 0;
+    return registryPrefersDark();
 #else
     return m_portalDark;
 #endif
 }
+
+#ifdef Q_OS_WIN
+void SystemAppearance::startRegistryWatch()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, PersonalizeKey, 0, KEY_NOTIFY | KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS) {
+        qCDebug(lcAppearance) << "no Personalize key to follow; the appearance is read as asked";
+        return;
+    }
+    m_registryKey = key;
+    m_registryEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!m_registryEvent)
+        return;
+    m_registryDark = registryPrefersDark();
+    // The notification fires once per request, so each one asks for the next.
+    RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET,
+                            static_cast<HANDLE>(m_registryEvent), TRUE);
+    auto *notifier = new QWinEventNotifier(static_cast<HANDLE>(m_registryEvent), this);
+    connect(notifier, &QWinEventNotifier::activated, this, &SystemAppearance::onRegistryChanged);
+}
+
+void SystemAppearance::onRegistryChanged()
+{
+    RegNotifyChangeKeyValue(static_cast<HKEY>(m_registryKey), FALSE, REG_NOTIFY_CHANGE_LAST_SET,
+                            static_cast<HANDLE>(m_registryEvent), TRUE);
+    // Any value of the key may have changed; only the appearance matters here.
+    const bool dark = registryPrefersDark();
+    if (dark == m_registryDark)
+        return;
+    m_registryDark = dark;
+    Q_EMIT changed();
+}
+#endif
 
 void SystemAppearance::startPortal(const QString &portalService)
 {

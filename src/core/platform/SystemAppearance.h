@@ -8,7 +8,8 @@ class QDBusMessage;
 
 // Whether the operating system prefers a dark appearance. A configured colour
 // scheme ("light" or "dark") overrides the system. On Windows the answer is
-// the registry's AppsUseLightTheme, read each time it is asked; on Linux it is
+// the registry's AppsUseLightTheme, read each time it is asked and followed
+// through the registry's change notification; on Linux it is
 // the desktop portal's color-scheme, read once at construction without waiting
 // and then followed through the portal's change signal. No portal, no session
 // bus or no stated preference all mean light.
@@ -42,6 +43,10 @@ private Q_SLOTS:
 
 private:
     void startPortal(const QString &portalService);
+#ifdef Q_OS_WIN
+    void startRegistryWatch();
+    void onRegistryChanged();
+#endif
     void onPortalReadFinished(QDBusPendingCallWatcher *watcher);
     void applyPortalValue(const QVariant &value);
     void settle();
@@ -51,4 +56,10 @@ private:
     bool m_portalDark = false;
     bool m_portalSignalled = false;
     bool m_settled = false;
+#ifdef Q_OS_WIN
+    // The Personalize key (HKEY) and the event (HANDLE) its change notification sets.
+    void *m_registryKey = nullptr;
+    void *m_registryEvent = nullptr;
+    bool m_registryDark = false;
+#endif
 };

@@ -18,8 +18,9 @@ void PageController::leave()
         return;
     m_left = true;
     leaving();
-    // The calls are its children: they and their replies go with it.
-    delete m_api;
+    // The calls are its children: they and their replies go with it. Not at once: the page
+    // may be left from the handler of one of those calls, which is still running.
+    m_api->deleteLater();
     m_api = nullptr;
 }
 
