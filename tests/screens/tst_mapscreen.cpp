@@ -4,6 +4,7 @@
 // under the drag, the dimmed part, its rows as the list changes, a row's click), and the
 // swap with the desktop home as the width crosses 1100.
 #include "CameraPageTestCase.h"
+#include "cameras/CameraView.h"
 #include "DemoCameras.h"
 #include "l10n/AppLocalizations.h"
 #include "providers/CameraProvider.h"
@@ -136,8 +137,7 @@ QStringList TestMapScreen::markerImeis() const
 {
     QStringList imeis;
     for (QQuickItem *marker : shownInOrder(map(), QStringLiteral("cameraMarker"))) {
-        const QVariantMap record = marker->property("record").toMap();
-        imeis << record.value(QStringLiteral("bindImei")).toString();
+        imeis << marker->property("camera").value<CameraView>().bindImei();
     }
     imeis.sort();
     return imeis;

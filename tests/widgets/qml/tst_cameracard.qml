@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zeroziz
+import ZerozizTest
 
 // The camera card in both forms: title, model and IMEI lines with their
 // fallbacks, the buttons and their arrangement (no live view for a Q530), the
@@ -29,7 +30,7 @@ TestCase {
     SignalSpy { id: statusSpy; signalName: "deviceStatusRequested" }
 
     function openCard(record, mobile) {
-        const card = createTemporaryObject(cardComponent, testCase, { record: record, mobile: mobile === true })
+        const card = createTemporaryObject(cardComponent, testCase, { camera: TestCameras.view(record), mobile: mobile === true })
         verify(card)
         for (const spy of [settingsSpy, photoSpy, liveSpy, gallerySpy, statusSpy]) {
             spy.clear()
