@@ -177,10 +177,11 @@ TestCase {
     function test_actionsWithoutImei(data) {
         const card = openCard({ cameraName: "Loose", modelName: "ZC-4G Pro" })
         mouseClick(button(card, data.button))
+        // A card asked to close is no longer opened from that moment, while it fades out.
         if (data.closes)
             tryCompare(card, "visible", false)
         else
-            wait(100)
+            compare(card.opened, true)
         compare(card.visible, !data.closes)
         const spies = [settingsSpy, photoSpy, liveSpy, gallerySpy, statusSpy]
         compare(spies.reduce((sum, spy) => sum + spy.count, 0), 0)
@@ -194,8 +195,7 @@ TestCase {
         const card = openCard(online, data.mobile)
         // A click on the card itself keeps it.
         mouseClick(findChild(card.contentItem, "cameraCardImei"))
-        wait(50)
-        verify(card.visible)
+        verify(card.opened)
         mouseClick(testCase, 10, 10)
         tryCompare(card, "visible", false)
         const spies = [settingsSpy, photoSpy, liveSpy, gallerySpy, statusSpy]
