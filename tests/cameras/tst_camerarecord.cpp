@@ -424,6 +424,14 @@ void TestCameraRecord::names_data()
                                            << "Unknown Camera"
                                            << "Camera" << QVariant() << ""
                                            << "";
+    // Every digit of an integer, also beyond what a double holds exactly (2^53 + 1).
+    QTest::newRow("IMEI as a long JSON integer") << R"({"bindImei":9007199254740993})"
+                                                 << "Unknown"
+                                                 << "9007199254740993"
+                                                 << "Unknown Camera"
+                                                 << "Unknown Camera"
+                                                 << "Camera" << QVariant() << ""
+                                                 << "";
 }
 
 void TestCameraRecord::names()

@@ -54,6 +54,12 @@ std::optional<QString> CameraRecord::textOf(const QVariant &value)
         return value.toString();
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    // Whole numbers that the JSON held as integers keep every digit, however long (an
+    // IMEI written as a number may be beyond what a double holds exactly).
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return QString::number(value.toLongLong());
+    if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::UInt)
+        return QString::number(value.toULongLong());
     if (isNumberType(value))
         return numberText(value.toDouble());
     return std::nullopt;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zeroziz
+import ZerozizTest
 
 // A camera row in both forms, from records as the cloud sends them: names,
 // the online badge (none for a Q530), the three indicators with their texts
@@ -27,7 +28,7 @@ TestCase {
     }
 
     function makeRow(record, mobile) {
-        const row = createTemporaryObject(rowComponent, testCase, { record: record, mobile: mobile === true })
+        const row = createTemporaryObject(rowComponent, testCase, { camera: TestCameras.view(record), mobile: mobile === true })
         verify(row)
         return row
     }
