@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
@@ -517,11 +518,18 @@ void TestLocationPickerController::leavingDuringARequest()
     const QString address = m_controller->address();
     m_messages->clear();
     QSignalSpy reset(m_controller->places(), &QAbstractItemModel::modelReset);
+    QList<QPointer<ApiCall>> calls;
+    for (ApiCall *call : m_controller->findChildren<ApiCall *>())
+        calls << call;
 
     m_controller->leave();
     QCOMPARE(m_emulator.release(path), 1);
     QCOMPARE(m_emulator.heldCount(path), 0);
-    QCoreApplication::processEvents();
+    // The page's calls went with it, or (were they kept) have taken their answers.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(calls.begin(), calls.end(),
+                    [](const QPointer<ApiCall> &call) { return !call || call->isDone(); }),
+        15000);
     QCOMPARE(texts(), QStringList());
     QCOMPARE(m_stored->size(), 0);
     QCOMPARE(m_controller->address(), address);

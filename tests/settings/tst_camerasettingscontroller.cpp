@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -644,7 +645,12 @@ void TestCameraSettingsController::leavingDuringARequest()
 
     QVERIFY(open(Ridge, loaded));
     m_controller->setReloadDelayMs(0);
+    // Meanwhile the cloud's record and position changed: an answer taken would show it.
+    QVERIFY(m_emulator.updateDevice(
+        Ridge, {{"settings", QJsonObject{{"photoResolution", "16M"}}},
+                {"camera", QJsonObject{{"latitude", 22.5}, {"longitude", 114.0}}}}));
     const SettingsView before = m_controller->settings();
+    const QString position = m_controller->positionText();
     QVERIFY(m_emulator.hold(path));
     const QStringList words = action.split(u' ');
     if (words.at(0) == u"load")
@@ -659,20 +665,29 @@ void TestCameraSettingsController::leavingDuringARequest()
     m_messages->clear();
     const int sent = int(m_emulator.requests().size());
     const bool loading = m_controller->isLoading();
+    QList<QPointer<ApiCall>> calls;
+    for (ApiCall *call : m_controller->findChildren<ApiCall *>())
+        calls << call;
 
     m_controller->leave();
     QVERIFY(!m_controller->isOpen());
     QCOMPARE(m_emulator.release(path), 1);
-    // The control request's own round trip lets the client take what came.
     QCOMPARE(m_emulator.heldCount(path), 0);
-    // A list reload is the provider's, which outlives the page: it ends, and is heard by no one.
+    // The page's calls went with it, or (were they kept) have taken their answers; a list
+    // reload is the provider's, which outlives the page: it ends, and is heard by no one.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(calls.begin(), calls.end(),
+                    [](const QPointer<ApiCall> &call) { return !call || call->isDone(); }),
+        15000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_cameras->isLoading(), 15000);
     QCOMPARE(texts(), QStringList());
     QCOMPARE(m_closes->size(), 0);
     QCOMPARE(m_controller->scheduledReloads(), 0);
+    QCOMPARE(m_controller->findChildren<ApiCall *>().size(), 0);
     QCOMPARE(m_emulator.requests().size(), sent);
     QCOMPARE(m_controller->isLoading(), loading);
     QCOMPARE(m_controller->settings().record(), before.record());
+    QCOMPARE(m_controller->positionText(), position);
 }
 
 QTEST_GUILESS_MAIN(TestCameraSettingsController)
