@@ -1,35 +1,37 @@
-# The program is three QML modules, each a static library with its plugin:
+# The program is three QML modules, each a static library with its plugin, and each a folder
+# of src/:
 #
-#   zeroziz_core  URI Zeroziz.Core  what needs no window: src/services, platform, providers
-#                                   (session and camera state), cameras (record readers,
-#                                   status levels), l10n (string table), account, app
-#                                   (configuration, program and debug log), settings,
-#                                   devicestatus, geo, mapcontent (the product's Tianditu
-#                                   layers). Qt Core, Network, Qml, DBus and the keychain only:
-#                                   zeroziz-cli and the unit tests link it, so no Qt GUI, Qt
-#                                   Quick or media library may join it.
-#   zeroziz_map   URI Zeroziz.Map   the map engine, src/map (Qt Quick scene graph).
-#   zeroziz_app   URI Zeroziz       the screens and widgets (qml/) and the C++ they show:
-#                                   src/ui (window root, fonts, bundled pictures, start-up
+#   zeroziz_core  URI Zeroziz.Core  src/core, what needs no window: services (the cloud
+#                                   client), platform (settings, credential store, session
+#                                   token), providers (session and camera state), base
+#                                   (configuration, program and debug log), cameras, account,
+#                                   gallery, geo, live, settings, devicestatus, mapcontent (the
+#                                   product's Tianditu layers), l10n (string table). Qt Core,
+#                                   Network, Qml, DBus and the keychain only: zeroziz-cli and
+#                                   the unit tests link it, so no Qt GUI, Qt Quick or media
+#                                   library may join it.
+#   zeroziz_map   URI Zeroziz.Map   src/map, the map engine (Qt Quick scene graph); it uses
+#                                   the core (GeoPoint, the debug log) and nothing of the app.
+#   zeroziz_app   URI Zeroziz       the screens and widgets (qml/) and the C++ they show,
+#                                   src/app: ui (window root, fonts, bundled pictures, start-up
 #                                   probe, snack queue, layout, the camera pin, clipboard, the
-#                                   device position through Qt Positioning), src/theme
-#                                   (colour scheme and ThemeProvider: colours are Qt GUI
-#                                   types), and assets/. Its qmldir imports the other
-#                                   two, so `import Zeroziz` gives a screen every type.
+#                                   device position through Qt Positioning), theme (colour
+#                                   scheme and ThemeProvider: colours are Qt GUI types; the
+#                                   Material colour rules it is built on in theme/material),
+#                                   and assets/. Its qmldir imports the other two, so
+#                                   `import Zeroziz` gives a screen every type.
 #
-# Sources are collected per folder of src/, so a new file needs no edit here. A new folder
-# lands in the core unless it is named below: a folder with Qt GUI or Qt Quick code goes into
-# ZZ_APP_FOLDERS, or into a module of its own like the map engine's. A new module is a list of
-# folders here, added to ZZ_MODULE_FOLDERS, and a zz_add_module() call below. A module built on
-# a library of its own lives in a top-level folder with its own CMakeLists.txt, so the library
-# joins only that module: the video player (video/, libmpv) and the QR-code scanner (scanner/,
-# zxing-cpp and Qt Multimedia).
-set(ZZ_MAP_FOLDERS map)
-set(ZZ_APP_FOLDERS ui theme)
-# Every folder named above; the rest of src/ is the core.
-set(ZZ_MODULE_FOLDERS ${ZZ_MAP_FOLDERS} ${ZZ_APP_FOLDERS})
-
-set(ZZ_SRC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+# Sources are collected per root, recursively, so a new file or a new area folder under
+# src/core (or src/app) needs no edit here; headers are included from the root
+# ("services/ApiService.h", "ui/AppRoot.h", "map/MapView.h"). Code with Qt GUI or Qt Quick goes
+# under src/app, or into a module of its own like the map engine's: a new module is a root
+# here and a zz_add_module() call below. A module built on a library of its own lives in a
+# top-level folder with its own CMakeLists.txt, so the library joins only that module: the
+# video player (video/, libmpv) and the QR-code scanner (scanner/, zxing-cpp and Qt
+# Multimedia).
+set(ZZ_CORE_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/src/core)
+set(ZZ_MAP_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/src/map)
+set(ZZ_APP_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/src/app)
 
 # Qt 6.4's engine looks for modules in the resources only under this folder (6.5 adds
 # /qt/qml), so no program or test needs an extra import path. qmllint and qmlls find the
@@ -37,24 +39,20 @@ set(ZZ_SRC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 set(ZZ_QML_RESOURCE_PREFIX /qt-project.org/imports)
 set(QT_QML_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml)
 
-# zz_folder_sources(VAR folder...): the C++ sources and headers under src/<folder>/.
-function(zz_folder_sources var)
-    set(files "")
-    foreach(folder ${ARGN})
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
-            ${ZZ_SRC}/${folder}/*.cpp ${ZZ_SRC}/${folder}/*.h ${ZZ_SRC}/${folder}/*.inc)
-        list(APPEND files ${found})
-    endforeach()
-    set(${var} ${files} PARENT_SCOPE)
+# zz_root_sources(VAR root): the C++ sources and headers anywhere under the folder root.
+function(zz_root_sources var root)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/*.cpp ${root}/*.h ${root}/*.inc)
+    set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# zz_add_module(TARGET URI SOURCES source... [QML_FILES file...] [IMPORTS uri...]
-#               [DEPENDENCIES uri...]): a static library that is the QML module URI, built into
-# the folder named after the URI under QT_QML_OUTPUT_DIRECTORY.
-# Every header is included from src/ ("l10n/..."); the generated QML type registrations include
-# each header by its bare name as well.
+# zz_add_module(TARGET URI INCLUDE_ROOT folder SOURCES source... [QML_FILES file...]
+#               [IMPORTS uri...] [DEPENDENCIES uri...]): a static library that is the QML module
+# URI, built into the folder named after the URI under QT_QML_OUTPUT_DIRECTORY.
+# Its headers are included from INCLUDE_ROOT ("l10n/..." from src/core, "ui/..." from src/app,
+# "map/..." from src/); the generated QML type registrations include each header by its bare
+# name as well.
 function(zz_add_module target uri)
-    cmake_parse_arguments(ARG "" "" "SOURCES;QML_FILES;IMPORTS;DEPENDENCIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCES;QML_FILES;IMPORTS;DEPENDENCIES" ${ARGN})
     qt_add_library(${target} STATIC ${ARG_SOURCES})
     string(REPLACE "." "/" uri_path ${uri})
     qt_add_qml_module(${target}
@@ -71,21 +69,13 @@ function(zz_add_module target uri)
         list(APPEND dirs ${dir})
     endforeach()
     list(REMOVE_DUPLICATES dirs)
-    target_include_directories(${target} PUBLIC ${ZZ_SRC})
+    target_include_directories(${target} PUBLIC ${ARG_INCLUDE_ROOT})
     target_include_directories(${target} PRIVATE ${dirs})
 endfunction()
 
-file(GLOB ZZ_SRC_ENTRIES CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${ZZ_SRC} ${ZZ_SRC}/*)
-set(ZZ_CORE_FOLDERS "")
-foreach(entry ${ZZ_SRC_ENTRIES})
-    if(IS_DIRECTORY ${ZZ_SRC}/${entry} AND NOT entry IN_LIST ZZ_MODULE_FOLDERS)
-        list(APPEND ZZ_CORE_FOLDERS ${entry})
-    endif()
-endforeach()
-
-zz_folder_sources(ZZ_CORE_SOURCES ${ZZ_CORE_FOLDERS})
-zz_folder_sources(ZZ_MAP_SOURCES ${ZZ_MAP_FOLDERS})
-zz_folder_sources(ZZ_APP_SOURCES ${ZZ_APP_FOLDERS})
+zz_root_sources(ZZ_CORE_SOURCES ${ZZ_CORE_ROOT})
+zz_root_sources(ZZ_MAP_SOURCES ${ZZ_MAP_ROOT})
+zz_root_sources(ZZ_APP_SOURCES ${ZZ_APP_ROOT})
 file(GLOB_RECURSE ZZ_QML_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
 file(GLOB_RECURSE ZZ_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -95,25 +85,28 @@ file(GLOB_RECURSE ZZ_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOUR
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.ttf
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.otf)
 
-zz_add_module(zeroziz_core Zeroziz.Core SOURCES ${ZZ_CORE_SOURCES}
+zz_add_module(zeroziz_core Zeroziz.Core INCLUDE_ROOT ${ZZ_CORE_ROOT} SOURCES ${ZZ_CORE_SOURCES}
     DEPENDENCIES QtQml)
 target_link_libraries(zeroziz_core PUBLIC
     Qt6::Core Qt6::Network Qt6::DBus Qt6::Qml qt6keychain)
 
-zz_add_module(zeroziz_map Zeroziz.Map SOURCES ${ZZ_MAP_SOURCES}
+zz_add_module(zeroziz_map Zeroziz.Map INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/src
+    SOURCES ${ZZ_MAP_SOURCES}
     DEPENDENCIES QtQuick)
-target_link_libraries(zeroziz_map PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick)
+# The map engine speaks in the core's GeoPoint and logs through its debug log.
+target_link_libraries(zeroziz_map PUBLIC
+    zeroziz_core Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick)
 
 # QML files that are singletons (pragma Singleton) must say so to the module.
 set_source_files_properties(qml/Navigator.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
-zz_add_module(zeroziz_app Zeroziz SOURCES ${ZZ_APP_SOURCES}
+zz_add_module(zeroziz_app Zeroziz INCLUDE_ROOT ${ZZ_APP_ROOT} SOURCES ${ZZ_APP_SOURCES}
     QML_FILES ${ZZ_QML_FILES}
     IMPORTS Zeroziz.Core Zeroziz.Map
     DEPENDENCIES QtQuick)
 # The pictures and fonts keep one address whatever the modules' prefix:
 # qrc:/Zeroziz/assets/...
 qt_add_resources(zeroziz_app zeroziz_assets PREFIX /Zeroziz FILES ${ZZ_ASSET_FILES})
-# Qt Positioning serves the location picker's device position (src/ui) and joins the app only.
+# Qt Positioning serves the location picker's device position (ui/) and joins the app only.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
 target_link_libraries(zeroziz_app PUBLIC
     zeroziz_core zeroziz_coreplugin zeroziz_map zeroziz_mapplugin

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project needs to build, run and test.
+# Installs the Debian 12 packages the project needs to build, run and test, and the ones
+# named as arguments (what a script needs beyond that, e.g. scripts/package-test.sh).
 # Idempotent: asks apt only for what is missing.
 set -euo pipefail
 
@@ -40,6 +41,9 @@ PACKAGES=(
     curl procps
     # benchmarks: peak memory of a process
     time
+    # the Debian package and its checks (scripts/package.sh, tests/package)
+    dpkg-dev desktop-file-utils appstream
+    "$@"
 )
 
 missing=()

@@ -1,8 +1,9 @@
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "ui/AppRoot.h"
 #include "video/VideoRuntime.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -34,6 +35,10 @@ int main(int argc, char *argv[])
     // -style ...) off the command line, and the TLS layer that checks the CA
     // file needs it. Settings are still checked before any window exists.
     QGuiApplication app(argc, argv);
+    // The installed menu entry and icon (packaging/): a Wayland compositor pairs the window
+    // with its entry by this name, and the window shows the icon of the desktop's theme.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.zeroziz.Native"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.zeroziz.Native")));
     AppConfig config;
     const auto loaded =
         AppConfig::load(config, QCoreApplication::arguments(), AppConfig::processEnvironment());

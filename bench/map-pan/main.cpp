@@ -11,7 +11,7 @@
 #include "EventLoopWait.h"
 #include "FrameClock.h"
 #include "ServiceTestSetup.h"
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "cameras/CameraTask.h"
 #include "map/MapView.h"
 #include "map/TileLayer.h"

@@ -4,7 +4,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Zeroziz
-import Zeroziz.Scanner
 
 // Binds a camera to the account by its IMEI or serial number, typed or read from a QR code,
 // and names it. On a desktop-wide window the form sits on a card with a heading and a line

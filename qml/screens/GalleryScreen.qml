@@ -27,25 +27,18 @@ Page {
     required property string cameraName
 
     // A page of the cloud list is on its way; more pages may follow.
-    readonly property bool loading: cloud.loading
-    readonly property bool hasMore: cloud.hasMore
+    readonly property bool loading: controller.loading
+    readonly property bool hasMore: controller.hasMore
 
-    // The camera's `locationName` from the camera list, or undefined; handed to the
-    // preview.
-    property var _location
-    // The last page load failed: an empty list then offers to try again.
-    property bool _loadFailed: false
-    property bool _open: true
-    // A share or a cloud deletion is under way: its button waits.
-    property bool _sharing: false
-    property bool _deleting: false
     readonly property bool _onCloud: tabBar.currentIndex === 0
-    readonly property MediaListModel _tabModel: _onCloud ? cloud.model : localModel
-    readonly property string _selectAllKey: selection.revision >= 0
-                                            ? selection.selectAllKey(_tabModel.ids) : "selectAll"
+    readonly property MediaSelection _selection: controller.selection
+    readonly property MediaListModel _tabModel: _onCloud ? controller.cloudModel
+                                                         : controller.localModel
+    readonly property string _selectAllKey: _selection.revision >= 0
+                                            ? _selection.selectAllKey(_tabModel.ids) : "selectAll"
 
     function close() {
-        _open = false
+        controller.leave()
         Navigator.close(screen)
     }
 
@@ -54,208 +47,51 @@ Page {
         return AppLocalizations.language ? AppLocalizations.text(key) : key
     }
 
-    function _showError(text) {
-        if (_open)
-            SnackQueue.showError(text)
-    }
-
-    function _showSuccess(text) {
-        if (_open)
-            SnackQueue.showSuccess(text)
-    }
-
-    function _loadCloudMedia() {
-        cloud.loadNextPage()
-    }
-
     function _refreshData() {
-        _loadFailed = false
-        cloud.refresh()
+        controller.refresh()
     }
 
-    function _loadLocalMedia() {
-        if (_open)
-            localModel.setRecords(localStore.getLocalMedia(imei))
-    }
-
-    function _fetchCameraLocation() {
-        try {
-            _location = MediaRecords.installationLocation(CameraProvider.cameras, imei)
-        } catch (error) {
-            MediaRecords.writeDebugLog("Failed to fetch camera location: " + error)
-            _location = undefined
-        }
-    }
-
-    function _toggleSelectMode() {
-        selection.toggleMode()
-    }
-
-    function _handleTabChange(index) {
-        if (selection.changeTab(index))
-            _loadLocalMedia()
-    }
-
-    function _openPreview(entry) {
+    function _openPreview(index) {
         const local = !_onCloud
-        const model = local ? localModel : cloud.model
         const properties = {
-            mediaList: model.shownRecords(),
-            initialIndex: entry.index,
+            mediaList: _tabModel.shownRecords(),
+            initialIndex: index,
             imei: imei,
             isLocal: local,
-            installationLocation: local ? undefined : _location
+            installationLocation: local ? "" : controller.installationLocation
         }
         Navigator.push(local ? localPreview : cloudPreview, properties)
     }
 
-    function _tapTile(entry) {
-        if (!selection.tap(entry.id))
-            _openPreview(entry)
-    }
-
-    function _downloadSelected() {
-        if (selection.count === 0) {
-            _showError(AppLocalizations.pleaseSelectFilesToDownload)
-            return
-        }
-        _showSuccess(AppLocalizations.downloadingFiles(selection.count))
-        const records = selection.selectedRecords(cloud.model.records())
-        selection.leave()
-        batch.start(records)
-    }
-
-    function _shareSelected() {
-        const plan = MediaRecords.sharePlan(selection.selectedRecords(cloud.model.records()),
-                                            AppLocalizations.language)
-        for (const message of plan.messages)
-            SnackQueue.show(message.text, message.level)
-        if (!plan.proceeds)
-            return
-        const fail = error => screen._showError(AppLocalizations.error + ": " + error)
-        screen._sharing = true
-        staging.stagePhotos(plan.urls).then(staged => {
-            if (staged.files.length === 0) {
-                screen._sharing = false
-                selection.leave()
-                return
-            }
-            sheet.share(staged.files, AppLocalizations.sharePhotos, AppLocalizations.language)
-                .then(shared => {
-                    screen._sharing = false
-                    if (screen._open)
-                        SnackQueue.show(shared.message)
-                    selection.leave()
-                }, error => {
-                    screen._sharing = false
-                    fail(error)
-                })
-        }, error => {
-            screen._sharing = false
-            fail(error)
-        })
+    function _tapTile(id, index) {
+        if (!_selection.tap(id))
+            _openPreview(index)
     }
 
     function _deleteSelected() {
-        if (selection.count === 0) {
-            _showError(AppLocalizations.pleaseSelectFiles)
-            return
-        }
-        const onCloud = _onCloud
-        const ids = onCloud ? selection.selectedRecords(cloud.model.records()).map(record => MediaRecords.id(record))
-                            : selection.ids
-        _showConfirmDialog(AppLocalizations.confirmDelete(selection.count), yes => {
-            if (!yes || !screen._open)
-                return
-            if (!onCloud) {
-                const error = localStore.deleteMedias(screen.imei, ids)
-                if (error !== "") {
-                    screen._showError(AppLocalizations.deleteFailed(error))
-                    return
-                }
-                screen._showSuccess(AppLocalizations.deleteSuccess)
-                screen._loadLocalMedia()
-                selection.leave()
-                return
-            }
-            screen._deleting = true
-            api.deleteSDMedias(screen.imei, false, ids).then(reply => {
-                screen._deleting = false
-                if (reply.code === 200) {
-                    screen._showSuccess(AppLocalizations.deleteSuccess)
-                    screen._refreshData()
-                } else {
-                    // The service said no: nothing is refreshed, but the user hears why.
-                    screen._showError(AppLocalizations.deleteFailed(
-                        typeof reply.msg === "string" && reply.msg !== "" ? reply.msg : String(reply.code)))
-                }
-                selection.leave()
-            }, error => {
-                screen._deleting = false
-                screen._showError(AppLocalizations.deleteFailed(error))
+        const question = controller.deleteQuestion()
+        if (question !== "")
+            confirmDialog.ask(question, yes => {
+                if (yes)
+                    controller.deleteSelected()
             })
-        })
-    }
-
-    function _showConfirmDialog(question, onAnswer) {
-        confirmDialog.ask(question, onAnswer)
     }
 
     title: cameraName
 
-    Component.onCompleted: {
-        _fetchCameraLocation()
-        _loadCloudMedia()
-        _loadLocalMedia()
-    }
-    Component.onDestruction: _open = false
+    Component.onCompleted: controller.start()
+    StackView.onRemoved: controller.leave()
 
     background: Rectangle {
         color: AppPalette.colors.windowBackground
     }
 
-    ApiService {
-        id: api
-    }
-
-    CloudMediaList {
-        id: cloud
+    GalleryController {
+        id: controller
         imei: screen.imei
-        onLoadFailed: error => {
-            screen._loadFailed = true
-            screen._showError(AppLocalizations.loadingFailed(error))
-        }
-        onPageLoaded: screen._loadFailed = false
-    }
-
-    MediaListModel {
-        id: localModel
-        grouped: false
-    }
-
-    MediaSelection {
-        id: selection
-    }
-
-    LocalMediaService {
-        id: localStore
-    }
-
-    DownloadBatch {
-        id: batch
-        objectName: "downloadBatch"
-        imei: screen.imei
-        onFinished: cancelled => {
-            if (cancelled)
-                SnackQueue.show(AppLocalizations.fixed.downloadCancelled)
-            else
-                screen._showSuccess(AppLocalizations.downloadTaskAdded)
-            screen._loadLocalMedia()
-        }
-    }
-
-    ShareStaging {
-        id: staging
+        cameras: CameraProvider
+        shareSheet: sheet
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
     ShareSheet {
@@ -271,7 +107,7 @@ Page {
     Component {
         id: cloudPreview
         MediaPreviewScreen {
-            onDeleted: screen._refreshData()
+            onDeleted: controller.refresh()
         }
     }
     Component {
@@ -316,12 +152,12 @@ Page {
                 }
                 ToolButton {
                     objectName: "selectButton"
-                    text: screen._text(selection.toggleKey)
+                    text: screen._text(screen._selection.toggleKey)
                     Accessible.name: text
                     Material.foreground: AppPalette.colors.mediaAccent
                     font.pixelSize: 15
                     font.bold: true
-                    onClicked: screen._toggleSelectMode()
+                    onClicked: screen._selection.toggleMode()
                 }
             }
         }
@@ -331,7 +167,7 @@ Page {
             width: parent.width
             Material.background: AppPalette.colors.surface
             Material.accent: AppPalette.colors.mediaAccent
-            onCurrentIndexChanged: screen._handleTabChange(currentIndex)
+            onCurrentIndexChanged: controller.changeTab(currentIndex)
             TabButton {
                 objectName: "cloudTab"
                 text: AppLocalizations.cloudStorage
@@ -374,13 +210,13 @@ Page {
             BusyIndicator {
                 objectName: "cloudLoading"
                 anchors.centerIn: parent
-                running: cloud.loading && cloud.model.empty
+                running: controller.loading && controller.cloudModel.empty
                 visible: running
             }
 
             ColumnLayout {
                 anchors.centerIn: parent
-                visible: !cloud.loading && cloud.model.empty
+                visible: !controller.loading && controller.cloudModel.empty
                 spacing: 16
                 EmptyState {
                     objectName: "noMediaFiles"
@@ -392,7 +228,7 @@ Page {
                 Button {
                     objectName: "retryButton"
                     Layout.alignment: Qt.AlignHCenter
-                    visible: screen._loadFailed
+                    visible: controller.loadFailed
                     text: AppLocalizations.retry
                     Accessible.name: text
                     onClicked: screen._refreshData()
@@ -403,15 +239,15 @@ Page {
                 id: cloudGrid
                 objectName: "cloudGrid"
                 anchors.fill: parent
-                visible: !cloud.model.empty
-                mediaModel: cloud.model
-                selection: selection
+                visible: !controller.cloudModel.empty
+                mediaModel: controller.cloudModel
+                selection: screen._selection
                 refreshable: true
-                loading: cloud.loading
-                showLoadMore: cloud.hasMore
-                onTileTapped: entry => screen._tapTile(entry)
-                onTileHeld: entry => selection.pressAndHold(entry.id)
-                onLoadMoreRequested: screen._loadCloudMedia()
+                loading: controller.loading
+                showLoadMore: controller.hasMore
+                onTileTapped: (id, index) => screen._tapTile(id, index)
+                onTileHeld: id => screen._selection.pressAndHold(id)
+                onLoadMoreRequested: controller.loadNextPage()
                 onRefreshRequested: screen._refreshData()
             }
         }
@@ -421,7 +257,7 @@ Page {
             EmptyState {
                 objectName: "noDownloadedFiles"
                 anchors.centerIn: parent
-                visible: localModel.empty
+                visible: controller.localModel.empty
                 iconName: "downloadDone"
                 text: AppLocalizations.noDownloadedFiles
             }
@@ -430,12 +266,12 @@ Page {
                 id: localGrid
                 objectName: "localGrid"
                 anchors.fill: parent
-                visible: !localModel.empty
-                mediaModel: localModel
-                selection: selection
+                visible: !controller.localModel.empty
+                mediaModel: controller.localModel
+                selection: screen._selection
                 downloadedMarks: true
-                onTileTapped: entry => screen._tapTile(entry)
-                onTileHeld: entry => selection.pressAndHold(entry.id)
+                onTileTapped: (id, index) => screen._tapTile(id, index)
+                onTileHeld: id => screen._selection.pressAndHold(id)
             }
         }
     }
@@ -470,7 +306,7 @@ Page {
         Pane {
             objectName: "downloadProgress"
             width: parent.width
-            visible: batch.running
+            visible: controller.batch.running
             padding: 12
             Material.background: AppPalette.colors.surfaceContainer
             Material.elevation: 2
@@ -483,7 +319,7 @@ Page {
                     Label {
                         objectName: "downloadCount"
                         Layout.fillWidth: true
-                        text: AppLocalizations.fixed.downloadBatchTitle + " " + batch.countText
+                        text: AppLocalizations.fixed.downloadBatchTitle + " " + controller.batch.countText
                         textFormat: Text.PlainText
                         font.bold: true
                         color: AppPalette.colors.onSurface
@@ -491,8 +327,8 @@ Page {
                     Label {
                         objectName: "downloadFile"
                         Layout.fillWidth: true
-                        text: batch.currentFileName
-                              + (batch.bytesText !== "" ? "  ·  " + batch.bytesText : "")
+                        text: controller.batch.currentFileName
+                              + (controller.batch.bytesText !== "" ? "  ·  " + controller.batch.bytesText : "")
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
                         color: AppPalette.colors.onSurfaceVariant
@@ -503,7 +339,7 @@ Page {
                         Layout.fillWidth: true
                         from: 0
                         to: 1
-                        value: batch.fraction
+                        value: controller.batch.fraction
                     }
                 }
                 Button {
@@ -511,7 +347,7 @@ Page {
                     text: AppLocalizations.cancel
                     Accessible.name: text
                     flat: true
-                    onClicked: batch.cancel()
+                    onClicked: controller.batch.cancel()
                 }
             }
         }
@@ -521,7 +357,7 @@ Page {
             objectName: "actionBar"
             width: parent.width
             height: 64
-            visible: selection.active
+            visible: screen._selection.active
             Material.background: AppPalette.colors.surfaceContainer
             Material.elevation: 4
             RowLayout {
@@ -531,8 +367,9 @@ Page {
                     objectName: "deleteSelectedButton"
                     iconName: "delete"
                     tint: AppPalette.colors.galleryDelete
-                    text: selection.count >= 0 ? selection.deleteLabel(AppLocalizations.language) : ""
-                    enabled: !screen._deleting
+                    text: screen._selection.count >= 0
+                          ? screen._selection.deleteLabel(AppLocalizations.language) : ""
+                    enabled: !controller.deleting
                     onClicked: screen._deleteSelected()
                 }
                 BarButton {
@@ -541,7 +378,7 @@ Page {
                     iconName: "download"
                     tint: AppPalette.colors.galleryDownload
                     text: AppLocalizations.download
-                    onClicked: screen._downloadSelected()
+                    onClicked: controller.downloadSelected()
                 }
                 BarButton {
                     objectName: "shareSelectedButton"
@@ -549,15 +386,15 @@ Page {
                     iconName: "share"
                     tint: AppPalette.colors.galleryShare
                     text: AppLocalizations.share
-                    enabled: !screen._sharing
-                    onClicked: screen._shareSelected()
+                    enabled: !controller.sharing
+                    onClicked: controller.shareSelected()
                 }
                 BarButton {
                     objectName: "selectAllButton"
                     iconName: "selectAll"
                     tint: AppPalette.colors.gallerySelectAll
                     text: screen._text(screen._selectAllKey)
-                    onClicked: selection.toggleAll(screen._tabModel.ids)
+                    onClicked: screen._selection.toggleAll(screen._tabModel.ids)
                 }
             }
         }

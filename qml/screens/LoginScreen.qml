@@ -366,11 +366,18 @@ Page {
                                     }
                                     background: Rectangle {
                                         radius: 12
-                                        color: signInButton.down ? AppPalette.colors.signInButtonPressed
-                                             : signInButton.hovered ? AppPalette.colors.signInButtonHovered
-                                             : AppPalette.colors.signInButton
+                                        color: AppPalette.colors.success
                                         border.width: signInButton.visualFocus ? 2 : 0
-                                        border.color: AppPalette.colors.onButton
+                                        border.color: AppPalette.colors.onFill
+
+                                        // Darker while hovered and pressed.
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            radius: parent.radius
+                                            visible: signInButton.down || signInButton.hovered
+                                            color: signInButton.down ? AppPalette.colors.fillPressed
+                                                                     : AppPalette.colors.fillHover
+                                        }
                                     }
                                 }
                                 BusyIndicator {

@@ -29,8 +29,8 @@ Page {
     property string imei
     // The list is the downloaded list: no HD link, no HD row.
     property bool isLocal: false
-    // The camera's `locationName`, or undefined.
-    property var installationLocation
+    // The camera's `locationName`; empty for none.
+    property string installationLocation
 
     signal deleted()
 
@@ -39,22 +39,15 @@ Page {
     // Why the current video does not play, from the player.
     property string _videoError: ""
     property bool _zoomed: false
-    property bool _open: true
-    readonly property var _current: _currentIndex >= 0 && _currentIndex < mediaList.length
-                                    ? mediaList[_currentIndex] : ({})
-    readonly property bool _currentIsVideo: MediaRecords.isVideo(_current)
-    readonly property string _locationLine: installationLocation === undefined ? ""
-        : MediaRecords.locationLine(installationLocation, AppLocalizations.language)
+    readonly property mediaView _current: controller.count > 0 ? controller.media(_currentIndex)
+                                                               : controller.media(-1)
+    readonly property bool _currentIsVideo: _current.isVideo
+    readonly property string _locationLine: controller.locationLine
     readonly property bool _active: page.StackView.status === StackView.Active
 
     function close() {
-        _open = false
+        controller.leave()
         Navigator.close(page)
-    }
-
-    function _showError(text) {
-        if (_open)
-            SnackQueue.showError(text)
     }
 
     function _disposeVideo() {
@@ -68,19 +61,20 @@ Page {
     function _initCurrentMedia() {
         _disposeVideo()
         _videoError = ""
-        if (!_open || !_currentIsVideo)
+        if (!_currentIsVideo)
             return
-        const player = playerComponent.createObject(videoLayer)
-        _player = player
-        controller.playbackUrl(_current).then(result => {
-            // The page has turned (or closed) meanwhile: this player is gone already.
-            if (player !== page._player)
-                return
-            if (result.url)
-                player.open(result.url)
-            else
-                page._disposeVideo() // nothing to play: the still picture stays
-        })
+        _player = playerComponent.createObject(videoLayer)
+        controller.preparePlayback(_currentIndex)
+    }
+
+    function _playbackReady(index, url) {
+        // The page has turned meanwhile: this address is not the current video's.
+        if (index !== _currentIndex || !_player)
+            return
+        if (url !== "")
+            _player.open(url)
+        else
+            _disposeVideo() // nothing to play: the still picture stays
     }
 
     function _onPageChanged(index) {
@@ -90,36 +84,30 @@ Page {
         _initCurrentMedia()
     }
 
-    function _showFullscreen(record, isVideo) {
+    function _showFullscreen(media, isVideo) {
         if (isVideo && _player)
             Navigator.push(fullscreenVideo, { player: _player })
         else
-            photoView.showRecord(record)
+            photoView.showMedia(media)
     }
 
     function _requestHdFile() {
-        controller.requestHd(_current)
+        controller.requestHd(_currentIndex)
     }
 
     function _handleDownload() {
-        controller.download(_current)
+        controller.download(_currentIndex)
     }
 
     function _handleShare() {
-        const fail = error => page._showError(AppLocalizations.fixed.previewShareFailed + error)
-        controller.prepareShare(_current).then(result => {
-            sheet.share([result.localPath], "", AppLocalizations.language).then(shared => {
-                if (page._open)
-                    SnackQueue.show(shared.message)
-            }, fail)
-        }, fail)
+        controller.share(_currentIndex)
     }
 
     function _handleDelete() {
-        const record = _current
+        const index = _currentIndex
         confirmDialog.ask(AppLocalizations.fixed.previewConfirmDelete, yes => {
-            if (yes && page._open)
-                controller.deleteItem(record)
+            if (yes)
+                controller.deleteItem(index)
         })
     }
 
@@ -143,20 +131,17 @@ Page {
         pager.contentX = _currentIndex * pager.width
     }
 
-    title: MediaRecords.previewTitle(_current)
+    title: _current.title
 
     Component.onCompleted: Qt.callLater(() => { // qmllint disable type
         pager.contentX = page._currentIndex * pager.width
         page._initCurrentMedia()
     })
     StackView.onRemoved: {
-        _open = false
+        controller.leave()
         _disposeVideo()
     }
-    Component.onDestruction: {
-        _open = false
-        _disposeVideo()
-    }
+    Component.onDestruction: _disposeVideo()
 
     background: Rectangle {
         color: AppPalette.colors.mediaBackdrop
@@ -166,10 +151,11 @@ Page {
         id: controller
         imei: page.imei
         local: page.isLocal
-        onMessage: (text, kind) => {
-            if (page._open)
-                SnackQueue.show(text, kind)
-        }
+        records: page.mediaList
+        installationLocation: page.installationLocation
+        shareSheet: sheet
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        onPlaybackReady: (index, url) => page._playbackReady(index, url)
         onDeleted: {
             page.deleted()
             page.close()
@@ -196,16 +182,14 @@ Page {
             anchors.fill: parent
             onEndReached: {
                 // Back to the start, paused.
-                if (page._open) {
-                    seek(0)
-                    pause()
-                }
+                seek(0)
+                pause()
             }
             onFailed: message => {
                 if (player !== page._player)
                     return
                 page._videoError = message
-                page._showError(message)
+                SnackQueue.showError(message)
                 page._disposeVideo()
             }
         }
@@ -298,9 +282,10 @@ Page {
         delegate: Item {
             id: slot
             required property int index
-            readonly property var record: page.mediaList[index] || ({})
+            readonly property mediaView media: controller.count > 0 ? controller.media(index)
+                                                                    : controller.media(-1)
             readonly property bool isCurrent: index === page._currentIndex
-            readonly property bool isVideo: MediaRecords.isVideo(record)
+            readonly property bool isVideo: media.isVideo
             // The current video's player draws over this page instead of the picture.
             readonly property bool playing: isCurrent && page._player !== null
 
@@ -317,8 +302,8 @@ Page {
                 objectName: slot.isCurrent ? "previewImage" : "neighbourImage"
                 anchors.fill: parent
                 visible: !slot.playing
-                source: MediaRecords.thumbnailUrl(slot.record)
-                onTapped: page._showFullscreen(slot.record, false)
+                source: slot.media.thumbnailUrl
+                onTapped: page._showFullscreen(slot.media, false)
             }
 
             Binding {
@@ -466,7 +451,7 @@ Page {
 
             Rectangle {
                 objectName: "hdLabel"
-                visible: !page.isLocal && MediaRecords.hasHd(page._current)
+                visible: !page.isLocal && page._current.hasHd
                 implicitWidth: hdLabelText.implicitWidth + 16
                 implicitHeight: hdLabelText.implicitHeight + 6
                 radius: 4
@@ -485,7 +470,7 @@ Page {
             Button {
                 id: hdButton
                 objectName: "requestHdButton"
-                visible: !page.isLocal && !MediaRecords.hasHd(page._current)
+                visible: !page.isLocal && !page._current.hasHd
                 enabled: !controller.busy
                 text: AppLocalizations.fixed.previewRequestHd
                 Accessible.name: text
@@ -527,8 +512,8 @@ Page {
 
         property url source
 
-        function showRecord(record) {
-            source = MediaRecords.filePath(record) || ""
+        function showMedia(media: mediaView) {
+            source = media.filePath
             open()
         }
 

@@ -9,10 +9,10 @@ import Zeroziz
 Button {
     id: button
 
-    property color fill: AppPalette.colors.formButton
-    property color contentColor: AppPalette.colors.onButton
-    property color disabledFill: AppPalette.colors.disabledButton
-    property color focusRingColor: AppPalette.colors.formFocusRing
+    property color fill: AppPalette.colors.primary
+    property color contentColor: AppPalette.colors.onFill
+    property color disabledFill: AppPalette.colors.offline
+    property color focusRingColor: AppPalette.colors.secondary
     property bool showsProgress: false
     property real radius: 12
 
@@ -49,11 +49,17 @@ Button {
     }
     background: Rectangle {
         radius: button.radius
-        color: !button.enabled && !button.showsProgress ? button.disabledFill
-             : button.down ? Qt.darker(button.fill, 1.25)
-             : button.hovered ? Qt.lighter(button.fill, 1.15) : button.fill
+        color: !button.enabled && !button.showsProgress ? button.disabledFill : button.fill
         opacity: button.showsProgress ? 0.85 : 1
         border.width: button.visualFocus ? 2 : 0
         border.color: button.focusRingColor
+
+        // The theme's veil for what the pointer does, over whatever the fill is.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            visible: button.enabled && (button.down || button.hovered)
+            color: button.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
+        }
     }
 }

@@ -32,8 +32,9 @@ ListView {
     // Below the last row: the Load More button while it is offered, then 80 pixels of room.
     readonly property real endHeight: (showLoadMore ? 64 : 0) + 80
 
-    signal tileTapped(var entry)
-    signal tileHeld(var entry)
+    // `index` is the tile's place among the shown records: the preview's list.
+    signal tileTapped(string id, int index)
+    signal tileHeld(string id)
     signal loadMoreRequested()
     signal refreshRequested()
 
@@ -69,6 +70,7 @@ ListView {
         required property string kind
         required property string dayKey
         required property var tiles
+        required property int firstIndex
         readonly property bool isLast: index === grid.count - 1
         readonly property real rowHeight: kind === "header" ? 40 : grid.tileSide + 8
 
@@ -98,15 +100,16 @@ ListView {
                 delegate: MediaTile {
                     id: tile
                     required property var modelData
-                    objectName: "mediaTile_" + modelData.id
-                    entry: modelData
+                    required property int index
+                    objectName: "mediaTile_" + media.id
+                    media: modelData
                     width: grid.tileSide
                     height: grid.tileSide
                     selecting: grid.selection.active
-                    selected: grid.selection.revision >= 0 && grid.selection.contains(modelData.id)
+                    selected: grid.selection.revision >= 0 && grid.selection.contains(media.id)
                     showDownloaded: grid.downloadedMarks
-                    onTapped: grid.tileTapped(tile.modelData)
-                    onHeld: grid.tileHeld(tile.modelData)
+                    onTapped: grid.tileTapped(tile.media.id, row.firstIndex + tile.index)
+                    onHeld: grid.tileHeld(tile.media.id)
                 }
             }
         }

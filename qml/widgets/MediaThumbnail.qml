@@ -10,7 +10,7 @@ import Zeroziz
 Rectangle {
     id: thumbnail
 
-    // MediaRecords.thumbnailUrl(record): "" for an item without a file.
+    // The record's thumbnailUrl: "" for an item without a file.
     property string url
     // The square's side in logical pixels: the picture is decoded at about this size, never
     // at the camera's full size.

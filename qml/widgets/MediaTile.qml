@@ -9,8 +9,8 @@ import Zeroziz
 Item {
     id: tile
 
-    // A tile of MediaListModel: { record, id, index, isVideo, hasHd, thumbnailUrl }.
-    property var entry: ({})
+    // A record of MediaListModel's row.
+    property mediaView media
     property bool selecting: false
     property bool selected: false
     property bool showDownloaded: false
@@ -19,13 +19,13 @@ Item {
     signal held()
 
     Accessible.role: Accessible.Button
-    Accessible.name: MediaRecords.previewTitle(tile.entry.record || {})
+    Accessible.name: tile.media.title
     Accessible.checkable: tile.selecting
     Accessible.checked: tile.selected
 
     MediaThumbnail {
         anchors.fill: parent
-        url: tile.entry.thumbnailUrl || ""
+        url: tile.media.thumbnailUrl
         side: tile.width
     }
 
@@ -38,7 +38,7 @@ Item {
 
     Rectangle {
         objectName: "playMark"
-        visible: tile.entry.isVideo === true
+        visible: tile.media.isVideo
         anchors.centerIn: parent
         width: Math.min(44, tile.width / 2.6)
         height: width
@@ -54,7 +54,7 @@ Item {
 
     Rectangle {
         objectName: "hdBadge"
-        visible: tile.entry.hasHd === true
+        visible: tile.media.hasHd
         x: 4
         y: 4
         width: hdText.implicitWidth + 8

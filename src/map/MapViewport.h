@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GeoPoint.h"
 #include "TileId.h"
+#include "geo/GeoPoint.h"
 
 #include <QList>
 #include <QPointF>

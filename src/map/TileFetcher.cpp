@@ -1,7 +1,7 @@
 #include "TileFetcher.h"
 
 #include "TileCache.h"
-#include "app/DebugLog.h"
+#include "base/DebugLog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

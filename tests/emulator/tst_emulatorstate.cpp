@@ -538,7 +538,12 @@ void TestEmulatorState::offlineCameraSyncsWhenItComesOnline()
     QCOMPARE(code(m_emulator.api("POST", QStringLiteral("/apiAppCamera/updateSettingsCamera"),
                                  record, token)),
              200);
-    QTest::qWait(800);
+    // Nothing is scheduled for a camera that is off line: no wait could end the 1.
+    QCOMPARE(m_emulator.device(DeerCrossing)
+                 .value(QStringLiteral("pending"))
+                 .toObject()
+                 .value(QStringLiteral("settingsSync")),
+             QJsonValue(QJsonValue::Null));
     QCOMPARE(settings(DeerCrossing, token).value(QStringLiteral("waitSynced")), QJsonValue(1));
     // An offline camera's report request is taken but changes nothing yet.
     const QJsonObject statusBefore = status(DeerCrossing, token);

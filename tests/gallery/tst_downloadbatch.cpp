@@ -8,8 +8,8 @@
 #include "MediaFixture.h"
 #include "ServiceTestSetup.h"
 #include "gallery/DownloadBatch.h"
-#include "platform/PhotoGallery.h"
-#include "services/LocalMediaService.h"
+#include "gallery/LocalMediaService.h"
+#include "gallery/PhotoGallery.h"
 
 #include <QImage>
 #include <QJsonArray>

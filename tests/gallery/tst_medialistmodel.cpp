@@ -3,6 +3,7 @@
 // removals, the grid's columns, and the model checked throughout by QAbstractItemModelTester.
 #include "JsonFixture.h"
 #include "gallery/MediaListModel.h"
+#include "gallery/MediaView.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -34,7 +35,7 @@ QStringList rowsOf(const MediaListModel &model)
         }
         QStringList ids;
         for (const QVariant &tile : index.data(MediaListModel::TilesRole).toList())
-            ids.append(tile.toMap().value("id").toString());
+            ids.append(tile.value<MediaView>().id());
         rows.append(index.data(MediaListModel::DayKeyRole).toString() + ": " + ids.join(' '));
     }
     return rows;
@@ -103,18 +104,20 @@ void TestMediaListModel::tilesCarryWhatTheTileShows()
     QCOMPARE(row.data(MediaListModel::FirstIndexRole).toInt(), 1);
     QCOMPARE(row.data(MediaListModel::TileCountRole).toInt(), 2);
     const QVariantList tiles = row.data(MediaListModel::TilesRole).toList();
-    const QVariantMap first = tiles.at(0).toMap();
-    QCOMPARE(first.value("id").toString(), QStringLiteral("7"));
-    QCOMPARE(first.value("index").toInt(), 1);
-    QVERIFY(first.value("isVideo").toBool());
-    QVERIFY(first.value("hasHd").toBool());
-    QCOMPARE(first.value("thumbnailUrl").toString(),
+    QVERIFY(tiles.at(0).canConvert<MediaView>());
+    const MediaView first = tiles.at(0).value<MediaView>();
+    QCOMPARE(first.id(), QStringLiteral("7"));
+    QVERIFY(first.isVideo());
+    QVERIFY(first.hasHd());
+    QCOMPARE(first.thumbnailUrl(),
              QStringLiteral("https://oss.example/m/7.x?x-oss-process=video/snapshot,t_0,f_jpg,w_0,"
                             "h_0,m_fast"));
-    QCOMPARE(first.value("record").toMap(), video);
-    const QVariantMap second = tiles.at(1).toMap();
-    QCOMPARE(second.value("thumbnailUrl").toString(), QString());
-    QVERIFY(!second.value("hasHd").toBool());
+    // The whole record, as it goes to the preview and back to the cloud.
+    QCOMPARE(first.record(), video);
+    const MediaView second = tiles.at(1).value<MediaView>();
+    QCOMPARE(second.thumbnailUrl(), QString());
+    QCOMPARE(second.filePath(), QString());
+    QVERIFY(!second.hasHd());
     QCOMPARE(model.roleNames().value(MediaListModel::TilesRole), QByteArray("tiles"));
 }
 
@@ -177,8 +180,7 @@ void TestMediaListModel::aRecordOfAnEarlierDayJoinsItsGroupInPlace()
     for (const QList<QVariant> &signal : changed)
         lastRowChanged |= signal.at(1).toModelIndex().row() == 5;
     QVERIFY(lastRowChanged);
-    const QVariantList tiles = model.index(5).data(MediaListModel::TilesRole).toList();
-    QCOMPARE(tiles.first().toMap().value("index").toInt(), 3);
+    QCOMPARE(model.index(5).data(MediaListModel::FirstIndexRole).toInt(), 3);
 }
 
 void TestMediaListModel::removingRecordsRemovesRows()

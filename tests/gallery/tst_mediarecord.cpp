@@ -1,11 +1,13 @@
 // The media record's readers (text forms, the type rules of `fileType` and `hasHd`), the
 // thumbnail and HD-link rules, the file names taken from addresses (hostile ones too), the
-// share plan's counts and messages, and the installation location from the camera list.
+// share plan's counts and messages, the installation location from the camera list, and the
+// record as a screen reads it (MediaView).
 #include "JsonFixture.h"
+#include "gallery/GalleryController.h"
 #include "gallery/MediaFileName.h"
 #include "gallery/MediaRecord.h"
-#include "gallery/MediaRecords.h"
 #include "gallery/MediaShare.h"
+#include "gallery/MediaView.h"
 
 #include <QtTest>
 
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void kinds();
     void thumbnail_data();
     void thumbnail();
+    void viewTitle_data();
+    void viewTitle();
     void hdLink_data();
     void hdLink();
     void safeName_data();
@@ -28,6 +32,8 @@ private Q_SLOTS:
     void namesFromAddresses_data();
     void namesFromAddresses();
     void numberedNamesStayBounded();
+    void numberedNames_data();
+    void numberedNames();
     void sharePlan_data();
     void sharePlan();
     void sharePlanInChinese();
@@ -156,6 +162,39 @@ void TestMediaRecord::thumbnail()
     QFETCH(QString, json);
     QFETCH(QString, url);
     QCOMPARE(MediaRecord::thumbnailUrl(JsonFixture::object(json)), url);
+    QCOMPARE(MediaView(JsonFixture::object(json)).thumbnailUrl(), url);
+}
+
+void TestMediaRecord::viewTitle_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("id");
+
+    QTest::newRow("the capture time") << R"({"id":42,"captureTime":"2025-03-08 10:00:00"})"
+                                      << "2025-03-08 10:00:00"
+                                      << "42";
+    // 媒体预览: media preview, in every language.
+    QTest::newRow("no capture time") << R"({"id":"43"})"
+                                     << "媒体预览"
+                                     << "43";
+    QTest::newRow("blank capture time") << R"({"captureTime":"  "})"
+                                        << "媒体预览"
+                                        << "";
+    QTest::newRow("no record") << "{}"
+                               << "媒体预览"
+                               << "";
+}
+
+void TestMediaRecord::viewTitle()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, title);
+    QFETCH(QString, id);
+    const MediaView view(JsonFixture::object(json));
+    QCOMPARE(view.title(), title);
+    QCOMPARE(view.id(), id);
+    QCOMPARE(view.isValid(), json != "{}");
 }
 
 void TestMediaRecord::hdLink_data()
@@ -238,6 +277,12 @@ void TestMediaRecord::safeName_data()
                            << "media";
     QTest::newRow("only separators") << "//"
                                      << "__";
+    // The mark of a reserved name takes a byte of its own when the name fills the bound.
+    QTest::newRow("reserved device at the byte bound")
+        << QStringLiteral("CONOUT$.") + QString(200, QLatin1Char('x'))
+        << QStringLiteral("_CONOUT$.") + QString(141, QLatin1Char('x'));
+    QTest::newRow("reserved device cut from blanks")
+        << QStringLiteral("con") + QString(200, QLatin1Char(' ')) + QStringLiteral("x") << "_con";
 }
 
 void TestMediaRecord::safeName()
@@ -283,6 +328,15 @@ void TestMediaRecord::namesFromAddresses_data()
     QTest::newRow("no slash at all") << "x?y"
                                      << "x_y"
                                      << "x";
+    // Invalid UTF-8 reads as replacement characters, three bytes each.
+    const QString reserved = QString::fromUtf8(
+        QByteArrayLiteral(
+            "C\xff\x10\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+            "\xffhtt\x19\x00\x00\x00le a/CONOUT$.>\\..\\cno.x") +
+        QByteArray(49, '\xff') + QByteArrayLiteral("tt\xff\xff"));
+    const QString reservedSafe =
+        QStringLiteral("_CONOUT$.__.._cno.x") + QString(43, QChar::ReplacementCharacter);
+    QTest::newRow("reserved device filling the bound") << reserved << reservedSafe << reservedSafe;
 }
 
 void TestMediaRecord::namesFromAddresses()
@@ -315,6 +369,36 @@ void TestMediaRecord::numberedNamesStayBounded()
     const QString numbered = MediaFileName::numbered(safe, 12);
     QVERIFY(numbered.toUtf8().size() <= MediaFileName::MaxBytes);
     QVERIFY(numbered.endsWith(QLatin1String(" (12).jpg")));
+}
+
+void TestMediaRecord::numberedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("attempt");
+    QTest::addColumn<QString>("numbered");
+
+    // "_." and 49 replacement characters: an extension of 148 bytes leaves the stem no room,
+    // so the whole name is numbered.
+    const QString longExtension =
+        QString::fromUtf8(QByteArrayLiteral("\n.") + QByteArray(58, '\xd2'));
+    QTest::newRow("an extension that fills the bound")
+        << longExtension << 2
+        << QStringLiteral("_.") + QString(48, QChar::ReplacementCharacter) + QStringLiteral(" (2)");
+    QTest::newRow("an extension that fills the bound, a long number")
+        << longExtension << 1000000
+        << QStringLiteral("_.") + QString(46, QChar::ReplacementCharacter) +
+               QStringLiteral(" (1000000)");
+}
+
+void TestMediaRecord::numberedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, attempt);
+    QFETCH(QString, numbered);
+    const QString made = MediaFileName::numbered(MediaFileName::safe(name), attempt);
+    QCOMPARE(made, numbered);
+    QVERIFY(made.toUtf8().size() <= MediaFileName::MaxBytes);
+    QCOMPARE(MediaFileName::safe(made), made);
 }
 
 void TestMediaRecord::sharePlan_data()
@@ -392,47 +476,47 @@ void TestMediaRecord::sharePlanInChinese()
 {
     QVariantList selected{JsonFixture::object(R"({"id":1,"fileType":"1"})"),
                           JsonFixture::object(R"({"id":2,"fileType":"0"})")};
-    const QVariantMap plan = MediaRecords().sharePlan(selected, QStringLiteral("zh"));
-    const QVariantList messages = plan.value("messages").toList();
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().toMap().value("text").toString(),
+    const MediaShare::Plan plan = MediaShare::plan(selected, Language::Chinese);
+    QCOMPARE(plan.messages.size(), 1);
+    QCOMPARE(plan.messages.first().text,
              StringCatalogue::value(Language::Chinese, u"videosSkipped", 1));
-    QCOMPARE(messages.first().toMap().value("key").toString(), QStringLiteral("videosSkipped"));
+    QCOMPARE(plan.messages.first().key, QStringLiteral("videosSkipped"));
     // A photo without an address has nothing to fetch.
-    QVERIFY(plan.value("proceeds").toBool());
-    QCOMPARE(plan.value("urls").toStringList(), QStringList());
+    QVERIFY(plan.proceeds);
+    QCOMPARE(plan.urls, QStringList());
 }
 
 void TestMediaRecord::installationLocation_data()
 {
     QTest::addColumn<QString>("cameras");
     QTest::addColumn<QString>("imei");
-    QTest::addColumn<QVariant>("location");
+    QTest::addColumn<QString>("location");
 
     const QString list = R"([{"bindImei":"861","locationName":"North gate"},
                             {"bindImei":"862"},
                             {"bindImei":"861","locationName":"second of the same"},
                             {"locationName":"no imei"}])";
-    QTest::newRow("first match") << list << "861" << QVariant("North gate");
-    QTest::newRow("camera without location") << list << "862" << QVariant();
-    QTest::newRow("camera not in the list") << list << "869" << QVariant();
-    QTest::newRow("empty imei matches nothing") << list << "" << QVariant();
+    QTest::newRow("first match") << list << "861"
+                                 << "North gate";
+    QTest::newRow("camera without location") << list << "862"
+                                             << "";
+    QTest::newRow("camera not in the list") << list << "869"
+                                            << "";
+    QTest::newRow("empty imei matches nothing") << list << ""
+                                                << "";
     QTest::newRow("empty list") << "[]"
-                                << "861" << QVariant();
+                                << "861"
+                                << "";
 }
 
 void TestMediaRecord::installationLocation()
 {
     QFETCH(QString, cameras);
     QFETCH(QString, imei);
-    QFETCH(QVariant, location);
+    QFETCH(QString, location);
 
     const QVariantList list = JsonFixture::value(cameras).toList();
-    MediaRecords records;
-    QCOMPARE(records.installationLocation(list, imei), location);
-    const QString line = records.locationLine(records.installationLocation(list, imei), "en");
-    QCOMPARE(line, location.isValid() ? "Installation Location: " + location.toString() : "");
-    QCOMPARE(records.locationLine(QString(), "en"), QString());
+    QCOMPARE(GalleryController::installationLocationOf(list, imei), location);
 }
 
 QTEST_GUILESS_MAIN(TestMediaRecord)

@@ -2,8 +2,8 @@
 // server receives them, and what the picker is told for each kind of answer, including
 // the misbehaving ones.
 #include "TiandituStandIn.h"
-#include "app/AppConfig.h"
-#include "services/TiandituService.h"
+#include "base/AppConfig.h"
+#include "geo/TiandituService.h"
 
 #include <QLoggingCategory>
 #include <QUrlQuery>

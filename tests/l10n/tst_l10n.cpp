@@ -76,6 +76,128 @@ std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QByteArray &source)
     return object;
 }
 
+// Every fixed text outside the table, written out: the one place the texts are checked
+// against what they must read, so a page's test may compare with the table.
+struct FixedTextRow {
+    const char *name;
+    const char *key;
+    const char *english;
+    const char *chinese;
+};
+// clang-format off
+const FixedTextRow kFixedTexts[] = {
+    {"accountCancel", "accountCancel", "取消", "取消"},
+    {"accountConfirmChange", "accountConfirmChange", "确认修改", "确认修改"},
+    {"accountOk", "accountOk", "确定", "确定"},
+    {"add camera's error prefix keeps its space", "addCameraErrorPrefix", "错误: ", "错误: "},
+    {"addCameraFailed", "addCameraFailed", "添加失败", "添加失败"},
+    {"addCameraHeading", "addCameraHeading", "输入相机信息", "输入相机信息"},
+    {"IMEI field's label, Chinese in both", "addCameraImeiLabel", "IMEI / 序列号", "IMEI / 序列号"},
+    {"addCameraIncomplete", "addCameraIncomplete", "请填写完整信息", "请填写完整信息"},
+    {"addCameraNameLabel", "addCameraNameLabel", "相机名称", "相机名称"},
+    {"addCameraSubheading", "addCameraSubheading", "添加新的相机设备到您的账户", "添加新的相机设备到您的账户"},
+    {"addCameraSucceeded", "addCameraSucceeded", "添加成功", "添加成功"},
+    {"addCameraTitle", "addCameraTitle", "添加相机", "添加相机"},
+    {"avatarChoosePicture", "avatarChoosePicture", "Choose a Profile Picture", "选择头像图片"},
+    {"avatarPictureFiles", "avatarPictureFiles", "Pictures", "图片"},
+    {"avatarUpdated", "avatarUpdated", "头像更新成功", "头像更新成功"},
+    {"back arrow's name", "back", "Back", "返回"},
+    {"changeAvatar", "changeAvatar", "Change Profile Picture", "更换头像"},
+    {"close", "close", "Close", "关闭"},
+    {"changeFailedPrefix", "changeFailedPrefix", "修改失败: ", "修改失败: "},
+    {"changeNicknameTitle", "changeNicknameTitle", "修改昵称", "修改昵称"},
+    {"changePasswordTitle", "changePasswordTitle", "修改密码", "修改密码"},
+    {"changePhoneTitle", "changePhoneTitle", "修改手机号", "修改手机号"},
+    {"confirmNewPasswordLabel", "confirmNewPasswordLabel", "确认新密码", "确认新密码"},
+    {"downloadBatchTitle", "downloadBatchTitle", "Downloading", "正在下载"},
+    {"downloadCancelled", "downloadCancelled", "Download cancelled", "下载已取消"},
+    {"enterNewNicknameHint", "enterNewNicknameHint", "请输入新昵称", "请输入新昵称"},
+    {"enterNewPhone", "enterNewPhone", "请输入新手机号", "请输入新手机号"},
+    {"enterOldPassword", "enterOldPassword", "请输入旧密码", "请输入旧密码"},
+    {"filesCopiedAndShown", "filesCopiedAndShown", "Copied to the clipboard and shown in the file manager", "已复制到剪贴板，并已在文件管理器中显示"},
+    {"filesCopiedToClipboard", "filesCopiedToClipboard", "Copied to the clipboard: paste the files where you want to share them", "已复制到剪贴板：可将文件粘贴到要分享的地方"},
+    {"forgot-password link, full-width question mark", "forgotPasswordLink", "Forgot password?", "忘记密码？"},
+    {"hdBadge", "hdBadge", "HD", "HD"},
+    {"liveNoPicture", "liveNoPicture", "No picture arrived from the camera", "未收到相机的画面"},
+    {"liveNoStreamUrl", "liveNoStreamUrl", "Could not get stream URL", "Could not get stream URL"},
+    {"liveNotStreamAddress", "liveNotStreamAddress", "The camera's stream address is not an RTSP address", "相机的视频流地址不是 RTSP 地址"},
+    {"liveVideoTitle", "liveVideoTitle", "Live Video", "实时视频"},
+    {"manageCameras", "manageCameras", "Manage Cameras", "相机管理"},
+    {"manageCamerasTitle", "manageCamerasTitle", "相机管理", "相机管理"},
+    {"mediaClose", "mediaClose", "Close", "关闭"},
+    {"mediaNext", "mediaNext", "Next", "下一个"},
+    {"mediaPrevious", "mediaPrevious", "Previous", "上一个"},
+    {"myPosition", "myPosition", "My position", "我的位置"},
+    {"newPasswordLabel", "newPasswordLabel", "新密码", "新密码"},
+    {"newPhoneLabel", "newPhoneLabel", "新手机号", "新手机号"},
+    {"nicknameLabel", "nicknameLabel", "昵称", "昵称"},
+    {"nicknameNotSet", "nicknameNotSet", "未设置", "未设置"},
+    {"nicknameUpdated", "nicknameUpdated", "昵称更新成功", "昵称更新成功"},
+    {"question before the register link keeps its space", "noAccountQuestion", "Don't have an account? ", "还没有账户？"},
+    {"oldPasswordLabel", "oldPasswordLabel", "旧密码", "旧密码"},
+    {"passwordChanged", "passwordChanged", "密码修改成功", "密码修改成功"},
+    {"passwordTooShort", "passwordTooShort", "密码长度不能少于6位", "密码长度不能少于6位"},
+    {"passwordsDiffer", "passwordsDiffer", "两次密码不一致", "两次密码不一致"},
+    {"personalInfoTitle", "personalInfoTitle", "个人信息", "个人信息"},
+    {"phoneChanged", "phoneChanged", "手机号修改成功", "手机号修改成功"},
+    {"positionTimeout", "positionTimeout", "The device position could not be found in time", "未能及时获取设备位置"},
+    {"positionUnavailable", "positionUnavailable", "The device position is not available", "无法获取设备位置"},
+    {"previewCancel", "previewCancel", "取消", "取消"},
+    {"previewConfirmDelete", "previewConfirmDelete", "确定要删除这个文件吗？", "确定要删除这个文件吗？"},
+    {"previewConfirmDeleteTitle", "previewConfirmDeleteTitle", "确认删除", "确认删除"},
+    {"previewDelete", "previewDelete", "删除", "删除"},
+    {"previewDeleteFailed", "previewDeleteFailed", "删除失败: ", "删除失败: "},
+    {"previewHdRequestSent", "previewHdRequestSent", "高清资源请求已发送，请稍后刷新列表", "高清资源请求已发送，请稍后刷新列表"},
+    {"previewRequestFailed", "previewRequestFailed", "请求失败", "请求失败"},
+    {"previewRequestHd", "previewRequestHd", "请求高清", "请求高清"},
+    {"previewSaveFailed", "previewSaveFailed", "保存失败: ", "保存失败: "},
+    {"previewSaved", "previewSaved", "已保存到相册", "已保存到相册"},
+    {"previewShareFailed", "previewShareFailed", "分享失败: ", "分享失败: "},
+    {"previewTitle", "previewTitle", "媒体预览", "媒体预览"},
+    {"profile tile, password", "profileChangePassword", "Change Password", "修改密码"},
+    {"profile tile, not the table's changePhoneNumber", "profileChangePhone", "Change Phone", "修改手机号"},
+    {"profile tile, dark mode", "profileDarkMode", "Dark Mode", "深色模式"},
+    {"refresh", "refresh", "Refresh", "刷新"},
+    {"register link, not the table's register", "registerLink", "Register", "立即注册"},
+    {"releaseToRefresh", "releaseToRefresh", "Release to refresh", "松开刷新"},
+    {"layer button's name", "satelliteLayers", "Satellite layers", "卫星图层"},
+    {"scanCameraFailed", "scanCameraFailed", "The camera cannot be used. Another program may be using it, or this program may not be allowed to use it.", "无法使用相机。相机可能正被其他程序占用，或本程序没有使用相机的权限。"},
+    {"scanChoosePicture", "scanChoosePicture", "Choose a Picture of the QR Code", "选择二维码图片"},
+    {"scanCodeWithoutText", "scanCodeWithoutText", "The QR code in this picture holds no text", "此图片中的二维码不含文字"},
+    {"scanFromPicture", "scanFromPicture", "Read from Picture", "从图片读取"},
+    {"scanNoCamera", "scanNoCamera", "No camera was found on this computer. You can read the QR code from a picture instead.", "此电脑上未找到相机。您可以改为从图片读取二维码。"},
+    {"scanPictureFiles", "scanPictureFiles", "Pictures", "图片"},
+    {"scanPictureUnreadable", "scanPictureUnreadable", "This file could not be read as a picture", "无法将此文件读取为图片"},
+    {"scanPictureWithoutCode", "scanPictureWithoutCode", "No QR code was found in this picture", "此图片中未找到二维码"},
+    {"scanPointCamera", "scanPointCamera", "Hold the QR code inside the frame", "将二维码放入框内"},
+    {"scanner page's title, Chinese in both", "scanQrCode", "扫描二维码", "扫描二维码"},
+    {"search", "search", "Search", "搜索"},
+    {"snapshot", "snapshot", "截图", "截图"},
+    {"snapshotFailed", "snapshotFailed", "截图失败: ", "截图失败: "},
+    {"snapshotNoImageData", "snapshotNoImageData", "截图失败: 无法获取图像数据", "截图失败: 无法获取图像数据"},
+    {"snapshotSaved", "snapshotSaved", "截图已保存到相册", "截图已保存到相册"},
+    {"order-save failure prefix keeps its space", "sortSaveFailed", "排序保存失败: ", "排序保存失败: "},
+    {"failure prefix keeps its space, Chinese in both", "updateFailedPrefix", "更新失败: ", "更新失败: "},
+    {"userEmailLabel", "userEmailLabel", "邮箱", "邮箱"},
+    {"phone page's failure, Chinese in both", "userInfoNotLoaded", "用户信息未加载", "用户信息未加载"},
+    {"videoExitFullScreen", "videoExitFullScreen", "Exit full screen", "退出全屏"},
+    {"videoFullScreen", "videoFullScreen", "Full screen", "全屏"},
+    {"videoMute", "videoMute", "Mute", "静音"},
+    {"videoNoPicture", "videoNoPicture", "The stream has no picture", "该视频流没有画面"},
+    {"video player's failure", "videoOpenFailed", "The video could not be opened", "无法打开视频"},
+    {"videoOutputFailed", "videoOutputFailed", "Video cannot be shown on this computer", "此电脑无法显示视频"},
+    {"videoPause", "videoPause", "Pause", "暂停"},
+    {"videoPlay", "videoPlay", "Play", "播放"},
+    {"videoPosition", "videoPosition", "Playback position", "播放进度"},
+    {"videoStreamEnded", "videoStreamEnded", "The stream was interrupted", "视频流已中断"},
+    {"videoUnmute", "videoUnmute", "Unmute", "取消静音"},
+    {"videoVolume", "videoVolume", "Volume", "音量"},
+    {"wheelHours", "wheelHours", "Hours", "时"},
+    {"wheelMinutes", "wheelMinutes", "Minutes", "分"},
+    {"wheelSeconds", "wheelSeconds", "Seconds", "秒"},
+};
+// clang-format on
+
 } // namespace
 
 class TestL10n : public QObject {
@@ -466,23 +588,9 @@ void TestL10n::fixedTextsOutsideTheTable_data()
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("chinese");
 
-    // clang-format off
-    QTest::newRow("forgot-password link, full-width question mark") << "forgotPasswordLink" << "Forgot password?" << "忘记密码？";
-    QTest::newRow("question before the register link keeps its space") << "noAccountQuestion" << "Don't have an account? " << "还没有账户？";
-    QTest::newRow("register link, not the table's register") << "registerLink" << "Register" << "立即注册";
-    QTest::newRow("layer button's name") << "satelliteLayers" << "Satellite layers" << "卫星图层";
-    QTest::newRow("scanner page's title, Chinese in both") << "scanQrCode" << "扫描二维码" << "扫描二维码";
-    QTest::newRow("back arrow's name") << "back" << "Back" << "返回";
-    QTest::newRow("profile tile, not the table's changePhoneNumber") << "profileChangePhone" << "Change Phone" << "修改手机号";
-    QTest::newRow("profile tile, password") << "profileChangePassword" << "Change Password" << "修改密码";
-    QTest::newRow("profile tile, dark mode") << "profileDarkMode" << "Dark Mode" << "深色模式";
-    QTest::newRow("failure prefix keeps its space, Chinese in both") << "updateFailedPrefix" << "更新失败: " << "更新失败: ";
-    QTest::newRow("phone page's failure, Chinese in both") << "userInfoNotLoaded" << "用户信息未加载" << "用户信息未加载";
-    QTest::newRow("add camera's error prefix keeps its space") << "addCameraErrorPrefix" << "错误: " << "错误: ";
-    QTest::newRow("order-save failure prefix keeps its space") << "sortSaveFailed" << "排序保存失败: " << "排序保存失败: ";
-    QTest::newRow("IMEI field's label, Chinese in both") << "addCameraImeiLabel" << "IMEI / 序列号" << "IMEI / 序列号";
-    QTest::newRow("video player's failure") << "videoOpenFailed" << "The video could not be opened" << "无法打开视频";
-    // clang-format on
+    for (const FixedTextRow &row : kFixedTexts)
+        QTest::newRow(row.name) << QString::fromUtf8(row.key) << QString::fromUtf8(row.english)
+                                << QString::fromUtf8(row.chinese);
 }
 
 // Texts outside the table are picked by the same language rule, and are no
@@ -522,6 +630,14 @@ void TestL10n::everyFixedTextIsAProperty()
                      qPrintable(key));
     }
     QVERIFY(StringCatalogue::fixedText(Language::English, u"cancel").isNull());
+    // And each has its row of literals above.
+    QStringList written;
+    for (const FixedTextRow &row : kFixedTexts)
+        written.append(QString::fromUtf8(row.key));
+    QStringList sorted = keys;
+    sorted.sort();
+    written.sort();
+    QCOMPARE(written, sorted);
 }
 
 void TestL10n::qmlReadsFixedEntriesAsProperties()

@@ -6,13 +6,13 @@
 #include "EmulatorProcess.h"
 #include "MediaFixture.h"
 #include "ServiceTestSetup.h"
+#include "gallery/LocalMediaService.h"
+#include "gallery/PhotoGallery.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/StringCatalogue.h"
 #include "live/LiveStream.h"
 #include "live/LiveViewController.h"
-#include "platform/PhotoGallery.h"
 #include "services/ApiService.h"
-#include "services/LocalMediaService.h"
 
 #include <QDateTime>
 #include <QDir>

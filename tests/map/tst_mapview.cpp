@@ -47,6 +47,10 @@ private:
     bool showsLevel(int level, QString *why = nullptr);
     bool showsColourAt(QPointF normalised, QColor colour, QString *why = nullptr);
     QImage grab() { return m_window->grabWindow(); }
+    // No tile request is in flight, and two more frames were planned and drawn without one:
+    // the map asks for tiles only while it plans a frame (TileFetcher has no timers), so a
+    // request that has not gone out by then is not coming.
+    bool requestsSettled();
     QPoint centrePoint() const { return {m_window->width() / 2, m_window->height() / 2}; }
 
     std::unique_ptr<TileTestServer> m_server;
@@ -236,6 +240,20 @@ bool TestMapView::showsLevel(int level, QString *why)
     return checked > 0;
 }
 
+bool TestMapView::requestsSettled()
+{
+    for (int frame = 0; frame < 2; ++frame) {
+        if (!waitUntil([this] { return m_map->pendingRequestCount() == 0; }, TrafficMs))
+            return false;
+        QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
+        m_map->polish();
+        m_window->update();
+        if (!swapped.wait(MovementMs))
+            return false;
+    }
+    return m_map->pendingRequestCount() == 0;
+}
+
 void TestMapView::requestsEachVisibleTileOnce()
 {
     // Zoom 3 at (0, 0) in 512 pixels: tiles 3..4 in view, 2..5 with the ring, two layers.
@@ -243,7 +261,7 @@ void TestMapView::requestsEachVisibleTileOnce()
     QString why;
     WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
     WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
-    QTest::qWait(500); // room for any request that should not come
+    QVERIFY(requestsSettled());
     QCOMPARE(m_server->requests().size(), 32);
     for (int x = 2; x <= 5; ++x) {
         for (int y = 2; y <= 5; ++y) {
@@ -276,7 +294,7 @@ void TestMapView::smallCacheDoesNotFetchAgain()
     QString why;
     WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
     WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
-    QTest::qWait(500);
+    QVERIFY(requestsSettled());
     QCOMPARE(m_server->requests().size(), 32);
 }
 
@@ -286,7 +304,7 @@ void TestMapView::failedTileIsNotRetriedInALoop()
     m_server->failWithGarbage(QStringLiteral("base"), 3, 4, 4);
     QVERIFY(makeMap({512, 512}, 3));
     WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
-    QTest::qWait(1000);
+    QVERIFY(requestsSettled());
     QCOMPARE(m_server->countOf(QStringLiteral("base"), 3, 3, 3), 1);
     QCOMPARE(m_server->countOf(QStringLiteral("base"), 3, 4, 4), 1);
     QCOMPARE(m_server->requests().size(), 32);
@@ -307,7 +325,7 @@ void TestMapView::failedTileIsNotRetriedInALoop()
     WAIT_COMPARE(ended.count(), 1, MovementMs);
     WAIT_COMPARE(m_server->countOf(QStringLiteral("base"), 3, 3, 3), 2, TrafficMs);
     WAIT_COMPARE(m_server->countOf(QStringLiteral("base"), 3, 4, 4), 2, TrafficMs);
-    QTest::qWait(1000);
+    QVERIFY(requestsSettled());
     QCOMPARE(m_server->countOf(QStringLiteral("base"), 3, 3, 3), 2);
     QCOMPARE(m_server->countOf(QStringLiteral("base"), 3, 4, 4), 2);
 }
@@ -675,7 +693,7 @@ void TestMapView::layerTemplateChangeSwitchesTiles()
     }
     // Back to the first: its tiles are still in memory.
     base->setUrlTemplate(first);
-    QTest::qWait(500);
+    QVERIFY(requestsSettled());
     QCOMPARE(m_server->requests().size(), 48);
     QVERIFY(showsLevel(3));
 }

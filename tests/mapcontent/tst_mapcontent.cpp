@@ -4,7 +4,7 @@
 // the tile requests as they leave the program.
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "cameras/CameraListModel.h"
 #include "cameras/CameraTask.h"
 #include "map/MapMarker.h"

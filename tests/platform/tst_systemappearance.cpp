@@ -1,6 +1,6 @@
 #include "FakePortalProcess.h"
 
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "platform/SystemAppearance.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // which the session is stored, and restoring it at start.
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
-#include "app/AppConfig.h"
-#include "app/ProgramLog.h"
+#include "base/AppConfig.h"
+#include "base/ProgramLog.h"
 #include "platform/CredentialStore.h"
 #include "platform/Preferences.h"
 #include "providers/AuthProvider.h"

@@ -3,8 +3,8 @@
 // the order body the cloud is told afterwards.
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
-#include "app/AppConfig.h"
-#include "app/ProgramLog.h"
+#include "base/AppConfig.h"
+#include "base/ProgramLog.h"
 #include "cameras/CameraListModel.h"
 #include "cameras/CameraRecord.h"
 #include "cameras/CameraTask.h"

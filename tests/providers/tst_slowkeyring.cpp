@@ -6,7 +6,7 @@
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
 #include "SlowSessionBus.h"
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "platform/AppSettings.h"
 #include "platform/CredentialStore.h"
 #include "providers/AuthProvider.h"

@@ -2,12 +2,13 @@
 
 #include "MediaFixture.h"
 #include "ServiceTestSetup.h"
+#include "gallery/LocalMediaService.h"
 #include "gallery/MediaListModel.h"
+#include "gallery/MediaView.h"
+#include "gallery/PhotoGallery.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/NetworkCacheFactory.h"
-#include "platform/PhotoGallery.h"
 #include "providers/CameraProvider.h"
-#include "services/LocalMediaService.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
@@ -186,7 +187,7 @@ QQuickItem *MediaScreenTestCase::tile(const QString &id)
         const QVariantList tiles =
             model->data(model->index(row), MediaListModel::TilesRole).toList();
         for (const QVariant &entry : tiles) {
-            if (entry.toMap().value(QStringLiteral("id")).toString() != id)
+            if (entry.value<MediaView>().id() != id)
                 continue;
             QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, row),
                                       Q_ARG(int, 2 /* ListView.Center */));
@@ -207,7 +208,7 @@ bool MediaScreenTestCase::longPress(QQuickItem *item)
     m_driver.settle();
     const QPoint point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mousePress(m_driver.window(), Qt::LeftButton, Qt::NoModifier, point);
-    QTest::qWait(1100);
+    QTest::qWait(1100); // a finger held down: longer than the press-and-hold interval
     QTest::mouseRelease(m_driver.window(), Qt::LeftButton, Qt::NoModifier, point);
     m_driver.settle();
     return true;
@@ -222,6 +223,7 @@ bool MediaScreenTestCase::pull(QQuickItem *grid, qreal distance)
     const QPointF start = grid->mapToScene(QPointF(grid->width() / 2, 60));
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start.toPoint());
     const int steps = 20;
+    // At a hand's pace, a frame a step, so the list sees a drag and not a jump.
     for (int i = 1; i <= steps; ++i) {
         QTest::qWait(16);
         QTest::mouseMove(window, (start + QPointF(0, distance * i / steps)).toPoint());
@@ -279,8 +281,25 @@ bool MediaScreenTestCase::answerDialog(bool yes)
         findItem(m_driver.window(), QString::fromLatin1(yes ? "confirmAccept" : "confirmCancel"));
     if (!choice || !QTest::qWaitFor([choice] { return choice->isVisible(); }, 5000))
         return false;
-    QTest::qWait(250); // the dialog's opening transition
+    // The dialog takes clicks once its opening transition has run.
+    QObject *dialog = nullptr;
+    for (QQuickItem *up = choice; up && !dialog; up = up->parentItem()) {
+        if (QByteArray(up->metaObject()->className()).contains("PopupItem"))
+            dialog = up->parent();
+    }
+    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000))
+        return false;
     return m_driver.click(choice);
+}
+
+bool MediaScreenTestCase::waitForDialogClosed()
+{
+    return QTest::qWaitFor(
+        [this] {
+            QQuickItem *question = findItem(m_driver.window(), QStringLiteral("confirmQuestion"));
+            return !question || !question->isVisible();
+        },
+        5000);
 }
 
 void MediaScreenTestCase::shoot(const QString &name)

@@ -72,6 +72,8 @@ protected:
 
     // Presses the yes or no button of the confirmation dialog once it is open.
     bool answerDialog(bool yes);
+    // Waits until the confirmation dialog has gone, so that clicks and keys reach the page.
+    bool waitForDialogClosed();
     // With ZZ_SCREENSHOT_DIR set, saves the window there as `name`.png once the pictures in
     // view have arrived and the transitions have ended.
     void shoot(const QString &name);

@@ -9,11 +9,11 @@
 #include "FakeFileManager.h"
 #include "MediaScreens.h"
 #include "OpenedUrls.h"
+#include "gallery/LocalMediaService.h"
 #include "gallery/MediaListModel.h"
 #include "gallery/MediaPaging.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/FixedTexts.h"
-#include "services/LocalMediaService.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
@@ -67,6 +67,8 @@ private Q_SLOTS:
     void deleteDownloadedLocally();
     void pullDownRefreshes();
     void pageOfTheWrongShape();
+    void leavingWhileARequestIsAnsweredShowsNothing_data();
+    void leavingWhileARequestIsAnsweredShowsNothing();
     void screenshots();
 
 private:
@@ -112,7 +114,8 @@ QQuickItem *TestGalleryScreen::scrollToEnd(QQuickItem *grid)
     for (int round = 0; round < 6; ++round) {
         QMetaObject::invokeMethod(grid, "positionViewAtEnd");
         m_driver.settle();
-        QTest::qWait(50);
+        if (grid->property("atYEnd").toBool() && !grid->property("moving").toBool())
+            break;
     }
     QQuickItem *more = button("loadMoreButton");
     if (more) {
@@ -446,7 +449,8 @@ void TestGalleryScreen::shareOnlyVideos()
     QVERIFY(selectBusy({210, 203}));
     QVERIFY(pressAction("shareSelectedButton"));
     QVERIFY(waitForSnack("No photos selected"));
-    QTest::qWait(300);
+    // Nothing was fetched for sharing, and selection mode stays.
+    QVERIFY(button("shareSelectedButton")->isEnabled());
     QVERIFY(button("actionBar"));
     QCOMPARE(textOf(button("deleteSelectedButton")), QStringLiteral("Delete (2)"));
     QVERIFY(!shown().join("|").contains("Skipped"));
@@ -484,7 +488,9 @@ void TestGalleryScreen::deleteInTheCloud()
                  QStringLiteral("Delete 2 selected file(s)?"));
     shoot(refusal.isEmpty() ? "gallery-delete-confirm" : QString());
     QVERIFY(answerDialog(false));
-    QTest::qWait(300);
+    QVERIFY(waitForDialogClosed());
+    // A yes would have started the deletion at once.
+    QVERIFY(button("deleteSelectedButton")->isEnabled());
     QVERIFY(m_driver.emulator().requestsTo("/apiAppMedia/deleteSDMedias").isEmpty());
     QCOMPARE(textOf(button("deleteSelectedButton")), QStringLiteral("Delete (2)"));
 
@@ -503,7 +509,8 @@ void TestGalleryScreen::deleteInTheCloud()
         QVERIFY(listed.first().toObject().value("query").toString().contains("pageNum=1"));
     } else {
         QVERIFY(waitForSnack("Delete failed: " + refusal));
-        QTest::qWait(300);
+        // A refresh would have emptied the list at once.
+        QVERIFY(!gallery()->property("loading").toBool());
         QVERIFY(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").isEmpty());
         QVERIFY(cloudModel()->ids().contains(QString::number(busyId(209))));
     }
@@ -552,8 +559,12 @@ void TestGalleryScreen::pullDownRefreshes()
     QTRY_COMPARE(cloudModel()->recordCount(), 35);
     m_driver.emulator().clearRequests();
     // A short pull springs back without a refresh; a long one refreshes from page 1.
-    QVERIFY(pull(m_driver.find("cloudGrid"), 40));
-    QTest::qWait(400);
+    QQuickItem *grid = m_driver.find("cloudGrid");
+    QVERIFY(pull(grid, 40));
+    QTRY_VERIFY(!grid->property("moving").toBool());
+    // A refresh would have emptied the list and raised the loading flag at once.
+    QVERIFY(!gallery()->property("loading").toBool());
+    QCOMPARE(cloudModel()->recordCount(), 35);
     QVERIFY(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").isEmpty());
     QVERIFY(pull(m_driver.find("cloudGrid"), 200));
     QTRY_COMPARE(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").size(), 1);
@@ -597,6 +608,46 @@ void TestGalleryScreen::pageOfTheWrongShape()
     QCOMPARE(cloudModel()->recordCount(), 60);
     QVERIFY(m_driver.click(scrollToEnd(grid)));
     QTRY_COMPARE(cloudModel()->recordCount(), 120);
+}
+
+void TestGalleryScreen::leavingWhileARequestIsAnsweredShowsNothing_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("a page load") << "page";
+    QTest::newRow("a cloud deletion") << "delete";
+    QTest::newRow("a download") << "download";
+}
+
+// The answer comes after the gallery closed: no message (no "Deleted Successfully", no
+// "Download Task Added"), and nothing of it is kept.
+void TestGalleryScreen::leavingWhileARequestIsAnsweredShowsNothing()
+{
+    QFETCH(QString, request);
+    QVERIFY(setUpMedia());
+    QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
+    if (request != "page")
+        QVERIFY(selectBusy({206}));
+    const QString path = request == "page"     ? QStringLiteral("/apiAppMedia/listSDMedias")
+                         : request == "delete" ? QStringLiteral("/apiAppMedia/deleteSDMedias")
+                                               : filePathOf(busyRecord(206));
+    const int depth = m_driver.depth();
+    QVERIFY(leaveDuringRequest(
+        path,
+        [&] {
+            if (request == "page")
+                return m_driver.click(scrollToEnd(m_driver.find("cloudGrid")));
+            if (request == "delete")
+                return pressAction("deleteSelectedButton") && answerDialog(true);
+            return pressAction("downloadSelectedButton");
+        },
+        [&] {
+            return waitForDialogClosed() && m_driver.click(button("backButton")) &&
+                   QTest::qWaitFor(
+                       [&] { return m_driver.depth() == depth - 1 && !m_driver.stackBusy(); },
+                       10000);
+        }));
+    QVERIFY(LocalMediaService().getLocalMedia(BusyCamera).isEmpty());
+    QVERIFY(filesIn(picturesFolder()).isEmpty());
 }
 
 void TestGalleryScreen::failingThumbnail()

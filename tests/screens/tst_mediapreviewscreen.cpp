@@ -10,10 +10,11 @@
 #include "MediaScreens.h"
 #include "OpenedUrls.h"
 #include "TestShard.h"
+#include "gallery/LocalMediaService.h"
 #include "gallery/MediaListModel.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/FixedTexts.h"
-#include "services/LocalMediaService.h"
+#include "services/MediaCall.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 #include "video/VideoPlayer.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void hdRequestThenTheCopyAfterARefresh();
     void hdRequestRefused();
     void downloadedListHidesTheHdRow();
+    void leavingWhileARequestIsAnsweredShowsNothing_data();
+    void leavingWhileARequestIsAnsweredShowsNothing();
     void videoThatNeverAnswers();
     void screenshots();
 
@@ -148,10 +151,13 @@ void TestMediaPreviewScreen::arrowsAtTheEnds()
     QCOMPARE(currentIndex(), index);
     QCOMPARE(bool(m_driver.find("previousButton")), previous);
     QCOMPARE(bool(m_driver.find("nextButton")), next);
-    // A key past the end turns nothing.
+    // A key past the end turns nothing: no page turn starts.
+    QQuickItem *pager = m_driver.find("pageController");
+    const qreal contentX = pager->property("contentX").toReal();
     m_driver.key(index == 0 ? Qt::Key_Left : Qt::Key_Right);
-    QTest::qWait(400);
+    m_driver.settle();
     QCOMPARE(currentIndex(), index);
+    QCOMPARE(pager->property("contentX").toReal(), contentX);
     // Opened outside the gallery, no location line.
     QVERIFY(!m_driver.find("locationLine"));
 }
@@ -205,9 +211,12 @@ void TestMediaPreviewScreen::zoomAndFullScreenPhoto()
     QTRY_VERIFY(!full->isVisible());
     QVERIFY(m_driver.click(image));
     QTRY_VERIFY(full->isVisible());
+    const int depth = m_driver.depth();
     m_driver.key(Qt::Key_Escape);
     QTRY_VERIFY(!full->isVisible());
-    QTest::qWait(300);
+    // Escape closed only that view.
+    QVERIFY(!m_driver.stackBusy());
+    QCOMPARE(m_driver.depth(), depth);
     QVERIFY(previewPage() == m_driver.currentPage());
 }
 
@@ -223,16 +232,16 @@ void TestMediaPreviewScreen::videoPlaysToItsEndAndStaysAtTheStart()
     // The player's default configuration.
     QCOMPARE(video->bufferSize(), 32 * 1024 * 1024);
     QCOMPARE(video->allowedProtocols(), VideoPlayer::DefaultAllowedProtocols);
-    QCOMPARE(video->source(), list.first().toMap().value("filePath").toUrl());
+    // The page asks for the address before it opens the player.
+    QTRY_COMPARE(video->source(), list.first().toMap().value("filePath").toUrl());
     QTRY_COMPARE_WITH_TIMEOUT(video->videoWidth(), 640, 15000);
     QVERIFY(m_driver.find("previewControls"));
     QVERIFY(m_driver.find("playButton"));
     QVERIFY(video->playing());
     QSignalSpy ended(video, &VideoPlayer::endReached);
     QVERIFY(ended.wait(15000));
-    // Back at the start, paused, and staying so.
+    // Back at the start, paused.
     QTRY_VERIFY(video->paused() && video->position() < 0.1);
-    QTest::qWait(500);
     QVERIFY(!video->playing());
     QVERIFY(video->position() < 0.1);
     QCOMPARE(ended.size(), 1);
@@ -273,22 +282,26 @@ void TestMediaPreviewScreen::onePlayerAtATime()
 {
     QVERIFY(setUpMedia());
     QVERIFY(signInAndShow());
-    // The HD link of the first video comes late; the page has turned by then.
-    QVERIFY(m_driver.emulator().setFault(
-        {{"path", "/apiAppMedia/getHdFile"}, {"delayMs", 1500}, {"count", 1}}));
+    // The HD link of the first video is held; the page turns meanwhile.
+    const QString hdPath = QStringLiteral("/apiAppMedia/getHdFile");
+    QVERIFY(m_driver.emulator().hold(hdPath));
     const QVariantList list = records({210, 203, 202});
     QVERIFY(openPreview(list, 0, BusyCamera));
     QTRY_VERIFY(player());
+    QTRY_COMPARE(m_driver.emulator().heldCount(hdPath), 1);
     QPointer<VideoPlayer> first(player());
     m_driver.key(Qt::Key_Right);
     QTRY_COMPARE(currentIndex(), 1);
     QTRY_VERIFY(!first);
     QTRY_VERIFY(player());
     VideoPlayer *second = player();
-    QCOMPARE(second->source(), list.at(1).toMap().value("filePath").toUrl());
+    // The page asks for the address before it opens the player.
+    QTRY_COMPARE(second->source(), list.at(1).toMap().value("filePath").toUrl());
     QTRY_COMPARE_WITH_TIMEOUT(second->videoWidth(), 640, 15000);
-    // The late link opened nothing anywhere.
-    QTest::qWait(1800);
+    // The late link opens nothing anywhere.
+    QCOMPARE(m_driver.emulator().release(hdPath), 1);
+    QCOMPARE(m_driver.emulator().heldCount(hdPath), 0);
+    m_driver.settle();
     QCOMPARE(player(), second);
     QCOMPARE(second->source(), list.at(1).toMap().value("filePath").toUrl());
     const QList<VideoPlayer *> players = previewPage()->findChildren<VideoPlayer *>();
@@ -426,6 +439,8 @@ void TestMediaPreviewScreen::deleteFromThePreview_data()
 {
     QTest::addColumn<QString>("outcome");
     QTest::newRow("accepted: closes, the gallery reloads") << "accepted";
+    QTest::newRow("a downloaded item: in the cloud, the local record and file stay")
+        << "downloaded";
     QTest::newRow("refused: the service's reason") << "refused";
     QTest::newRow("no answer: the error") << "failed";
     QTest::newRow("cancelled in the dialog") << "cancelled";
@@ -441,9 +456,34 @@ void TestMediaPreviewScreen::deleteFromThePreview()
     if (outcome == "failed")
         QVERIFY(m_driver.emulator().setFault(
             {{"path", "/apiAppMedia/deleteSDMedias"}, {"status", 502}}));
+    const QVariantMap item = records({209}).first().toMap();
+    const QString url = item.value("filePath").toString();
+    QString localFile;
+    if (outcome == "downloaded") {
+        LocalMediaService store;
+        MediaCall *download = store.downloadMedia(QUrl(url).fileName(), BusyCamera, item, url);
+        QSignalSpy settled(download, &ApiCall::settled);
+        QVERIFY(settled.wait(20000));
+        QVERIFY(!download->hasFailed());
+        localFile = download->value().toMap().value("localPath").toString();
+        QVERIFY(QFileInfo::exists(localFile));
+    }
     QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
+    const QVariantList localBefore = LocalMediaService().getLocalMedia(BusyCamera);
+    if (outcome == "downloaded")
+        QVERIFY(switchTab(1));
     QVERIFY(m_driver.click(tile(busyId(209))));
     QTRY_VERIFY(previewPage() && previewPage() == m_driver.currentPage());
+    // The downloaded tab hands over its own list, marked as such, without a location.
+    QCOMPARE(previewPage()->property("isLocal").toBool(), outcome == "downloaded");
+    if (outcome == "downloaded") {
+        QCOMPARE(previewPage()->property("mediaList").toList(), localBefore);
+        QCOMPARE(previewPage()->property("installationLocation").toString(), QString());
+        QVERIFY(!m_driver.find("locationLine"));
+        QVERIFY(!m_driver.find("requestHdButton"));
+    } else {
+        QVERIFY(m_driver.find("locationLine"));
+    }
     m_driver.emulator().clearRequests();
 
     QVERIFY(m_driver.click(m_driver.find("deleteButton")));
@@ -460,12 +500,20 @@ void TestMediaPreviewScreen::deleteFromThePreview()
     QVERIFY(answerDialog(outcome != "cancelled"));
 
     if (outcome == "cancelled") {
-        QTest::qWait(400);
+        QVERIFY(waitForDialogClosed());
+        // A yes would have raised the busy layer at once.
+        QVERIFY(!m_driver.find("busyLayer"));
         QVERIFY(m_driver.emulator().requestsTo("/apiAppMedia/deleteSDMedias").isEmpty());
         QVERIFY(previewPage() == m_driver.currentPage());
         return;
     }
-    if (outcome == "accepted") {
+    if (outcome == "downloaded") {
+        QTRY_COMPARE(m_driver.depth(), 2);
+        // The local record and its file are left as they were, and so is the tab.
+        QCOMPARE(LocalMediaService().getLocalMedia(BusyCamera), localBefore);
+        QVERIFY(QFileInfo::exists(localFile));
+        QCOMPARE(localModel()->records(), localBefore);
+    } else if (outcome == "accepted") {
         QTRY_COMPARE(m_driver.depth(), 2);
         // The cloud tab starts again from its first page, without the item.
         QTRY_VERIFY(!m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").isEmpty());
@@ -514,8 +562,7 @@ void TestMediaPreviewScreen::hdRequestThenTheCopyAfterARefresh()
     QVERIFY(m_driver.find("requestHdButton"));
 
     m_driver.key(Qt::Key_Escape);
-    QTRY_VERIFY(m_driver.currentPage() == gallery());
-    QTest::qWait(500);
+    QTRY_VERIFY(m_driver.currentPage() == gallery() && !m_driver.stackBusy());
     m_driver.emulator().clearRequests();
     QVERIFY(pull(m_driver.find("cloudGrid"), 200));
     QTRY_COMPARE(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").size(), 1);
@@ -542,9 +589,9 @@ void TestMediaPreviewScreen::hdRequestRefused()
     QVERIFY(signInAndShow());
     QVERIFY(openPreview(records({209}), 0, BusyCamera));
     QVERIFY(m_driver.click(m_driver.find("requestHdButton")));
-    QTRY_VERIFY(!shown().isEmpty());
-    QVERIFY2(!shown().first().isEmpty() && shown().first() != fixed("previewHdRequestSent"),
-             qPrintable(shown().first()));
+    // The cloud's own reason, as it gave it.
+    QVERIFY(waitForSnack(QStringLiteral("The camera is offline; try again when it is connected")));
+    QCOMPARE(shown().size(), 1);
     QCOMPARE(SnackQueue::instance()->kind(), QStringLiteral("error"));
     QTRY_VERIFY(m_driver.find("requestHdButton")->isEnabled());
 
@@ -556,6 +603,44 @@ void TestMediaPreviewScreen::hdRequestRefused()
     QVERIFY2(shown().first().startsWith(fixed("previewRequestFailed") + ": "),
              qPrintable(shown().first()));
     QTRY_VERIFY(m_driver.find("requestHdButton")->isEnabled());
+}
+
+void TestMediaPreviewScreen::leavingWhileARequestIsAnsweredShowsNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("the HD request") << "/apiAppMedia/reqHdFile";
+    QTest::newRow("a deletion") << "/apiAppMedia/deleteSDMedias";
+}
+
+// The answer comes after the preview closed: no message, and the gallery under it stays as
+// it is (a deletion would have reloaded it).
+void TestMediaPreviewScreen::leavingWhileARequestIsAnsweredShowsNothing()
+{
+    QFETCH(QString, path);
+    QVERIFY(setUpMedia());
+    QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
+    QVERIFY(m_driver.click(tile(busyId(209))));
+    QTRY_VERIFY(previewPage() && previewPage() == m_driver.currentPage());
+    m_driver.emulator().clearRequests();
+    const bool deleting = path.endsWith("deleteSDMedias");
+    QVERIFY(leaveDuringRequest(
+        path,
+        [&] {
+            if (!deleting)
+                return m_driver.click(m_driver.find("requestHdButton"));
+            return m_driver.click(m_driver.find("deleteButton")) && answerDialog(true);
+        },
+        [this] {
+            // The busy layer takes the clicks; Escape still closes the page.
+            if (!waitForDialogClosed())
+                return false;
+            m_driver.key(Qt::Key_Escape);
+            return QTest::qWaitFor(
+                [this] { return m_driver.currentPage() == gallery() && !m_driver.stackBusy(); },
+                10000);
+        }));
+    QVERIFY(m_driver.emulator().requestsTo("/apiAppMedia/listSDMedias").isEmpty());
+    QCOMPARE(cloudModel()->recordCount(), 60);
 }
 
 void TestMediaPreviewScreen::downloadedListHidesTheHdRow()

@@ -10,7 +10,7 @@
 #include "FileDialogDriver.h"
 #include "ScreenTestCase.h"
 #include "TestShard.h"
-#include "app/AppVersion.h"
+#include "base/AppVersion.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/AppSettings.h"
 #include "providers/AuthProvider.h"

@@ -2,9 +2,9 @@
 // for every operation, the token header, and each kind of failure.
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
-#include "account/SessionToken.h"
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "platform/CredentialStore.h"
+#include "platform/SessionToken.h"
 #include "services/ApiService.h"
 
 #include <QJsonArray>

@@ -134,8 +134,10 @@ void TestPageController::answerAfterLeavingReachesNothing()
         QVERIFY(!controller->api());
     }
     QCOMPARE(m_emulator.release(ListPath), 1);
+    // The release waits for its own answer in an event loop, where the held one may
+    // already have come.
     if (external)
-        QVERIFY(settled.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 1, 10000);
     // The control request's own round trip lets the client take what came.
     QCOMPARE(m_emulator.heldCount(ListPath), 0);
     if (guard) {

@@ -2,7 +2,7 @@
 // and records, numbers and "nothing" cross between JavaScript and C++ with the meaning the
 // rules give them (a JavaScript number against the cloud's whole numbers, undefined for an
 // absent value, the language passed in, the typed views of the settings page).
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #include "ScreenDriver.h"
 
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "platform/CredentialStore.h"
 #include "providers/AuthProvider.h"
 #include "ui/AppRoot.h"

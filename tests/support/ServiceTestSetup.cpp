@@ -1,9 +1,9 @@
 #include "ServiceTestSetup.h"
 
 #include "EmulatorProcess.h"
-#include "account/SessionToken.h"
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "platform/CredentialStore.h"
+#include "platform/SessionToken.h"
 #include "providers/AuthProvider.h"
 
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "cameras/StatusLevel.h"
 #include "theme/AppColorScheme.h"
 #include "theme/AppPalette.h"
-#include "theme/Cam16.h"
-#include "theme/Contrast.h"
-#include "theme/DynamicColor.h"
-#include "theme/Hct.h"
-#include "theme/MaterialDynamicColors.h"
-#include "theme/SchemeTonalSpot.h"
-#include "theme/TonalPalette.h"
+#include "theme/material/Cam16.h"
+#include "theme/material/Contrast.h"
+#include "theme/material/DynamicColor.h"
+#include "theme/material/Hct.h"
+#include "theme/material/MaterialDynamicColors.h"
+#include "theme/material/SchemeTonalSpot.h"
+#include "theme/material/TonalPalette.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -503,6 +503,12 @@ void TestColorScheme::appSchemeColours()
                 differences << it.key() + QStringLiteral(": role() differs from roles()");
             continue;
         }
+        // A name neither the program's nor Material's is an earlier name of a role.
+        if (!overrides.contains(it.key()) && !reference.contains(referenceName(it.key()))) {
+            if (scheme.role(it.key()) != it.value())
+                differences << it.key() + QStringLiteral(": role() differs from roles()");
+            continue;
+        }
         const QString want = overrides.contains(it.key())
                                  ? overrides.value(it.key())
                                  : reference.value(referenceName(it.key())).toString();
@@ -604,48 +610,35 @@ void TestColorScheme::ownRoles_data()
     QTest::addColumn<QString>("dark");
 
     // clang-format off
+    // The states' colours: green good (and the sign-in button's #4CAF50), Material red (the
+    // map's pins), orange, blue, and grey, a lighter grey on the dark theme.
+    QTest::newRow("success") << "success" << "ff4caf50" << "ff4caf50";
+    QTest::newRow("danger, Material red") << "danger" << "fff44336" << "fff44336";
+    QTest::newRow("warning") << "warning" << "ffff9800" << "ffff9800";
+    QTest::newRow("info") << "info" << "ff2196f3" << "ff2196f3";
+    QTest::newRow("offline") << "offline" << "ff9e9e9e" << "ffbdbdbd";
+    // Snack messages: red-accent failures on their own, dark grey by default.
+    QTest::newRow("dangerAccent") << "dangerAccent" << "ffff5252" << "ffff5252";
+    QTest::newRow("snack") << "snack" << "ff323232" << "ff323232";
+    // The restart hint's and the sync notice's orange-tinted box and its text.
+    QTest::newRow("warningFill") << "warningFill" << "fffff3e0" << "ff3e2c16";
+    QTest::newRow("onWarningFill") << "onWarningFill" << "ffe65100" << "ffffcc80";
     // Registration: white card on brand indigo; reset in the dark theme: #1E1E1E on #121212.
-    QTest::newRow("formPage") << "formPage" << "ff1a237e" << "ff121212";
-    QTest::newRow("formCard") << "formCard" << "ffffffff" << "ff1e1e1e";
-    QTest::newRow("formButton is the theme's primary") << "formButton" << "ff1a237e" << "ff3949ab";
-    QTest::newRow("disabledButton is grey in both") << "disabledButton" << "ff9e9e9e" << "ff9e9e9e";
-    // The sign-in screen looks the same in both themes; its button is #4CAF50.
-    QTest::newRow("signInButton") << "signInButton" << "ff4caf50" << "ff4caf50";
+    QTest::newRow("brandPage") << "brandPage" << "ff1a237e" << "ff121212";
+    QTest::newRow("card") << "card" << "ffffffff" << "ff1e1e1e";
+    QTest::newRow("brand, deep indigo in both") << "brand" << "ff1a237e" << "ff1a237e";
+    // The sign-in photograph darkened by black at 40%, and white on it.
     QTest::newRow("photoScrim, black at 40%") << "photoScrim" << "66000000" << "66000000";
-    QTest::newRow("fieldFill") << "fieldFill" << "ffffffff" << "ffffffff";
-    // Snack messages: green successes, red-accent failures.
-    QTest::newRow("snackSuccess") << "snackSuccess" << "ff4caf50" << "ff4caf50";
-    QTest::newRow("snackError") << "snackError" << "ffff5252" << "ffff5252";
-    QTest::newRow("snackDefault") << "snackDefault" << "ff323232" << "ff323232";
-    QTest::newRow("markerPin, Material red") << "markerPin" << "fff44336" << "fff44336";
-    // The live view's bar: white with a deep indigo icon, dark grey with a white one.
-    QTest::newRow("liveBar") << "liveBar" << "ffffffff" << "ff303030";
-    QTest::newRow("liveBarIcon") << "liveBarIcon" << "ff1a237e" << "ffffffff";
-    QTest::newRow("liveBackground, black in both") << "liveBackground" << "ff000000" << "ff000000";
-    // Account pages: light grey or dark grey behind them, a very light grey-blue or
-    // near-black behind the desktop views; deep indigo and green confirm buttons.
-    QTest::newRow("accountPage") << "accountPage" << "fff5f5f5" << "ff212121";
-    QTest::newRow("desktopPage") << "desktopPage" << "fff5f7fa" << "ff121212";
-    QTest::newRow("changePasswordButton") << "changePasswordButton" << "ff1a237e" << "ff3949ab";
-    QTest::newRow("changePhoneButton, green") << "changePhoneButton" << "ff4caf50" << "ff4caf50";
-    QTest::newRow("brandMark, deep indigo in both") << "brandMark" << "ff1a237e" << "ff1a237e";
-    QTest::newRow("avatarPlaceholder, light grey in both") << "avatarPlaceholder" << "ffe0e0e0" << "ffe0e0e0";
-    // The restart hint's box: orange-tinted on both themes, its symbol a readable orange.
-    QTest::newRow("noticeFill") << "noticeFill" << "fffff3e0" << "33ff9800";
-    QTest::newRow("noticeIcon") << "noticeIcon" << "ffef6c00" << "ffffb74d";
-    // The desktop home: an indigo sidebar (#1E1E1E in the dark theme) with white on it, and
-    // a nearly opaque camera panel over the map.
+    QTest::newRow("onFill") << "onFill" << "ffffffff" << "ffffffff";
+    QTest::newRow("field, white in both") << "field" << "ffffffff" << "ffffffff";
+    QTest::newRow("backdrop, black in both") << "backdrop" << "ff000000" << "ff000000";
+    // Behind the desktop views and the about page: a very light grey-blue, near-black.
+    QTest::newRow("page") << "page" << "fff5f7fa" << "ff121212";
+    // The desktop home: an indigo sidebar (#1E1E1E in the dark theme), a nearly opaque camera
+    // panel over the map, and the map's white plates.
     QTest::newRow("sidebar") << "sidebar" << "ff1a237e" << "ff1e1e1e";
-    QTest::newRow("onSidebar") << "onSidebar" << "ffffffff" << "ffffffff";
-    QTest::newRow("panelBackground") << "panelBackground" << "f2ffffff" << "f21e1e1e";
-    // The phone-style home's wide button: white and slightly see-through on both themes.
-    QTest::newRow("mapButton") << "mapButton" << "ebffffff" << "ebffffff";
-    // The configuration pages: red and orange command buttons, the bars' orange and red.
-    QTest::newRow("dangerButton") << "dangerButton" << "ffe53935" << "ffe53935";
-    QTest::newRow("warningButton") << "warningButton" << "fffb8c00" << "fffb8c00";
-    QTest::newRow("barWarning") << "barWarning" << "ffff9800" << "ffff9800";
-    QTest::newRow("barCritical") << "barCritical" << "fff44336" << "fff44336";
-    QTest::newRow("successBorder, green in both") << "successBorder" << "ff4caf50" << "ff4caf50";
+    QTest::newRow("panel") << "panel" << "f2ffffff" << "f21e1e1e";
+    QTest::newRow("plate") << "plate" << "ebffffff" << "ebffffff";
     // clang-format on
 }
 

@@ -95,8 +95,8 @@ void TestDevicePosition::refusals()
     QCOMPARE(failed.size(), 0);
     QVERIFY(failed.wait(5000));
     QCOMPARE(failed.at(0).at(0).toString(), reason);
+    // No look-up is left running that could report again.
     QVERIFY(!position.isActive());
-    QTest::qWait(100);
     QCOMPARE(failed.size(), 1);
     QCOMPARE(located.size(), 0);
 }
@@ -112,7 +112,8 @@ void TestDevicePosition::noFixInTime()
     QVERIFY(failed.wait(6000));
     QCOMPARE(failed.at(0).at(0).toString(),
              QStringLiteral("The device position could not be found in time"));
-    QTest::qWait(1200);
+    // The look-up ended with its time-out: nothing is left to report again.
+    QVERIFY(!position.isActive());
     QCOMPARE(failed.size(), 1);
 }
 
@@ -125,7 +126,8 @@ void TestDevicePosition::oneLookUpAtATime()
     position.locate();
     position.locate();
     QVERIFY(located.wait(10000));
-    QTest::qWait(300);
+    // The second call joined the first look-up instead of starting one: none runs now.
+    QVERIFY(!position.isActive());
     QCOMPARE(located.size(), 1);
     // And another one once that ended.
     position.locate();

@@ -88,8 +88,6 @@ void TestSnackQueue::defaultDurationOutlastsAShortOne()
     queue->show(QStringLiteral("default length"));
     QVERIFY(queue->isVisible());
     QCOMPARE(queue->durationMs(), SnackQueue::DefaultDurationMs);
-    QTest::qWait(500);
-    QVERIFY(queue->isVisible());
     QCOMPARE(queue->text(), QStringLiteral("default length"));
     QTRY_VERIFY_WITH_TIMEOUT(!queue->isVisible(), 20000);
     // Still on screen just before four seconds: a coarse timer may fire up

@@ -4,7 +4,7 @@
 // window is still being built, already trusts the configured CA.
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "platform/NetworkCacheFactory.h"
 #include "services/ApiCall.h"
 #include "services/ApiService.h"

@@ -3,10 +3,10 @@
 // and its credential store.
 #include "CliOperations.h"
 #include "TerminalText.h"
-#include "account/LoginReply.h"
-#include "account/SessionToken.h"
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 #include "platform/CredentialStore.h"
+#include "platform/SessionToken.h"
+#include "providers/LoginReply.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
 

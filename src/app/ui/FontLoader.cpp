@@ -1,0 +1,46 @@
+#include "ui/FontLoader.h"
+
+#include "base/DebugLog.h"
+
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+ZZ_LOGGING_CATEGORY(lcFonts, "zeroziz.fonts")
+
+namespace {
+
+// The assets are compiled in under :/Zeroziz/assets (cmake/Modules.cmake).
+const QString FontFolder = QStringLiteral(":/Zeroziz/assets/fonts/");
+
+} // namespace
+
+QStringList FontLoader::interFaces()
+{
+    QStringList paths;
+    for (const char *weight : {"Regular", "Medium", "SemiBold", "Bold"})
+        paths.append(FontFolder + QStringLiteral("Inter-%1.otf").arg(QLatin1String(weight)));
+    return paths;
+}
+
+QString FontLoader::registerInter()
+{
+    // Once per process, whichever thread asks first: QFontDatabase would take
+    // the same faces again under new ids.
+    static const QString registered = [] {
+        QString family;
+        for (const QString &path : interFaces()) {
+            const int id = QFontDatabase::addApplicationFont(path);
+            if (id < 0) {
+                qCWarning(lcFonts) << "could not register the font" << path;
+                continue;
+            }
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (families.contains(QLatin1String(InterFamily)))
+                family = QString::fromLatin1(InterFamily);
+            else
+                qCWarning(lcFonts) << path << "holds" << families << "instead of Inter";
+        }
+        return family;
+    }();
+    return registered;
+}

@@ -1,0 +1,346 @@
+#include "GalleryController.h"
+
+#include "AbstractShareSheet.h"
+#include "DownloadBatch.h"
+#include "LocalMediaService.h"
+#include "MediaListModel.h"
+#include "MediaRecord.h"
+#include "MediaSelection.h"
+#include "MediaShare.h"
+#include "ShareStaging.h"
+#include "cameras/CameraRecord.h"
+#include "l10n/AppLocalizations.h"
+#include "l10n/StringCatalogue.h"
+#include "providers/CameraProvider.h"
+#include "services/ApiService.h"
+#include "services/CloudReply.h"
+#include "services/MediaCall.h"
+
+namespace {
+
+StringCatalogue::Language language()
+{
+    return AppLocalizations::instance()->currentLanguage();
+}
+
+} // namespace
+
+GalleryController::GalleryController(QObject *parent)
+    : PageController(parent), m_cloudModel(new MediaListModel(this)),
+      m_localModel(new MediaListModel(this)), m_selection(new MediaSelection(this)),
+      m_batch(new DownloadBatch(this)), m_localMedia(new LocalMediaService(this)),
+      m_staging(new ShareStaging(this))
+{
+    m_localModel->setGrouped(false);
+    m_batch->setApi(api());
+    connect(m_batch, &DownloadBatch::finished, this, [this](bool cancelled) {
+        if (cancelled)
+            say(StringCatalogue::fixedText(language(), u"downloadCancelled"));
+        else
+            say(text(u"downloadTaskAdded"), QString::fromLatin1(Success));
+        reloadLocal();
+    });
+}
+
+GalleryController::~GalleryController()
+{
+    leave();
+}
+
+void GalleryController::setImei(const QString &imei)
+{
+    if (imei == m_imei)
+        return;
+    m_imei = imei;
+    m_batch->setImei(imei);
+    // Another camera's list starts empty, at page 1.
+    restartPaging();
+    Q_EMIT imeiChanged();
+    Q_EMIT pagingChanged();
+}
+
+void GalleryController::setCameras(CameraProvider *cameras)
+{
+    if (cameras == m_cameras)
+        return;
+    m_cameras = cameras;
+    Q_EMIT camerasChanged();
+}
+
+void GalleryController::setShareSheet(AbstractShareSheet *sheet)
+{
+    if (sheet == m_shareSheet)
+        return;
+    m_shareSheet = sheet;
+    Q_EMIT shareSheetChanged();
+}
+
+QString GalleryController::text(const char16_t *key) const
+{
+    return StringCatalogue::value(language(), key);
+}
+
+void GalleryController::start()
+{
+    const QString location =
+        m_cameras ? installationLocationOf(m_cameras->cameras(), m_imei) : QString();
+    if (location != m_location) {
+        m_location = location;
+        Q_EMIT installationLocationChanged();
+    }
+    loadNextPage();
+    reloadLocal();
+}
+
+QString GalleryController::installationLocationOf(const QVariantList &cameras, const QString &imei)
+{
+    if (imei.isEmpty())
+        return QString();
+    for (const QVariant &camera : cameras) {
+        const QVariantMap record = camera.toMap();
+        if (CameraRecord::bindImei(record) == imei)
+            return CameraRecord::locationName(record).value_or(QString());
+    }
+    return QString();
+}
+
+bool GalleryController::loadNextPage()
+{
+    if (!api())
+        return false;
+    const std::optional<int> page = m_paging.begin();
+    if (!page)
+        return false;
+    Q_EMIT pagingChanged();
+    ApiCall *call = api()->getListSDMedias(m_imei, *page);
+    m_pageCall = call;
+    const int number = *page;
+    follow(
+        call, [this, call, number](const QVariantMap &reply) { onPage(call, number, reply); },
+        [this, call](const QString &error) {
+            if (call == m_pageCall)
+                pageFailed(error);
+        });
+    return true;
+}
+
+void GalleryController::refresh()
+{
+    if (!isOpen())
+        return;
+    setLoadFailed(false);
+    restartPaging();
+    Q_EMIT pagingChanged();
+    loadNextPage();
+}
+
+void GalleryController::restartPaging()
+{
+    // Its reply, when it comes, is no longer this list's.
+    m_pageCall.clear();
+    m_paging.reset();
+    m_cloudModel->clear();
+}
+
+void GalleryController::onPage(ApiCall *call, int page, const QVariantMap &reply)
+{
+    if (call != m_pageCall)
+        return;
+    m_pageCall.clear();
+    const MediaPaging::Page result = m_paging.accept(page, reply);
+    m_paging.finish();
+    switch (result.kind) {
+    case MediaPaging::Page::Kind::Replace:
+        m_cloudModel->setRecords(result.rows);
+        break;
+    case MediaPaging::Page::Kind::Append:
+        m_cloudModel->appendRecords(result.rows);
+        break;
+    case MediaPaging::Page::Kind::Unchanged:
+    case MediaPaging::Page::Kind::Malformed:
+        break;
+    }
+    Q_EMIT pagingChanged();
+    if (result.kind == MediaPaging::Page::Kind::Malformed) {
+        pageFailed(result.error);
+    } else if (result.kind != MediaPaging::Page::Kind::Unchanged) {
+        setLoadFailed(false);
+        Q_EMIT pageLoaded(page, int(result.rows.size()));
+    }
+}
+
+void GalleryController::pageFailed(const QString &error)
+{
+    m_pageCall.clear();
+    m_paging.finish();
+    Q_EMIT pagingChanged();
+    setLoadFailed(true);
+    say(StringCatalogue::value(language(), u"loadingFailed", error), QString::fromLatin1(Error));
+}
+
+void GalleryController::setLoadFailed(bool failed)
+{
+    if (failed == m_loadFailed)
+        return;
+    m_loadFailed = failed;
+    Q_EMIT pagingChanged();
+}
+
+void GalleryController::reloadLocal()
+{
+    if (isOpen())
+        m_localModel->setRecords(m_localMedia->getLocalMedia(m_imei));
+}
+
+void GalleryController::changeTab(int index)
+{
+    if (index != m_tab) {
+        m_tab = index;
+        Q_EMIT tabChanged();
+    }
+    if (m_selection->changeTab(index))
+        reloadLocal();
+}
+
+void GalleryController::downloadSelected()
+{
+    if (!isOpen())
+        return;
+    if (m_selection->count() == 0) {
+        say(text(u"pleaseSelectFilesToDownload"), QString::fromLatin1(Error));
+        return;
+    }
+    say(StringCatalogue::value(language(), u"downloadingFiles", m_selection->count()),
+        QString::fromLatin1(Success));
+    const QVariantList records = m_selection->selectedRecords(m_cloudModel->records());
+    m_selection->leave();
+    m_batch->start(records);
+}
+
+void GalleryController::shareSelected()
+{
+    if (!isOpen() || m_sharing)
+        return;
+    const MediaShare::Plan plan =
+        MediaShare::plan(m_selection->selectedRecords(m_cloudModel->records()), language());
+    for (const MediaShare::Message &message : plan.messages)
+        say(message.text, message.level);
+    if (!plan.proceeds)
+        return;
+    setSharing(true);
+    follow(
+        m_staging->stagePhotos(plan.urls),
+        [this](const QVariant &value) {
+            const QStringList files = value.toMap().value(QStringLiteral("files")).toStringList();
+            if (files.isEmpty()) {
+                setSharing(false);
+                m_selection->leave();
+                return;
+            }
+            if (!m_shareSheet) {
+                shareFailed(QStringLiteral("There is no share sheet"));
+                return;
+            }
+            follow(
+                m_shareSheet->share(files, text(u"sharePhotos"), StringCatalogue::code(language())),
+                [this](const QVariant &shared) {
+                    setSharing(false);
+                    say(shared.toMap().value(QStringLiteral("message")).toString());
+                    m_selection->leave();
+                },
+                [this](const QString &error) { shareFailed(error); });
+        },
+        [this](const QString &error) { shareFailed(error); });
+}
+
+void GalleryController::shareFailed(const QString &error)
+{
+    setSharing(false);
+    say(text(u"error") + QStringLiteral(": ") + error, QString::fromLatin1(Error));
+}
+
+QString GalleryController::deleteQuestion()
+{
+    if (m_selection->count() == 0) {
+        say(text(u"pleaseSelectFiles"), QString::fromLatin1(Error));
+        return QString();
+    }
+    return StringCatalogue::value(language(), u"confirmDelete", m_selection->count());
+}
+
+void GalleryController::deleteSelected()
+{
+    if (!isOpen() || m_deleting || m_selection->count() == 0)
+        return;
+    if (m_tab == DownloadedTab) {
+        deleteLocally(m_selection->ids());
+        return;
+    }
+    // In list order, as texts.
+    QStringList ids;
+    for (const QVariant &record : m_selection->selectedRecords(m_cloudModel->records()))
+        ids.append(MediaRecord::id(record.toMap()));
+    deleteInTheCloud(ids);
+}
+
+void GalleryController::deleteInTheCloud(const QStringList &ids)
+{
+    setDeleting(true);
+    follow(
+        api()->deleteSDMedias(m_imei, false, ids),
+        [this](const QVariantMap &reply) {
+            setDeleting(false);
+            if (CloudReply::isSuccess(reply)) {
+                say(text(u"deleteSuccess"), QString::fromLatin1(Success));
+                refresh();
+            } else {
+                // The service said no: nothing is refreshed, but the user hears why.
+                say(StringCatalogue::value(language(), u"deleteFailed",
+                                           CloudReply::message(reply, CloudReply::codeText(reply))),
+                    QString::fromLatin1(Error));
+            }
+            m_selection->leave();
+        },
+        [this](const QString &error) {
+            setDeleting(false);
+            say(StringCatalogue::value(language(), u"deleteFailed", error),
+                QString::fromLatin1(Error));
+        });
+}
+
+void GalleryController::deleteLocally(const QStringList &ids)
+{
+    const QString error = m_localMedia->deleteMedias(m_imei, ids);
+    if (!error.isEmpty()) {
+        say(StringCatalogue::value(language(), u"deleteFailed", error), QString::fromLatin1(Error));
+        return;
+    }
+    say(text(u"deleteSuccess"), QString::fromLatin1(Success));
+    reloadLocal();
+    m_selection->leave();
+}
+
+void GalleryController::setSharing(bool sharing)
+{
+    if (sharing == m_sharing)
+        return;
+    m_sharing = sharing;
+    setBusy(m_sharing || m_deleting);
+    Q_EMIT sharingChanged();
+}
+
+void GalleryController::setDeleting(bool deleting)
+{
+    if (deleting == m_deleting)
+        return;
+    m_deleting = deleting;
+    setBusy(m_sharing || m_deleting);
+    Q_EMIT deletingChanged();
+}
+
+void GalleryController::leaving()
+{
+    // The batch's files stop with the page, as its reloads and messages do.
+    m_batch->cancel();
+    m_pageCall.clear();
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "AbstractShareSheet.h"
+#include "DownloadBatch.h"
+#include "MediaListModel.h"
+#include "MediaPaging.h"
+#include "MediaSelection.h"
+#include "providers/CameraProvider.h"
+#include "services/PageController.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class ApiCall;
+class LocalMediaService;
+class ShareStaging;
+
+// The work behind a camera's gallery: the cloud tab's pages (60 at a time, newest first,
+// grouped by day), its refresh, the downloaded tab's list from the local media store, the
+// selection shared by both tabs and what it leads to (the download batch, sharing photos,
+// deleting in the cloud or locally), and the camera's installation location for the preview.
+//
+// The page binds its tabs to `cloudModel` and `localModel`, its progress pane to `batch`, its
+// tiles to `selection`, and turns `message` into snack messages. A reply that comes after the
+// page was left changes nothing and shows nothing; leaving stops the download batch.
+class GalleryController : public PageController {
+    Q_OBJECT
+    QML_ELEMENT
+    // The camera's `bindImei`: sent as `imei` in every call, and the local store's key.
+    Q_PROPERTY(QString imei READ imei WRITE setImei NOTIFY imeiChanged)
+    // The camera list the installation location is read from; nothing is fetched.
+    Q_PROPERTY(CameraProvider *cameras READ cameras WRITE setCameras NOTIFY camerasChanged)
+    // The operating system's share sheet the photos are handed to.
+    Q_PROPERTY(
+        AbstractShareSheet *shareSheet READ shareSheet WRITE setShareSheet NOTIFY shareSheetChanged)
+    // 0 the cloud tab, 1 the downloaded tab.
+    Q_PROPERTY(int tab READ tab NOTIFY tabChanged)
+    Q_PROPERTY(MediaListModel *cloudModel READ cloudModel CONSTANT)
+    Q_PROPERTY(MediaListModel *localModel READ localModel CONSTANT)
+    Q_PROPERTY(MediaSelection *selection READ selection CONSTANT)
+    Q_PROPERTY(DownloadBatch *batch READ batch CONSTANT)
+    // A page of the cloud list is on its way.
+    Q_PROPERTY(bool loading READ isLoading NOTIFY pagingChanged)
+    // While on, the cloud list ends with the "Load More" button.
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged)
+    // The last page load failed: an empty list then offers to try again.
+    Q_PROPERTY(bool loadFailed READ hasLoadFailed NOTIFY pagingChanged)
+    // A share or a cloud deletion is under way: its button waits.
+    Q_PROPERTY(bool sharing READ isSharing NOTIFY sharingChanged)
+    Q_PROPERTY(bool deleting READ isDeleting NOTIFY deletingChanged)
+    // The camera's `locationName` from the camera list; empty when there is none.
+    Q_PROPERTY(
+        QString installationLocation READ installationLocation NOTIFY installationLocationChanged)
+public:
+    static constexpr int CloudTab = 0;
+    static constexpr int DownloadedTab = 1;
+
+    explicit GalleryController(QObject *parent = nullptr);
+    ~GalleryController() override;
+
+    QString imei() const { return m_imei; }
+    void setImei(const QString &imei);
+    CameraProvider *cameras() const { return m_cameras; }
+    void setCameras(CameraProvider *cameras);
+    AbstractShareSheet *shareSheet() const { return m_shareSheet; }
+    void setShareSheet(AbstractShareSheet *sheet);
+    int tab() const { return m_tab; }
+    MediaListModel *cloudModel() const { return m_cloudModel; }
+    MediaListModel *localModel() const { return m_localModel; }
+    MediaSelection *selection() const { return m_selection; }
+    DownloadBatch *batch() const { return m_batch; }
+    LocalMediaService *localMedia() const { return m_localMedia; }
+    ShareStaging *staging() const { return m_staging; }
+    bool isLoading() const { return m_paging.isLoading(); }
+    bool hasMore() const { return m_paging.hasMore(); }
+    int nextPage() const { return m_paging.nextPage(); }
+    bool hasLoadFailed() const { return m_loadFailed; }
+    bool isSharing() const { return m_sharing; }
+    bool isDeleting() const { return m_deleting; }
+    QString installationLocation() const { return m_location; }
+
+    // The page has opened: the installation location, the first cloud page and the local
+    // list, in this order, without waiting for one another.
+    Q_INVOKABLE void start();
+    // Fetches the next cloud page; does nothing (false) while a page loads, when there are
+    // no more pages, or once the page was left.
+    Q_INVOKABLE bool loadNextPage();
+    // Starts the cloud list again from page 1, empty. A page still on its way is forgotten,
+    // so its late reply cannot land in the fresh list.
+    Q_INVOKABLE void refresh();
+    // Reads the downloaded list again from the local media store.
+    Q_INVOKABLE void reloadLocal();
+    // The tab selector moved: selection mode ends; arriving at the downloaded tab reloads
+    // its list.
+    Q_INVOKABLE void changeTab(int index);
+
+    // Downloads the selected records of the cloud list, in list order, one after another.
+    Q_INVOKABLE void downloadSelected();
+    // Shares the selected photos (at most nine) through the share sheet.
+    Q_INVOKABLE void shareSelected();
+    // The question the confirmation dialog asks before deleting the selection; with nothing
+    // selected, "" and the user is told to select something.
+    Q_INVOKABLE QString deleteQuestion();
+    // Deletes the selection of the current tab: in the cloud on the cloud tab (which then
+    // reloads), from the local store on the downloaded tab (the files stay).
+    Q_INVOKABLE void deleteSelected();
+
+    // The `locationName` of the first camera of `cameras` whose `bindImei` is `imei`; empty
+    // when there is none.
+    static QString installationLocationOf(const QVariantList &cameras, const QString &imei);
+
+Q_SIGNALS:
+    void imeiChanged();
+    void camerasChanged();
+    void shareSheetChanged();
+    void tabChanged();
+    void pagingChanged();
+    void sharingChanged();
+    void deletingChanged();
+    void installationLocationChanged();
+    // A cloud page was taken into the list.
+    void pageLoaded(int page, int rows);
+
+protected:
+    void leaving() override;
+
+private:
+    void onPage(ApiCall *call, int page, const QVariantMap &reply);
+    void pageFailed(const QString &error);
+    void restartPaging();
+    void setLoadFailed(bool failed);
+    void setSharing(bool sharing);
+    void setDeleting(bool deleting);
+    void shareFailed(const QString &error);
+    void deleteInTheCloud(const QStringList &ids);
+    void deleteLocally(const QStringList &ids);
+    QString text(const char16_t *key) const;
+
+    QString m_imei;
+    QPointer<CameraProvider> m_cameras;
+    QPointer<AbstractShareSheet> m_shareSheet;
+    MediaListModel *m_cloudModel;
+    MediaListModel *m_localModel;
+    MediaSelection *m_selection;
+    DownloadBatch *m_batch;
+    LocalMediaService *m_localMedia;
+    ShareStaging *m_staging;
+    MediaPaging m_paging;
+    QPointer<ApiCall> m_pageCall;
+    QString m_location;
+    int m_tab = CloudTab;
+    bool m_loadFailed = false;
+    bool m_sharing = false;
+    bool m_deleting = false;
+};

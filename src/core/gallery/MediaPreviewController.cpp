@@ -1,0 +1,267 @@
+#include "MediaPreviewController.h"
+
+#include "AbstractShareSheet.h"
+#include "LocalMediaService.h"
+#include "MediaFileName.h"
+#include "MediaRecord.h"
+#include "PhotoGallery.h"
+#include "base/DebugLog.h"
+#include "l10n/AppLocalizations.h"
+#include "l10n/StringCatalogue.h"
+#include "services/ApiService.h"
+#include "services/CloudReply.h"
+#include "services/MediaCall.h"
+
+#include <QTimer>
+
+ZZ_LOGGING_CATEGORY(lcPreview, "zeroziz.gallery")
+
+namespace {
+
+void debugLog(const QString &line)
+{
+    qCDebug(lcPreview).noquote() << line;
+}
+
+} // namespace
+
+MediaPreviewController::MediaPreviewController(QObject *parent)
+    : PageController(parent), m_localMedia(new LocalMediaService(this))
+{
+    connect(AppLocalizations::instance(), &AppLocalizations::languageChanged, this,
+            &MediaPreviewController::locationLineChanged);
+}
+
+MediaPreviewController::~MediaPreviewController()
+{
+    leave();
+}
+
+void MediaPreviewController::setImei(const QString &imei)
+{
+    if (imei == m_imei)
+        return;
+    m_imei = imei;
+    Q_EMIT imeiChanged();
+}
+
+void MediaPreviewController::setLocal(bool local)
+{
+    if (local == m_local)
+        return;
+    m_local = local;
+    Q_EMIT localChanged();
+}
+
+void MediaPreviewController::setRecords(const QVariantList &records)
+{
+    if (records == m_records)
+        return;
+    m_records = records;
+    Q_EMIT recordsChanged();
+}
+
+void MediaPreviewController::setInstallationLocation(const QString &location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    Q_EMIT installationLocationChanged();
+    Q_EMIT locationLineChanged();
+}
+
+QString MediaPreviewController::locationLine() const
+{
+    if (m_location.isEmpty())
+        return QString();
+    return StringCatalogue::value(AppLocalizations::instance()->currentLanguage(),
+                                  u"installLocation") +
+           QStringLiteral(": ") + m_location;
+}
+
+void MediaPreviewController::setShareSheet(AbstractShareSheet *sheet)
+{
+    if (sheet == m_shareSheet)
+        return;
+    m_shareSheet = sheet;
+    Q_EMIT shareSheetChanged();
+}
+
+QVariantMap MediaPreviewController::record(int index) const
+{
+    if (index < 0 || index >= m_records.size())
+        return QVariantMap();
+    return m_records.at(index).toMap();
+}
+
+MediaView MediaPreviewController::media(int index) const
+{
+    return MediaView(record(index));
+}
+
+bool MediaPreviewController::usesHdLink(int index) const
+{
+    return !m_local && MediaRecord::hasHd(record(index));
+}
+
+QString MediaPreviewController::fixed(const char16_t *key)
+{
+    // The preview's own words are Chinese whatever the language.
+    return StringCatalogue::fixedText(StringCatalogue::Language::Chinese, key);
+}
+
+void MediaPreviewController::resolveUrl(const QVariantMap &record, const QString &logPrefix,
+                                        const std::function<void(const QString &)> &done)
+{
+    const QString url = MediaRecord::filePath(record).value_or(QString());
+    if (m_local || !MediaRecord::hasHd(record) || !api()) {
+        // On the next turn, like the answer of a call.
+        QTimer::singleShot(0, this, [this, done, url] {
+            if (isOpen())
+                done(url);
+        });
+        return;
+    }
+    follow(
+        api()->getHdFile(m_imei, MediaRecord::mediaId(record), MediaRecord::fileTypeText(record)),
+        [done, url](const QVariantMap &reply) { done(MediaRecord::hdLink(reply).value_or(url)); },
+        [done, url, logPrefix](const QString &error) {
+            debugLog(logPrefix + error);
+            done(url);
+        });
+}
+
+void MediaPreviewController::preparePlayback(int index)
+{
+    // A page turned meanwhile abandons the earlier preparation: its answer is not given.
+    const int preparation = ++m_playback;
+    resolveUrl(record(index), QStringLiteral("获取HD视频链接失败: "),
+               [this, preparation, index](const QString &url) {
+                   if (preparation == m_playback)
+                       Q_EMIT playbackReady(index, url);
+               });
+}
+
+bool MediaPreviewController::requestHd(int index)
+{
+    const QVariantMap item = record(index);
+    if (isBusy() || !api() || item.isEmpty() || MediaRecord::hasHd(item))
+        return false;
+    setBusy(true);
+    follow(
+        api()->reqHdFile(m_imei, MediaRecord::mediaId(item), MediaRecord::fileTypeText(item),
+                         MediaRecord::dirNum(item), MediaRecord::mediaNum(item)),
+        [this](const QVariantMap &reply) {
+            if (CloudReply::isSuccess(reply))
+                say(fixed(u"previewHdRequestSent"), QString::fromLatin1(Success));
+            else
+                say(CloudReply::message(reply, fixed(u"previewRequestFailed")),
+                    QString::fromLatin1(Error));
+            setBusy(false);
+        },
+        [this](const QString &error) {
+            say(fixed(u"previewRequestFailed") + QStringLiteral(": ") + error,
+                QString::fromLatin1(Error));
+            setBusy(false);
+        });
+    return true;
+}
+
+bool MediaPreviewController::download(int index)
+{
+    const QVariantMap item = record(index);
+    if (isBusy() || !isOpen())
+        return false;
+    // The link may come from the cloud, so whether there is one shows only then; the busy
+    // flag covers the wait.
+    if (!MediaRecord::filePath(item) && !usesHdLink(index))
+        return false;
+    PhotoGallery gallery;
+    if (!gallery.hasAccess())
+        (void)gallery.requestAccess(); // the download goes on whatever the answer
+    setBusy(true);
+    resolveUrl(item, QStringLiteral("获取HD链接失败: "), [this, item](const QString &url) {
+        if (url.isEmpty()) {
+            setBusy(false);
+            return;
+        }
+        follow(
+            m_localMedia->downloadMedia(MediaFileName::fromUrl(url), m_imei, item, url),
+            [this](const QVariant &) {
+                say(fixed(u"previewSaved"), QString::fromLatin1(Success));
+                setBusy(false);
+            },
+            [this](const QString &error) {
+                say(fixed(u"previewSaveFailed") + error, QString::fromLatin1(Error));
+                setBusy(false);
+            });
+    });
+    return true;
+}
+
+bool MediaPreviewController::share(int index)
+{
+    if (!isOpen())
+        return false;
+    const QVariantMap item = record(index);
+    const auto failed = [this](const QString &error) {
+        say(fixed(u"previewShareFailed") + error, QString::fromLatin1(Error));
+    };
+    const std::optional<QString> url = MediaRecord::filePath(item);
+    if (!url) {
+        failed(QStringLiteral("The item has no file address"));
+        return false;
+    }
+    follow(
+        m_localMedia->downloadMedia(MediaFileName::fromUrl(*url), m_imei, item, *url),
+        [this, failed](const QVariant &value) {
+            if (!m_shareSheet) {
+                failed(QStringLiteral("There is no share sheet"));
+                return;
+            }
+            const QString path = value.toMap().value(QStringLiteral("localPath")).toString();
+            const QString language =
+                StringCatalogue::code(AppLocalizations::instance()->currentLanguage());
+            follow(
+                m_shareSheet->share({path}, QString(), language),
+                [this](const QVariant &shared) {
+                    say(shared.toMap().value(QStringLiteral("message")).toString());
+                },
+                failed);
+        },
+        failed);
+    return true;
+}
+
+bool MediaPreviewController::deleteItem(int index)
+{
+    const QVariantMap item = record(index);
+    if (isBusy() || !api() || item.isEmpty())
+        return false;
+    setBusy(true);
+    follow(
+        api()->deleteSDMedias(m_imei, false, {MediaRecord::id(item)}),
+        [this](const QVariantMap &reply) {
+            if (CloudReply::isSuccess(reply)) {
+                // The page closes on this, and leaving deletes the page's calls: not from
+                // inside this call's own answer, then. Busy stays raised until it has.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isOpen())
+                            Q_EMIT deleted();
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            say(fixed(u"previewDeleteFailed") + QStringLiteral("Exception: ") +
+                    CloudReply::message(reply, CloudReply::codeText(reply)),
+                QString::fromLatin1(Error));
+            setBusy(false);
+        },
+        [this](const QString &error) {
+            say(fixed(u"previewDeleteFailed") + error, QString::fromLatin1(Error));
+            setBusy(false);
+        });
+    return true;
+}

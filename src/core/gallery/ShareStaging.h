@@ -1,0 +1,47 @@
+#pragma once
+
+#include "services/MediaCall.h"
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class FileDownload;
+class QNetworkAccessManager;
+
+// Fetches the photos to be shared into a new folder of their own in the system's temporary
+// folder, named "share_" and a random part, each under the last part of its address cut at
+// the first "?", made safe and unique within the folder. Each photo is a plain GET with the
+// download rules of the local media store (no token, bounded, a deadline on silence); one
+// the object store does not answer with status 200 is left out without a word, while a
+// failed transfer fails the whole operation.
+class ShareStaging : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    static constexpr const char *FolderPrefix = "share_";
+
+    explicit ShareStaging(QObject *parent = nullptr);
+    ~ShareStaging() override;
+
+    void setMaximumBytes(qint64 bytes) { m_maximumBytes = bytes; }
+    void setSilenceTimeout(int ms) { m_silenceMs = ms; }
+
+    // One after another; settles with { files, folder, skipped } (no files when none
+    // could be fetched, and then no folder is left either).
+    Q_INVOKABLE MediaCall *stagePhotos(const QStringList &urls);
+
+    // A new, empty folder "share_…" in the system's temporary folder; empty with `error`
+    // set when none can be made.
+    static QString makeShareFolder(QString *error);
+
+private:
+    struct Run;
+    void next(MediaCall *call, const std::shared_ptr<Run> &run);
+
+    QNetworkAccessManager *m_network;
+    qint64 m_maximumBytes;
+    int m_silenceMs;
+};
