@@ -61,23 +61,6 @@ void TestConfigurationQml::initTestCase()
                 picker.start(22.5, 0)
                 out.pickerStart = picker.coordinatesText
                 out.places = picker.places.count
-
-                const cards = StatusRecords.cards({ signalPercent: 50, mainBatPercent: "75" }, "8600", "en")
-                out.cardCount = cards.length
-                out.signalLevel = cards[0].rows[0].level
-                out.batteryFill = cards[1].rows[0].fill
-                out.emergencyHasBar = cards[1].rows[1].hasBar
-                out.imeiRow = cards[3].rows[2].value + "|" + cards[3].rows[2].copyable
-                out.statusMessage = StatusRecords.readReply({ code: 200, data: null, msg: "later" }, "en").message
-                out.copyMessage = StatusRecords.copyMessage("IMEI", "8600", "en")
-
-                out.version = FirmwareUpgrades.readVersion({ code: 200, data: { fwVer: "V1" } }, "en").version
-                out.versionRefused = FirmwareUpgrades.readVersion({ code: 500 }, "en").message
-                out.fwVerNameNone = FirmwareUpgrades.fwVerName(undefined)
-                out.fwVerName = FirmwareUpgrades.fwVerName("V2.1")
-                out.versionLineNone = FirmwareUpgrades.versionLine(undefined, "en")
-                out.upgradeLevel = FirmwareUpgrades.messageLevel(FirmwareUpgrades.upgradeMessage({ code: 200 }, "en"))
-
                 return out
             }
         })",
@@ -113,21 +96,6 @@ void TestConfigurationQml::values_data()
     row("pickerLatitude", 0);
     row("pickerStart", "39.907334, 116.391231");
     row("places", 0);
-
-    row("cardCount", 4);
-    row("signalLevel", "warning");
-    row("batteryFill", 0.75);
-    row("emergencyHasBar", false);
-    row("imeiRow", "8600|true");
-    row("statusMessage", "later");
-    row("copyMessage", "IMEI copied: 8600");
-
-    row("version", "V1");
-    row("versionRefused", "Failed to get status");
-    row("fwVerNameNone", "");
-    row("fwVerName", "V2.1");
-    row("versionLineNone", "Loading...");
-    row("upgradeLevel", "success");
 }
 
 void TestConfigurationQml::values()

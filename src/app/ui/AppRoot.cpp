@@ -228,6 +228,14 @@ void AppRoot::clickThenShoot(QStringList names, const QString &path, int delayMs
                            [this, names, path, delayMs] { clickThenShoot(names, path, delayMs); });
         return;
     }
+    // The start gate first looks for a stored session and then builds its page in the
+    // background, which takes as long as the machine takes; the delay counts from then.
+    if (shown && FirstScreenProbe::completeStage(shown).isEmpty() && waitedMs < GiveUpMs) {
+        QTimer::singleShot(PollMs, this, [this, path, delayMs, waitedMs] {
+            clickThenShoot({}, path, delayMs, waitedMs + PollMs);
+        });
+        return;
+    }
     QTimer::singleShot(delayMs, this, [this, path] {
         QQuickWindow *shown = window();
         const QImage image = shown ? shown->grabWindow() : QImage();
