@@ -528,7 +528,7 @@ Page {
         property url source
 
         function showRecord(record) {
-            source = MediaRecords.filePath(record) || ""
+            source = MediaRecords.fileUrl(record)
             open()
         }
 

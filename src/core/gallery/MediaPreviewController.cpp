@@ -3,6 +3,7 @@
 #include "MediaFileName.h"
 #include "MediaRecord.h"
 #include "base/DebugLog.h"
+#include "base/WebAddress.h"
 #include "gallery/LocalMediaService.h"
 #include "gallery/PhotoGallery.h"
 #include "l10n/StringCatalogue.h"
@@ -88,7 +89,8 @@ MediaCall *MediaPreviewController::playbackUrl(const QVariantMap &record)
 {
     auto *call = new MediaCall(this);
     resolveUrl(record, QStringLiteral("获取HD视频链接失败: "), [call](const QString &url) {
-        call->succeed({{QStringLiteral("url"), url}});
+        // The player opens web addresses only; anything else leaves the still picture.
+        call->succeed({{QStringLiteral("url"), WebAddress::textFromCloud(url)}});
     });
     return call;
 }

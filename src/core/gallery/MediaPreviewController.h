@@ -51,7 +51,7 @@ public:
     bool usesHdLink(const QVariantMap &record) const;
 
     // Settles with { url }: the HD link where one applies, else the record's `filePath`;
-    // "" when the record has neither. It never fails.
+    // "" when the record has neither or the address is no web address. It never fails.
     Q_INVOKABLE MediaCall *playbackUrl(const QVariantMap &record);
     // Asks the camera for an HD copy of an item that has none.
     Q_INVOKABLE bool requestHd(const QVariantMap &record);

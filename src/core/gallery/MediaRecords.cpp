@@ -75,6 +75,11 @@ QString MediaRecords::thumbnailUrl(const QVariantMap &record) const
     return MediaRecord::thumbnailUrl(record);
 }
 
+QString MediaRecords::fileUrl(const QVariantMap &record) const
+{
+    return MediaRecord::fileUrl(record);
+}
+
 QVariant MediaRecords::hdLink(const QVariantMap &reply) const
 {
     return CameraRecord::variantOf(MediaRecord::hdLink(reply));

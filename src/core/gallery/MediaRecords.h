@@ -37,6 +37,8 @@ public:
     Q_INVOKABLE QVariant captureTime(const QVariantMap &record) const;
     // "" for a record without `filePath` (a plain grey tile).
     Q_INVOKABLE QString thumbnailUrl(const QVariantMap &record) const;
+    // The photo itself, for the full-screen view; "" when `filePath` is no web address.
+    Q_INVOKABLE QString fileUrl(const QVariantMap &record) const;
     // The address of an HD-link reply (`data.filePath`, or `data` as text), or undefined.
     Q_INVOKABLE QVariant hdLink(const QVariantMap &reply) const;
     // The download name: the address after its last "/", made safe.
