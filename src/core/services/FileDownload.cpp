@@ -81,6 +81,10 @@ void FileDownload::start(const QUrl &url, const QString &target, const Limits &l
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // HTTP/1.1 only: over HTTP/2 Qt takes the body off the connection as fast as it comes,
+    // whatever the read buffer below, and a file far larger than the memory would pile up
+    // there whenever the disk is slower than the network.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     m_reply = m_network->get(request);
     m_reply->setParent(this);
     m_reply->setReadBufferSize(ReadBufferBytes);
