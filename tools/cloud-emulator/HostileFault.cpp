@@ -145,7 +145,34 @@ QByteArray zlibOfZeros(qint64 count)
 bool HostileFault::isSet() const
 {
     return !redirectTo.isEmpty() || bodyBytes >= 0 || endless || dripMs > 0 || hugePicture ||
-           token.has_value();
+           hugeJpeg || token.has_value();
+}
+
+QByteArray HostileFault::jpegOfSide(int side)
+{
+    const auto segment = [](char marker, const QByteArray &payload) {
+        QByteArray out("\xff");
+        out += marker;
+        out += char((payload.size() + 2) >> 8);
+        out += char(payload.size() + 2);
+        return out + payload;
+    };
+    QByteArray size;
+    for (int i = 0; i < 2; ++i) {
+        size += char(side >> 8);
+        size += char(side);
+    }
+    QByteArray out("\xff\xd8", 2);
+    out += segment('\xdb', QByteArray(1, '\0') + QByteArray(64, '\1')); // all steps 1
+    out += segment('\xc0', char(8) + size + QByteArray("\x01\x01\x11\x00", 4));
+    // One code, "0", in each table: DC difference category 0, and the end of the block.
+    const QByteArray oneCode = QByteArray(1, '\1') + QByteArray(15, '\0') + QByteArray(1, '\0');
+    out += segment('\xc4', QByteArray(1, '\x00') + oneCode);
+    out += segment('\xc4', QByteArray(1, '\x10') + oneCode);
+    out += segment('\xda', QByteArray("\x01\x01\x00\x00\x3f\x00", 6));
+    const qint64 blocks = qint64(side / 8) * (side / 8);
+    out += QByteArray(qsizetype((blocks * 2 + 7) / 8), '\0');
+    return out + QByteArray("\xff\xd9", 2);
 }
 
 QByteArray HostileFault::pngStart()
@@ -153,7 +180,7 @@ QByteArray HostileFault::pngStart()
     return pngHeader(64, 64, 8, 2);
 }
 
-QByteArray HostileFault::hugePng(int side)
+QByteArray HostileFault::pngOfSide(int side)
 {
     const qint64 rowBytes = 1 + (qint64(side) + 7) / 8;
     // Every row: filter "none" and black pixels, all zero bytes.
@@ -189,7 +216,7 @@ QString HostileFault::read(const QJsonObject &definition)
     for (const auto &[key, flag] :
          {std::pair{"chunked", &chunked}, std::pair{"endless", &endless},
           std::pair{"picture", &picture}, std::pair{"fast", &fast},
-          std::pair{"hugePicture", &hugePicture}}) {
+          std::pair{"hugePicture", &hugePicture}, std::pair{"hugeJpeg", &hugeJpeg}}) {
         const QJsonValue value = definition.value(QLatin1String(key));
         if (value.isUndefined())
             continue;
@@ -203,9 +230,9 @@ QString HostileFault::read(const QJsonObject &definition)
         return QStringLiteral("endless and bodyBytes exclude each other");
     if ((picture || fast) && bodyBytes < 0 && !endless)
         return QStringLiteral("picture and fast go with bodyBytes or endless");
-    if (hugePicture && (bodyBytes >= 0 || endless || !redirectTo.isEmpty()))
-        return QStringLiteral("hugePicture is an answer of its own; leave out bodyBytes, "
-                              "endless and redirectTo");
+    if ((hugePicture || hugeJpeg) && (bodyBytes >= 0 || endless || !redirectTo.isEmpty()))
+        return QStringLiteral("hugePicture and hugeJpeg are answers of their own; leave out "
+                              "bodyBytes, endless and redirectTo");
     const QJsonValue drip = definition.value(QStringLiteral("dripMs"));
     if (!drip.isUndefined()) {
         if (!drip.isDouble() || drip.toDouble() < 1 || drip.toDouble() > 60000)
@@ -239,12 +266,18 @@ HttpReply HostileFault::apply(HttpReply reply, const QString &path, const QStrin
             reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
         }
     }
-    if (hugePicture) {
-        // Made once: some 700 kB that stand for 900 million pixels.
-        static const QByteArray huge = hugePng(HugePictureSide);
+    if (hugePicture || hugeJpeg) {
+        // Each made once: a few hundred kB or megabytes that stand for 900 million pixels.
         HttpReply picture;
-        picture.contentType = "image/png";
-        picture.body = huge;
+        if (hugeJpeg) {
+            static const QByteArray jpeg = HostileFault::jpegOfSide(HugePictureSide);
+            picture.contentType = "image/jpeg";
+            picture.body = jpeg;
+        } else {
+            static const QByteArray png = pngOfSide(HugePictureSide);
+            picture.contentType = "image/png";
+            picture.body = png;
+        }
         return picture;
     }
     if (picture)

@@ -35,6 +35,8 @@ struct HostileFault {
     bool fast = false;
     // The answer is a complete, valid PNG of HugePictureSide × HugePictureSide pixels.
     bool hugePicture = false;
+    // The same as a baseline JPEG, which a decoder asked for a small size reads at an eighth.
+    bool hugeJpeg = false;
     std::optional<QString> token;
 
     static constexpr int HugePictureSide = 30000;
@@ -53,13 +55,16 @@ struct HostileFault {
     // True when the fault alone makes the answer (the model never sees the request).
     bool answersAlone() const
     {
-        return bodyBytes >= 0 || endless || hugePicture || !redirectTo.isEmpty();
+        return bodyBytes >= 0 || endless || hugePicture || hugeJpeg || !redirectTo.isEmpty();
     }
 
     // A black one-bit grey PNG of `side` × `side` pixels: small on the wire (its pixels
     // compress a thousandfold), but a decoder that believes its header works through
     // side² pixels.
-    static QByteArray hugePng(int side);
+    static QByteArray pngOfSide(int side);
+    // A grey baseline JPEG of `side` × `side` pixels (`side` a multiple of 8): each block
+    // costs two bits with the one-code tables it brings.
+    static QByteArray jpegOfSide(int side);
     // The start of a PNG picture: its signature and the header of a small picture.
     static QByteArray pngStart();
 };
