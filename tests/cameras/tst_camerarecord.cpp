@@ -556,6 +556,13 @@ void TestCameraRecord::avatarSource_data()
     QTest::newRow("object") << R"({"avatar":{"url":"x"}})" << fallback;
     QTest::newRow("address") << R"({"avatar":"https://127.0.0.1/files/cameras/a.jpg"})"
                              << "https://127.0.0.1/files/cameras/a.jpg";
+    // Only a web address is loaded; anything else from the cloud shows the default.
+    QTest::newRow("a local file") << R"({"avatar":"file:///home/user/.ssh/id_rsa"})" << fallback;
+    QTest::newRow("a data address") << R"({"avatar":"data:image/png;base64,iVBORw0KGgo="})"
+                                    << fallback;
+    QTest::newRow("a resource of the program")
+        << R"({"avatar":"qrc:/Zeroziz/assets/images/forest_bg.jpg"})" << fallback;
+    QTest::newRow("a relative path") << R"({"avatar":"/files/cameras/a.jpg"})" << fallback;
 }
 
 void TestCameraRecord::avatarSource()

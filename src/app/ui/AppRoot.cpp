@@ -42,6 +42,10 @@ AppRoot::AppRoot()
     CameraProvider::setInstance(m_cameras.get());
     // Made before the first window, so Qt's own controls come up translated.
     AppLocalizations::instance();
+    // The pictures one account saw (thumbnails, previews, avatars) are not left on disk for
+    // the next one to sign in here.
+    connect(m_auth.get(), &AuthProvider::logoutFinished, this,
+            [this] { m_networkFactory.clear(); });
 
     // The typeface is registered on a worker thread while the QML compiles;
     // load() makes it the application font before the window is built.

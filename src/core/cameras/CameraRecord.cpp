@@ -1,5 +1,7 @@
 #include "CameraRecord.h"
 
+#include "base/WebAddress.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -126,8 +128,8 @@ std::optional<QString> CameraRecord::avatar(const QVariantMap &record)
 
 QString CameraRecord::avatarSource(const QVariantMap &record)
 {
-    const std::optional<QString> address = avatar(record);
-    return address && !address->isEmpty() ? *address : defaultAvatarUrl();
+    const QString address = WebAddress::textFromCloud(avatar(record).value_or(QString()));
+    return address.isEmpty() ? defaultAvatarUrl() : address;
 }
 
 bool CameraRecord::reportsOnlineState(const QVariantMap &record)
