@@ -10,6 +10,16 @@ const QString SignedOutOriginKeyPrefix = QStringLiteral("token_signed_out_");
 const QString LocalMediaKeyPrefix = QStringLiteral("local_media_");
 const QString GalleryViewKeyPrefix = QStringLiteral("gallery_view_");
 const QString SeenDelayKey = QStringLiteral("review_seen_delay_ms");
+
+// A slash or backslash would open a group of keys, and two names could then meet under one
+// key; "%" is written so, too, so that the escaping cannot be mistaken for a name.
+QString escapedKeyPart(QString part)
+{
+    part.replace(QLatin1Char('%'), QLatin1String("%25"))
+        .replace(QLatin1Char('/'), QLatin1String("%2F"))
+        .replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return part;
+}
 } // namespace
 
 AppSettings::AppSettings() = default;
@@ -96,12 +106,12 @@ void AppSettings::setLocalMedia(const QString &imei, const QStringList &records)
 
 QString AppSettings::galleryView(const QString &imei) const
 {
-    return m_store.getString(GalleryViewKeyPrefix + imei);
+    return m_store.getString(GalleryViewKeyPrefix + escapedKeyPart(imei));
 }
 
 void AppSettings::setGalleryView(const QString &imei, const QString &json)
 {
-    m_store.setString(GalleryViewKeyPrefix + imei, json);
+    m_store.setString(GalleryViewKeyPrefix + escapedKeyPart(imei), json);
 }
 
 std::optional<int> AppSettings::seenDelayMs() const
@@ -123,16 +133,11 @@ bool AppSettings::sync()
 
 QString AppSettings::localMediaKey(const QString &imei)
 {
-    return LocalMediaKeyPrefix + imei;
+    // The IMEI comes from the cloud's camera record.
+    return LocalMediaKeyPrefix + escapedKeyPart(imei);
 }
 
 QString AppSettings::signedOutOriginKey(const QString &service)
 {
-    // A slash or backslash would open a group of keys, and two names could
-    // then meet under one key.
-    QString escaped = service;
-    escaped.replace(QLatin1Char('%'), QLatin1String("%25"))
-        .replace(QLatin1Char('/'), QLatin1String("%2F"))
-        .replace(QLatin1Char('\\'), QLatin1String("%5C"));
-    return SignedOutOriginKeyPrefix + escaped;
+    return SignedOutOriginKeyPrefix + escapedKeyPart(service);
 }

@@ -46,12 +46,12 @@ public:
     QString signedOutOrigin(const QString &service) const;
     void setSignedOutOrigin(const QString &service, const QString &origin);
 
-    // "local_media_" + IMEI (list of texts): the local media records of one
-    // camera, one JSON object each.
+    // "local_media_" + IMEI, escaped as the service name above (list of
+    // texts): the local media records of one camera, one JSON object each.
     QStringList localMedia(const QString &imei) const;
     void setLocalMedia(const QString &imei, const QStringList &records);
 
-    // "gallery_view_" + IMEI (text): how the camera's gallery was last shown, as JSON (the
+    // "gallery_view_" + IMEI, escaped as above (text): how the camera's gallery was last shown, as JSON (the
     // visits and the filter, GalleryView's form); empty when never set.
     QString galleryView(const QString &imei) const;
     void setGalleryView(const QString &imei, const QString &json);
