@@ -122,6 +122,7 @@ Page {
                 }
                 Row {
                     spacing: 0
+                    Material.accent: AppPalette.colors.brandText
                     Button {
                         objectName: "countVisitsButton"
                         text: AppLocalizations.reviewCountVisits

@@ -42,9 +42,10 @@ Popup {
     signal liveViewRequested(cameraView camera)
     signal galleryRequested(cameraView camera)
     signal deviceStatusRequested(cameraView camera)
+    signal activityRequested(cameraView camera)
 
-    // Settings, live view, gallery, device status: "settings", "live",
-    // "gallery" or "status".
+    // Settings, live view, gallery, device status, activity: "settings", "live",
+    // "gallery", "status" or "activity".
     function openScreen(which) {
         card.close()
         if (!card.hasImei)
@@ -61,6 +62,9 @@ Popup {
             break
         case "status":
             card.deviceStatusRequested(card.camera)
+            break
+        case "activity":
+            card.activityRequested(card.camera)
             break
         }
     }
@@ -258,10 +262,15 @@ Popup {
             }
             ActionButton {
                 objectName: "deviceStatusButton"
-                Layout.columnSpan: card.mobile ? 1 : 2
                 text: AppLocalizations.deviceStatus
                 iconName: "info"
                 onClicked: card.openScreen("status")
+            }
+            ActionButton {
+                objectName: "activityButton"
+                text: AppLocalizations.reviewActivity
+                iconName: "barChart"
+                onClicked: card.openScreen("activity")
             }
         }
     }

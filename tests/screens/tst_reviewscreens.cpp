@@ -203,6 +203,27 @@ void TestReviewScreens::favouritesFilterAndUnseenCount()
     // The filter bar stays open while it filters; All shows everything again.
     QVERIFY(m_driver.click(m_driver.find("showAll")));
     QTRY_COMPARE(cloudModel()->shownCount(), cloudModel()->recordCount());
+
+    // Back home, the camera's row tells what is left unseen.
+    m_driver.key(Qt::Key_Escape);
+    QTRY_VERIFY(!gallery() && !m_driver.stackBusy());
+    QQuickItem *row = findItem(m_driver.window(), QStringLiteral("cameraRow:") + BurstCamera);
+    QVERIFY(row);
+    // (The list may lie folded away in this window; the row is there all the same.)
+    const auto badgeOf = [](QQuickItem *cameraRow) -> QQuickItem * {
+        for (QQuickItem *child : cameraRow->findChildren<QQuickItem *>()) {
+            if (child->objectName() == QLatin1String("unseenCount"))
+                return child;
+        }
+        return nullptr;
+    };
+    QVERIFY(badgeOf(row));
+    QTRY_COMPARE(textOf(badgeOf(row)), QStringLiteral("397"));
+    QTRY_COMPARE(badgeOf(row)->property("count").toInt(), 397);
+    // None for a camera whose gallery was never opened here.
+    QQuickItem *other = findItem(m_driver.window(), QStringLiteral("cameraRow:") + BusyCamera);
+    QVERIFY(other && badgeOf(other));
+    QCOMPARE(badgeOf(other)->property("count").toInt(), -1);
 }
 
 void TestReviewScreens::pagingPastTheFetchedEnd()

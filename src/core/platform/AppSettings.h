@@ -51,8 +51,8 @@ public:
     QStringList localMedia(const QString &imei) const;
     void setLocalMedia(const QString &imei, const QStringList &records);
 
-    // "gallery_view_" + IMEI, escaped as above (text): how the camera's gallery was last shown, as JSON (the
-    // visits and the filter, GalleryView's form); empty when never set.
+    // "gallery_view_" + IMEI, escaped as above (text): how the camera's gallery was last
+    // shown, as JSON (the visits and the filter, GalleryFilter's form); empty when never set.
     QString galleryView(const QString &imei) const;
     void setGalleryView(const QString &imei, const QString &json);
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -34,9 +35,12 @@ ReviewBook::ReviewBook(QObject *parent, const QString &path) : QObject(parent), 
 
 ReviewBook::~ReviewBook() = default;
 
-ReviewBook *ReviewBook::create(QQmlEngine *, QJSEngine *)
+ReviewBook *ReviewBook::create(QQmlEngine *engine, QJSEngine *)
 {
-    Q_ASSERT(sharedInstance);
+    // A widget shown without the program's root (its own test) gets a book of nobody's,
+    // which keeps no marks.
+    if (!sharedInstance)
+        return new ReviewBook(engine);
     QJSEngine::setObjectOwnership(sharedInstance, QJSEngine::CppOwnership);
     return sharedInstance;
 }
