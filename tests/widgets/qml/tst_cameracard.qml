@@ -101,11 +101,16 @@ TestCase {
         const live = button(card, "watchLiveButton")
         const gallery = button(card, "galleryButton")
         const status = button(card, "deviceStatusButton")
+        const activity = button(card, "activityButton")
         compare(live.visible, data.live)
         compare(photo.Accessible.name, "Request Photo")
         compare(gallery.Accessible.name, "Camera Gallery")
         compare(status.Accessible.name, "Device Status")
-        compare(status.width, photo.width)
+        compare(activity.Accessible.name, "Activity")
+        // Device Status and Activity side by side under the gallery.
+        compare(activity.y, status.y)
+        verify(Math.abs(activity.width - status.width) <= 1)
+        verify(status.width < photo.width / 2 + 1)
         verify(gallery.y > photo.y && status.y > gallery.y)
         if (data.live) {
             compare(live.Accessible.name, "Live Preview")
@@ -119,7 +124,7 @@ TestCase {
     }
 
     function test_mobileArrangement_data() {
-        return [ { tag: "online", record: online, buttons: 4 }, { tag: "Q530", record: q530, buttons: 3 } ]
+        return [ { tag: "online", record: online, buttons: 5 }, { tag: "Q530", record: q530, buttons: 4 } ]
     }
 
     function test_mobileArrangement(data) {
@@ -127,7 +132,8 @@ TestCase {
         compare(card.height, 400)
         compare(card.width, testCase.width)
         tryCompare(card, "y", testCase.height - 400)
-        const names = ["requestPhotoButton", "watchLiveButton", "galleryButton", "deviceStatusButton"]
+        const names = ["requestPhotoButton", "watchLiveButton", "galleryButton", "deviceStatusButton",
+                       "activityButton"]
         const shown = names.map(name => button(card, name)).filter(item => item.visible)
         compare(shown.length, data.buttons)
         for (let i = 0; i < shown.length; ++i) {
