@@ -278,20 +278,26 @@ int main(int argc, char *argv[])
         QQuickView view;
         view.engine()->setNetworkAccessManagerFactory(&pictures);
         view.setColor(Qt::black);
-        QQuickItem *page = BenchView::load(
+        // On a page stack, as the program shows it: its keys work only there.
+        QQuickItem *stack = BenchView::load(
             view,
-            QStringLiteral("import QtQuick\nimport Zeroziz\n"
-                           "MediaPreviewScreen { width: %1; height: %2; imei: \"%3\" }\n")
+            QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Zeroziz\n"
+                           "StackView { width: %1; height: %2;"
+                           " initialItem: MediaPreviewScreen { imei: \"%3\" } }\n")
                 .arg(size.width())
                 .arg(size.height())
                 .arg(Camera),
             QStringLiteral("Preview"), &error);
+        QQuickItem *page = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
         if (!page)
-            return fail(error);
+            return fail(error.isEmpty() ? QStringLiteral("no preview page") : error);
         page->setProperty("mediaList", previewRecords);
         if (!BenchView::show(view, size))
             return fail("the preview was never shown");
+        // The keys are shortcuts of the window that has the keyboard.
         view.requestActivate();
+        if (!EventLoopWait::until([&] { return QGuiApplication::focusWindow() == &view; }, 10000))
+            return fail("the preview's window never got the keyboard");
         const auto current = [&]() -> QQuickItem * {
             return findVisible(page, QStringLiteral("previewImage"));
         };
