@@ -74,7 +74,7 @@ Pane {
             implicitHeight: 40
             topInset: 2
             bottomInset: 2
-            Accessible.name: AppLocalizations.reviewVisits + ": " + displayText
+            Accessible.name: displayText
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: AppLocalizations.reviewVisitsHint
