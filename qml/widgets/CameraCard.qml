@@ -230,8 +230,8 @@ Popup {
         }
 
         // The desktop: Request Photo across, Live Preview and Camera Gallery
-        // side by side (the gallery across when there is no live view), Device
-        // Status across. The sheet: one button under the other.
+        // side by side (the gallery across when there is no live view). The
+        // sheet: one button under the other.
         GridLayout {
             Layout.fillWidth: true
             columns: card.mobile ? 1 : 2
@@ -260,6 +260,12 @@ Popup {
                 iconName: "photoLibrary"
                 onClicked: card.openScreen("gallery")
             }
+        }
+
+        // Device Status and Activity side by side, in both forms.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
             ActionButton {
                 objectName: "deviceStatusButton"
                 text: AppLocalizations.deviceStatus

@@ -111,7 +111,8 @@ TestCase {
         compare(activity.y, status.y)
         verify(Math.abs(activity.width - status.width) <= 1)
         verify(status.width < photo.width / 2 + 1)
-        verify(gallery.y > photo.y && status.y > gallery.y)
+        const top = item => item.mapToItem(card.contentItem, 0, 0).y
+        verify(top(gallery) > top(photo) && top(status) > top(gallery))
         if (data.live) {
             compare(live.Accessible.name, "Live Preview")
             compare(live.y, gallery.y)
@@ -124,7 +125,7 @@ TestCase {
     }
 
     function test_mobileArrangement_data() {
-        return [ { tag: "online", record: online, buttons: 5 }, { tag: "Q530", record: q530, buttons: 4 } ]
+        return [ { tag: "online", record: online, buttons: 4 }, { tag: "Q530", record: q530, buttons: 3 } ]
     }
 
     function test_mobileArrangement(data) {
@@ -132,15 +133,21 @@ TestCase {
         compare(card.height, 400)
         compare(card.width, testCase.width)
         tryCompare(card, "y", testCase.height - 400)
-        const names = ["requestPhotoButton", "watchLiveButton", "galleryButton", "deviceStatusButton",
-                       "activityButton"]
+        const names = ["requestPhotoButton", "watchLiveButton", "galleryButton", "deviceStatusButton"]
         const shown = names.map(name => button(card, name)).filter(item => item.visible)
         compare(shown.length, data.buttons)
-        for (let i = 0; i < shown.length; ++i) {
+        for (let i = 0; i < shown.length - 1; ++i) {
             compare(shown[i].width, shown[0].width)
             if (i > 0)
                 verify(shown[i].y > shown[i - 1].y)
         }
+        // The last line: Device Status and Activity side by side.
+        const status = shown[shown.length - 1]
+        const activity = button(card, "activityButton")
+        verify(status.mapToItem(card.contentItem, 0, 0).y
+               > shown[shown.length - 2].mapToItem(card.contentItem, 0, 0).y)
+        compare(activity.y, status.y)
+        verify(Math.abs(activity.width - status.width) <= 1)
         // The buttons sit at the bottom, the lines at the top.
         const last = shown[shown.length - 1]
         verify(last.mapToItem(card.contentItem, 0, 0).y + last.height > card.contentItem.height - 2)
