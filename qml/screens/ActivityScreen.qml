@@ -121,26 +121,19 @@ Page {
                     visible: running
                 }
                 Row {
-                    spacing: 0
-                    Material.accent: AppPalette.colors.brandText
-                    Button {
+                    spacing: 4
+                    ChoiceChip {
                         objectName: "countVisitsButton"
                         text: AppLocalizations.reviewCountVisits
-                        Accessible.name: text
-                        checkable: true
-                        checked: controller.countVisits
-                        highlighted: checked
-                        flat: !checked
+                        value: 1
+                        current: controller.countVisits ? 1 : 0
                         onClicked: controller.countVisits = true
                     }
-                    Button {
+                    ChoiceChip {
                         objectName: "countCapturesButton"
                         text: AppLocalizations.reviewCountCaptures
-                        Accessible.name: text
-                        checkable: true
-                        checked: !controller.countVisits
-                        highlighted: checked
-                        flat: !checked
+                        value: 0
+                        current: controller.countVisits ? 1 : 0
                         onClicked: controller.countVisits = false
                     }
                 }

@@ -44,24 +44,6 @@ Pane {
     }
     Component.onCompleted: showDays()
 
-    component Choice: Button {
-        id: choice
-        property int value
-        property int current
-        checkable: true
-        checked: current === value
-        flat: !checked
-        highlighted: checked
-        topInset: 4
-        bottomInset: 4
-        leftPadding: 10
-        rightPadding: 10
-        implicitHeight: 40
-        font.pixelSize: 13
-        Accessible.name: text
-        Material.accent: AppPalette.colors.brandText
-    }
-
     Flow {
         width: parent.width
         spacing: 6
@@ -105,15 +87,15 @@ Pane {
         }
 
         Row {
-            spacing: 0
-            Choice {
+            spacing: 4
+            ChoiceChip {
                 objectName: "showAll"
                 text: AppLocalizations.reviewAll
                 value: GalleryFilter.AllItems
                 current: bar.filter.show
                 onClicked: bar.filter.show = value
             }
-            Choice {
+            ChoiceChip {
                 objectName: "showUnseen"
                 text: AppLocalizations.reviewUnseen
                 enabled: bar.marksAvailable
@@ -121,7 +103,7 @@ Pane {
                 current: bar.filter.show
                 onClicked: bar.filter.show = value
             }
-            Choice {
+            ChoiceChip {
                 objectName: "showFavourites"
                 text: AppLocalizations.reviewFavourites
                 enabled: bar.marksAvailable
