@@ -112,17 +112,24 @@ Page {
     // A filled button's face on the theme's primary colour; grey while it cannot be pressed,
     // unless it shows progress.
     component FilledBackground: Rectangle {
+        id: face
         required property Button control
         implicitWidth: 52
         implicitHeight: 52
         radius: 12
-        color: !control.enabled && !page.busy ? AppPalette.colors.disabledButton
-             : control.down ? Qt.darker(AppPalette.colors.primary, 1.25)
-             : control.hovered ? Qt.lighter(AppPalette.colors.primary, 1.15)
+        color: !control.enabled && !page.busy ? AppPalette.colors.offline
              : AppPalette.colors.primary
         opacity: !control.enabled && page.busy ? 0.7 : 1
         border.width: control.visualFocus ? 2 : 0
         border.color: AppPalette.colors.secondary
+
+        // The theme's veil for what the pointer does, over the fill.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            visible: face.control.enabled && (face.control.down || face.control.hovered)
+            color: face.control.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
+        }
     }
 
     Flickable {
@@ -214,7 +221,7 @@ Page {
                                     anchors.centerIn: parent
                                     name: "qrScan"
                                     size: 26
-                                    color: AppPalette.colors.onButton
+                                    color: AppPalette.colors.onFill
                                 }
                             }
                             background: FilledBackground {
@@ -239,7 +246,7 @@ Page {
                         Layout.topMargin: 20
                         implicitHeight: notice.implicitHeight + 28
                         radius: 12
-                        color: AppPalette.colors.noticeFill
+                        color: AppPalette.colors.warningFill
 
                         RowLayout {
                             id: notice
@@ -254,7 +261,7 @@ Page {
                                 Layout.alignment: Qt.AlignTop
                                 name: "info"
                                 size: 22
-                                color: AppPalette.colors.noticeIcon
+                                color: AppPalette.colors.onWarningFill
                             }
                             Label {
                                 objectName: "restartHint"
@@ -289,7 +296,7 @@ Page {
                                 visible: !page.busy
                                 text: submitButton.text
                                 textFormat: Text.PlainText
-                                color: AppPalette.colors.onButton
+                                color: AppPalette.colors.onFill
                                 font.pixelSize: 16
                                 font.bold: true
                             }
@@ -300,7 +307,7 @@ Page {
                                 running: visible
                                 implicitWidth: 28
                                 implicitHeight: 28
-                                Material.accent: AppPalette.colors.onButton
+                                Material.accent: AppPalette.colors.onFill
                             }
                         }
                         background: FilledBackground {

@@ -26,7 +26,7 @@ Page {
     title: AppLocalizations.fixed.changePasswordTitle
 
     background: Rectangle {
-        color: AppPalette.colors.accountPage
+        color: AppPalette.colors.page
     }
     header: PageTitleBar {
         title: page.title
@@ -47,12 +47,12 @@ Page {
         echoMode: TextInput.Password
         passwordCharacter: "\u2022"
         inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-        fillColor: AppPalette.colors.formField
-        borderColor: AppPalette.colors.formFieldBorder
-        iconColor: AppPalette.colors.formHint
-        color: AppPalette.colors.formText
-        placeholderTextColor: AppPalette.colors.formHint
-        focusColor: AppPalette.colors.formAccent
+        fillColor: AppPalette.colors.surfaceContainerLow
+        borderColor: AppPalette.colors.outlineVariant
+        iconColor: AppPalette.colors.muted
+        color: AppPalette.colors.onSurface
+        placeholderTextColor: AppPalette.colors.muted
+        focusColor: AppPalette.colors.brandText
     }
     component FieldProblem: Label {
         Layout.fillWidth: true
@@ -131,7 +131,7 @@ Page {
                         Layout.topMargin: 32
                         implicitHeight: 48
                         text: AppLocalizations.fixed.accountConfirmChange
-                        fill: AppPalette.colors.changePasswordButton
+                        fill: AppPalette.colors.primary
                         enabled: !page.busy
                         showsProgress: page.busy
                         onClicked: page._submit()

@@ -32,7 +32,7 @@ Page {
     Component.onCompleted: phoneField.text = AuthProvider.user.phone
 
     background: Rectangle {
-        color: AppPalette.colors.accountPage
+        color: AppPalette.colors.page
     }
     header: PageTitleBar {
         title: page.title
@@ -79,12 +79,12 @@ Page {
                         label: AppLocalizations.fixed.newPhoneLabel
                         iconName: "phone"
                         inputMethodHints: Qt.ImhDialableCharactersOnly
-                        fillColor: AppPalette.colors.formField
-                        borderColor: AppPalette.colors.formFieldBorder
-                        iconColor: AppPalette.colors.formHint
-                        color: AppPalette.colors.formText
-                        placeholderTextColor: AppPalette.colors.formHint
-                        focusColor: AppPalette.colors.formAccent
+                        fillColor: AppPalette.colors.surfaceContainerLow
+                        borderColor: AppPalette.colors.outlineVariant
+                        iconColor: AppPalette.colors.muted
+                        color: AppPalette.colors.onSurface
+                        placeholderTextColor: AppPalette.colors.muted
+                        focusColor: AppPalette.colors.brandText
                         onAccepted: {
                             if (!page.busy)
                                 page._submit()
@@ -97,7 +97,7 @@ Page {
                         Layout.topMargin: 32
                         implicitHeight: 48
                         text: AppLocalizations.fixed.accountConfirmChange
-                        fill: AppPalette.colors.changePhoneButton
+                        fill: AppPalette.colors.success
                         enabled: !page.busy
                         showsProgress: page.busy
                         onClicked: page._submit()

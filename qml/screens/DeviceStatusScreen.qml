@@ -37,10 +37,10 @@ Page {
 
     function _levelColor(level) {
         if (level === "good")
-            return AppPalette.colors.statusGood
+            return AppPalette.colors.success
         if (level === "warning")
-            return AppPalette.colors.barWarning
-        return AppPalette.colors.barCritical
+            return AppPalette.colors.warning
+        return AppPalette.colors.danger
     }
 
     function _symbol(rowId) {
@@ -299,7 +299,7 @@ Page {
                 Layout.fillWidth: true
                 implicitHeight: 6
                 radius: 3
-                color: AppPalette.colors.barTrack
+                color: AppPalette.colors.placeholder
 
                 Rectangle {
                     objectName: statusRow.modelData.rowId + "BarFill"

@@ -144,7 +144,7 @@ Page {
     Component.onDestruction: _disposeVideo()
 
     background: Rectangle {
-        color: AppPalette.colors.mediaBackdrop
+        color: AppPalette.colors.backdrop
     }
 
     MediaPreviewController {
@@ -203,7 +203,7 @@ Page {
     header: ToolBar {
         Material.elevation: 0
         background: Rectangle {
-            color: AppPalette.colors.mediaBackdrop
+            color: AppPalette.colors.backdrop
         }
         RowLayout {
             anchors.fill: parent
@@ -213,7 +213,7 @@ Page {
                 Accessible.name: AppLocalizations.fixed.back
                 contentItem: AppIcon {
                     name: "back"
-                    color: AppPalette.colors.onMedia
+                    color: AppPalette.colors.onFill
                 }
                 onClicked: page.close()
             }
@@ -224,7 +224,7 @@ Page {
                 text: page.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: AppPalette.colors.onMedia
+                color: AppPalette.colors.onFill
                 font.pixelSize: 18
                 font.bold: true
             }
@@ -244,7 +244,7 @@ Page {
                     ToolTip.text: modelData.label
                     contentItem: AppIcon {
                         name: action.modelData.icon
-                        color: AppPalette.colors.onMedia
+                        color: AppPalette.colors.onFill
                         opacity: action.enabled ? 1 : 0.4
                     }
                     onClicked: {
@@ -324,11 +324,11 @@ Page {
                 wrapMode: Text.Wrap
                 text: page._videoError
                 textFormat: Text.PlainText
-                color: AppPalette.colors.onMedia
+                color: AppPalette.colors.onFill
                 padding: 8
                 background: Rectangle {
                     radius: 6
-                    color: AppPalette.colors.mediaShade
+                    color: AppPalette.colors.shade
                 }
             }
         }
@@ -370,8 +370,8 @@ Page {
             // Hidden under the full-screen page, so no tool tip of its stays up there.
             visible: page._active
             player: page._player
-            foreground: AppPalette.colors.onMedia
-            shade: AppPalette.colors.mediaBackdrop
+            foreground: AppPalette.colors.onFill
+            shade: AppPalette.colors.backdrop
             accent: AppPalette.colors.secondary
             onFullScreenRequested: page._showFullscreen(page._current, true)
         }
@@ -386,12 +386,12 @@ Page {
         flat: true
         background: Rectangle {
             radius: width / 2
-            color: arrow.hovered ? AppPalette.colors.mediaGradient : AppPalette.colors.mediaShade
+            color: arrow.hovered ? AppPalette.colors.dim : AppPalette.colors.shade
         }
         contentItem: AppIcon {
             name: arrow.iconName
             size: 28
-            color: AppPalette.colors.onMedia
+            color: AppPalette.colors.onFill
         }
     }
 
@@ -426,7 +426,7 @@ Page {
         height: bottomColumn.visibleChildren.length > 0 ? bottomColumn.implicitHeight + 64 : 0
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: AppPalette.colors.mediaGradient }
+            GradientStop { position: 1; color: AppPalette.colors.dim }
         }
 
         ColumnLayout {
@@ -445,7 +445,7 @@ Page {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: AppPalette.colors.onMedia
+                color: AppPalette.colors.onFill
                 font.pixelSize: 14
             }
 
@@ -455,13 +455,13 @@ Page {
                 implicitWidth: hdLabelText.implicitWidth + 16
                 implicitHeight: hdLabelText.implicitHeight + 6
                 radius: 4
-                color: AppPalette.colors.mediaHdBadge
+                color: AppPalette.colors.danger
                 Label {
                     id: hdLabelText
                     anchors.centerIn: parent
                     text: AppLocalizations.fixed.hdBadge
                     textFormat: Text.PlainText
-                    color: AppPalette.colors.onMedia
+                    color: AppPalette.colors.onFill
                     font.pixelSize: 13
                     font.bold: true
                 }
@@ -475,13 +475,13 @@ Page {
                 text: AppLocalizations.fixed.previewRequestHd
                 Accessible.name: text
                 flat: true
-                Material.foreground: AppPalette.colors.onMedia
+                Material.foreground: AppPalette.colors.onFill
                 leftPadding: 12
                 rightPadding: 16
                 background: Rectangle {
                     radius: 4
-                    color: AppPalette.colors.mediaShade
-                    border.color: AppPalette.colors.onMedia
+                    color: AppPalette.colors.shade
+                    border.color: AppPalette.colors.onFill
                     border.width: 1
                     opacity: hdButton.enabled ? 1 : 0.5
                 }
@@ -490,12 +490,12 @@ Page {
                     AppIcon {
                         name: "hd"
                         size: 22
-                        color: AppPalette.colors.onMedia
+                        color: AppPalette.colors.onFill
                     }
                     Label {
                         text: hdButton.text
                         textFormat: Text.PlainText
-                        color: AppPalette.colors.onMedia
+                        color: AppPalette.colors.onFill
                         font.pixelSize: 14
                     }
                 }
@@ -527,7 +527,7 @@ Page {
         padding: 0
         closePolicy: Popup.CloseOnEscape
         background: Rectangle {
-            color: AppPalette.colors.mediaBackdrop
+            color: AppPalette.colors.backdrop
         }
         onClosed: fullImage.resetZoom()
 
@@ -551,12 +551,12 @@ Page {
             Accessible.name: AppLocalizations.fixed.mediaClose
             background: Rectangle {
                 radius: width / 2
-                color: AppPalette.colors.mediaShade
+                color: AppPalette.colors.shade
             }
             contentItem: AppIcon {
                 name: "close"
                 size: 24
-                color: AppPalette.colors.onMedia
+                color: AppPalette.colors.onFill
             }
             onClicked: photoView.close()
         }
@@ -580,7 +580,7 @@ Page {
         anchors.fill: parent
         z: 10
         visible: controller.busy
-        color: AppPalette.colors.mediaShade
+        color: AppPalette.colors.shade
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
@@ -589,7 +589,7 @@ Page {
         BusyIndicator {
             anchors.centerIn: parent
             running: parent.visible
-            Material.accent: AppPalette.colors.onMedia
+            Material.accent: AppPalette.colors.onFill
         }
     }
 }

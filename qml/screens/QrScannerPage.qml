@@ -143,7 +143,7 @@ Page {
         objectName: "viewport"
         anchors.fill: parent
         visible: page.problem === ""
-        color: AppPalette.colors.photoBackdrop
+        color: AppPalette.colors.backdrop
         clip: true
 
         VideoOutput {
@@ -205,14 +205,14 @@ Page {
                         height: 4
                         radius: 2
                         y: corner.atBottom ? parent.height - height : 0
-                        color: AppPalette.colors.onPhoto
+                        color: AppPalette.colors.onFill
                     }
                     Rectangle {
                         width: 4
                         height: parent.height
                         radius: 2
                         x: corner.atRight ? parent.width - width : 0
-                        color: AppPalette.colors.onPhoto
+                        color: AppPalette.colors.onFill
                     }
                 }
             }
@@ -227,7 +227,7 @@ Page {
                 wrapMode: Text.Wrap
                 text: AppLocalizations.fixed.scanPointCamera
                 textFormat: Text.PlainText
-                color: AppPalette.colors.onPhoto
+                color: AppPalette.colors.onFill
                 font.pixelSize: 15
             }
         }
@@ -283,7 +283,7 @@ Page {
         enabled: !scanner.readingPicture && !scanner.finished
         Accessible.name: text
         Material.background: AppPalette.colors.primary
-        Material.foreground: AppPalette.colors.onButton
+        Material.foreground: AppPalette.colors.onFill
         // No id under a deferred property such as contentItem: it would be built at once.
         // The item takes the size of its first child, the icon and label.
         contentItem: Item {
@@ -296,12 +296,12 @@ Page {
                 AppIcon {
                     name: "image"
                     size: 22
-                    color: AppPalette.colors.onButton
+                    color: AppPalette.colors.onFill
                 }
                 Label {
                     text: pictureButton.text
                     textFormat: Text.PlainText
-                    color: AppPalette.colors.onButton
+                    color: AppPalette.colors.onFill
                     font.pixelSize: 16
                     font.bold: true
                 }
@@ -313,7 +313,7 @@ Page {
                 running: visible
                 implicitWidth: 32
                 implicitHeight: 32
-                Material.accent: AppPalette.colors.onButton
+                Material.accent: AppPalette.colors.onFill
             }
         }
         onClicked: pictureDialog.open()

@@ -38,7 +38,7 @@ Page {
     title: AppLocalizations.fixed.personalInfoTitle
 
     background: Rectangle {
-        color: AppPalette.colors.accountPage
+        color: AppPalette.colors.page
     }
     header: PageTitleBar {
         title: page.title
@@ -143,15 +143,15 @@ Page {
                         width: 32
                         height: 32
                         radius: 16
-                        color: AppPalette.colors.avatarBadge
+                        color: AppPalette.colors.info
                         border.width: 2
-                        border.color: AppPalette.colors.accountPage
+                        border.color: AppPalette.colors.page
 
                         AppIcon {
                             anchors.centerIn: parent
                             name: "camera"
                             size: 16
-                            color: AppPalette.colors.onButton
+                            color: AppPalette.colors.onFill
                         }
                     }
                 }

@@ -233,7 +233,7 @@ void TestPlayerScreen::playsLiveAndSavesASnapshot()
     QCOMPARE(opened->property("fileOptions").toMap(), LiveStream::streamOptions());
     QVERIFY(item("liveBottomBar"));
     QVERIFY(!item("connectingView"));
-    QVERIFY(!item("liveError"));
+    QVERIFY(!item("danger"));
 
     // The window shows the moving picture: its time code, read off the screen, is fresh and
     // moves on.
@@ -345,14 +345,14 @@ void TestPlayerScreen::replies()
         QVERIFY(item("snapshotButton"));
         QTRY_VERIFY_WITH_TIMEOUT(TimeCode::decode(shownPicture()).has_value(), 10000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 20000);
-        const QString shown = textOf(item("liveError"));
+        QTRY_VERIFY_WITH_TIMEOUT(item("danger"), 20000);
+        const QString shown = textOf(item("danger"));
         if (error == QLatin1String("request"))
             QVERIFY2(!shown.isEmpty() && shown != fixed("liveNoStreamUrl"), qPrintable(shown));
         else
             QCOMPARE(shown, fixed(error.toLatin1().constData()));
-        QCOMPARE(item("liveError")->property("color").value<QColor>(),
-                 AppColorScheme::light().role(QStringLiteral("liveError")));
+        QCOMPARE(item("danger")->property("color").value<QColor>(),
+                 AppColorScheme::light().role(QStringLiteral("danger")));
         QVERIFY(!item("connectingView"));
         QVERIFY(!item("snapshotButton"));
         QVERIFY(!item("liveBottomBar"));
@@ -448,8 +448,8 @@ void TestPlayerScreen::aStreamThatDrops()
 
     // The server goes away mid-stream.
     m_standIn.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 20000);
-    QCOMPARE(textOf(item("liveError")), fixed("videoStreamEnded"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("danger"), 20000);
+    QCOMPARE(textOf(item("danger")), fixed("videoStreamEnded"));
     QVERIFY(!item("snapshotButton"));
     QVERIFY(leave());
     QTRY_COMPARE_WITH_TIMEOUT(liveCamera(Streaming)["stops"].toInt(), 1, 10000);
@@ -460,8 +460,8 @@ void TestPlayerScreen::aStreamWithoutPictureInTime()
     QQuickItem *screen = openPlayer({{"imei", Silent}, {"pictureDeadlineMs", 1500}});
     QVERIFY(screen);
     QCOMPARE(screen->property("pictureDeadlineMs").toInt(), 1500);
-    QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 10000);
-    QCOMPARE(textOf(item("liveError")), fixed("liveNoPicture"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("danger"), 10000);
+    QCOMPARE(textOf(item("danger")), fixed("liveNoPicture"));
     // The player stopped waiting for the stream.
     QTRY_COMPARE_WITH_TIMEOUT(player()->property("status").toInt(), 0 /* Idle */, 5000);
     QVERIFY(leave());
@@ -543,7 +543,7 @@ void TestPlayerScreen::looks()
     QVERIFY(showTheme(dark));
     QCOMPARE(textOf(item("titleLabel")),
              chinese ? QStringLiteral("实时视频") : QStringLiteral("Live Video"));
-    QCOMPARE(item("titleLabel")->property("color").value<QColor>(), colors.role("onLive"));
+    QCOMPARE(item("titleLabel")->property("color").value<QColor>(), colors.role("onFill"));
     QVERIFY(item("connectingView"));
     QVERIFY(near(pixel(screen, QPointF(8, screen->height() - 8)), Qt::black, 4));
     saveScreenshot(QStringLiteral("player-connecting-") + name);
@@ -561,7 +561,7 @@ void TestPlayerScreen::looks()
     // The picture fits the window with the bar below it.
     const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
     QVERIFY(barRect.bottom() <= size.height() + 0.5);
-    QVERIFY(near(pixel(bar, QPointF(4, bar->height() - 4)), colors.role("liveBar")));
+    QVERIFY(near(pixel(bar, QPointF(4, bar->height() - 4)), colors.role("card")));
     const QQuickItem *snapshot = item("snapshotButton");
     QCOMPARE(snapshot->property("text").toString(), QStringLiteral("截图"));
     saveScreenshot(QStringLiteral("player-playing-") + name);
@@ -572,8 +572,8 @@ void TestPlayerScreen::looks()
         {{"imei", QStringLiteral("861234056000112")}, {"cameraName", "Pine Saddle"}}, size);
     QVERIFY(screen);
     QVERIFY(showTheme(dark));
-    QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 10000);
-    QCOMPARE(textOf(item("liveError")), QStringLiteral("Could not get stream URL"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("danger"), 10000);
+    QCOMPARE(textOf(item("danger")), QStringLiteral("Could not get stream URL"));
     saveScreenshot(QStringLiteral("player-error-") + name);
     QVERIFY(leave());
 }

@@ -83,7 +83,7 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 360
-        color: AppPalette.colors.panelBackground
+        color: AppPalette.colors.panel
 
         // Clicks and the wheel over the panel stay off the map below it.
         MouseArea {
