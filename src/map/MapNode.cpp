@@ -67,15 +67,19 @@ QSGTexture *MapNode::makeTexture(QQuickWindow *window, const Piece &piece)
 void MapNode::show(Place &shown, QSGTexture *texture, const Piece &piece, qreal devicePixelRatio,
                    bool turned)
 {
-    if (!shown.node) {
+    const bool added = !shown.node;
+    if (added) {
         shown.node = new QSGSimpleTextureNode;
         shown.node->setOwnsTexture(false);
-        m_layers.at(piece.slot.layer)->appendChildNode(shown.node);
     }
     // Always set: a new texture can sit at the address of the one it replaced.
     shown.node->setTexture(texture);
     shown.source = piece.source;
     place(shown.node, piece.target, piece.sourceRect, devicePixelRatio, turned);
+    // Only now: the software scene graph draws a node the moment it joins the tree, and a
+    // texture node without its texture crashes it.
+    if (added)
+        m_layers.at(piece.slot.layer)->appendChildNode(shown.node);
 }
 
 int MapNode::sync(QQuickWindow *window, const QList<Piece> &pieces,
