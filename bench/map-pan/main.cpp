@@ -17,6 +17,7 @@
 #include "map/TileLayer.h"
 #include "map/TileMath.h"
 #include "platform/CredentialStore.h"
+#include "platform/NetworkCacheFactory.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
 
@@ -226,9 +227,13 @@ int main(int argc, char *argv[])
     qint64 neverShown = 0; // distinct tiles asked for that never came into view
     QString byStatus;
     int markers = 0;
+    // The program's network cache on disk (in the run's own cache folder), as the home map has
+    // it: a tile the memory cache let go comes back from disk, not from the tile server.
+    NetworkCacheFactory networkCache;
     {
         QQuickView view;
         view.setColor(Qt::white);
+        view.engine()->setNetworkAccessManagerFactory(&networkCache);
         QQuickItem *content =
             BenchView::load(view,
                             QStringLiteral("import QtQuick\nimport Zeroziz\n"
