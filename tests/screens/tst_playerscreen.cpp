@@ -233,7 +233,7 @@ void TestPlayerScreen::playsLiveAndSavesASnapshot()
     QCOMPARE(opened->property("fileOptions").toMap(), LiveStream::streamOptions());
     QVERIFY(item("liveBottomBar"));
     QVERIFY(!item("connectingView"));
-    QVERIFY(!item("danger"));
+    QVERIFY(!item("liveError"));
 
     // The window shows the moving picture: its time code, read off the screen, is fresh and
     // moves on.
@@ -345,13 +345,13 @@ void TestPlayerScreen::replies()
         QVERIFY(item("snapshotButton"));
         QTRY_VERIFY_WITH_TIMEOUT(TimeCode::decode(shownPicture()).has_value(), 10000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(item("danger"), 20000);
-        const QString shown = textOf(item("danger"));
+        QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 20000);
+        const QString shown = textOf(item("liveError"));
         if (error == QLatin1String("request"))
             QVERIFY2(!shown.isEmpty() && shown != fixed("liveNoStreamUrl"), qPrintable(shown));
         else
             QCOMPARE(shown, fixed(error.toLatin1().constData()));
-        QCOMPARE(item("danger")->property("color").value<QColor>(),
+        QCOMPARE(item("liveError")->property("color").value<QColor>(),
                  AppColorScheme::light().role(QStringLiteral("danger")));
         QVERIFY(!item("connectingView"));
         QVERIFY(!item("snapshotButton"));
@@ -448,8 +448,8 @@ void TestPlayerScreen::aStreamThatDrops()
 
     // The server goes away mid-stream.
     m_standIn.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(item("danger"), 20000);
-    QCOMPARE(textOf(item("danger")), fixed("videoStreamEnded"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 20000);
+    QCOMPARE(textOf(item("liveError")), fixed("videoStreamEnded"));
     QVERIFY(!item("snapshotButton"));
     QVERIFY(leave());
     QTRY_COMPARE_WITH_TIMEOUT(liveCamera(Streaming)["stops"].toInt(), 1, 10000);
@@ -460,8 +460,8 @@ void TestPlayerScreen::aStreamWithoutPictureInTime()
     QQuickItem *screen = openPlayer({{"imei", Silent}, {"pictureDeadlineMs", 1500}});
     QVERIFY(screen);
     QCOMPARE(screen->property("pictureDeadlineMs").toInt(), 1500);
-    QTRY_VERIFY_WITH_TIMEOUT(item("danger"), 10000);
-    QCOMPARE(textOf(item("danger")), fixed("liveNoPicture"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 10000);
+    QCOMPARE(textOf(item("liveError")), fixed("liveNoPicture"));
     // The player stopped waiting for the stream.
     QTRY_COMPARE_WITH_TIMEOUT(player()->property("status").toInt(), 0 /* Idle */, 5000);
     QVERIFY(leave());
@@ -572,8 +572,8 @@ void TestPlayerScreen::looks()
         {{"imei", QStringLiteral("861234056000112")}, {"cameraName", "Pine Saddle"}}, size);
     QVERIFY(screen);
     QVERIFY(showTheme(dark));
-    QTRY_VERIFY_WITH_TIMEOUT(item("danger"), 10000);
-    QCOMPARE(textOf(item("danger")), QStringLiteral("Could not get stream URL"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 10000);
+    QCOMPARE(textOf(item("liveError")), QStringLiteral("Could not get stream URL"));
     saveScreenshot(QStringLiteral("player-error-") + name);
     QVERIFY(leave());
 }
