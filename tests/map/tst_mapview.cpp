@@ -376,10 +376,10 @@ void TestMapView::leftLevelOnItsWayIsNotAskedAgain()
     WAIT_COMPARE(m_map->pendingRequestCount(), 0, TrafficMs);
     QVERIFY(requestsSettled());
     QCOMPARE(m_server->abandonedOfLevel(4), 0);
-    QCOMPARE(m_server->countOfLevel(4), TileFetcher::MaxPerHost);
-    QCOMPARE(m_server->countOfLevel(5), 32);
+    QCOMPARE(m_server->repeats(), 0);
     // ... so on the way back through level 4 and to level 3 none of them, nor any tile of
-    // level 3, is asked for again.
+    // level 3, is asked for again. (How many tiles each level was asked for depends on the
+    // frames the zoom animations drew on the way, and so on the machine.)
     m_map->setZoom(4);
     WAIT_VERIFY2(showsLevel(4, &why), why, PictureMs);
     QVERIFY(requestsSettled());
@@ -387,8 +387,7 @@ void TestMapView::leftLevelOnItsWayIsNotAskedAgain()
     WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
     QVERIFY(requestsSettled());
     QCOMPARE(m_server->countOfLevel(3), 32);
-    QCOMPARE(m_server->countOfLevel(4), 32);
-    QCOMPARE(m_server->requests().size(), 32 * 3);
+    QCOMPARE(m_server->repeats(), 0);
 }
 
 void TestMapView::wheelBurstAsksOnlyForTheLevelItEndsAt()
@@ -407,7 +406,10 @@ void TestMapView::wheelBurstAsksOnlyForTheLevelItEndsAt()
     QVERIFY(requestsSettled());
     QCOMPARE(m_server->countOfLevel(4), 0);
     QCOMPARE(m_server->countOfLevel(5), 0);
-    QCOMPARE(m_server->countOfLevel(6), 32);
+    // The last part of the animation already draws level 6, over a wider area than where
+    // it stops: its tiles are asked for once each.
+    QVERIFY(m_server->countOfLevel(6) >= 32);
+    QCOMPARE(m_server->repeats(), 0);
 }
 
 void TestMapView::tilesDecodeOffTheGuiThread()

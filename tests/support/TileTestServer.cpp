@@ -1,5 +1,7 @@
 #include "TileTestServer.h"
 
+#include <QSet>
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -69,6 +71,19 @@ int TileTestServer::countOfLevel(int z) const
 {
     return static_cast<int>(std::count_if(m_requests.cbegin(), m_requests.cend(),
                                           [&](const Request &r) { return r.z == z; }));
+}
+
+int TileTestServer::repeats() const
+{
+    QSet<QString> seen;
+    int repeated = 0;
+    for (const Request &r : m_requests) {
+        const QString key = keyOf(r.layer, r.z, r.x, r.y);
+        if (seen.contains(key))
+            ++repeated;
+        seen.insert(key);
+    }
+    return repeated;
 }
 
 QColor TileTestServer::colourOf(int z, int x, int y)

@@ -47,6 +47,8 @@ public:
     const QList<Request> &requests() const { return m_requests; }
     int countOf(const QString &layer, int z, int x, int y) const;
     int countOfLevel(int z) const;
+    // The requests for a tile (layer, level, place) that had been asked for before.
+    int repeats() const;
     int answered() const { return m_answered; }
     // Held and trickled requests still waiting.
     int heldCount() const { return static_cast<int>(m_held.size()); }
