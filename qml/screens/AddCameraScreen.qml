@@ -49,7 +49,7 @@ Page {
     }
 
     objectName: "addCameraScreen"
-    title: AppLocalizations.fixed.addCameraTitle
+    title: AppLocalizations.addCameraTitle
 
     // The scanner page may still be closing when the pause ends; the focus then waits
     // until this page is shown, or the closing page would take it along.
@@ -170,7 +170,7 @@ Page {
                     Label {
                         objectName: "heading"
                         Layout.fillWidth: true
-                        text: AppLocalizations.fixed.addCameraHeading
+                        text: AppLocalizations.addCameraHeading
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: AppPalette.colors.onSurface
@@ -182,7 +182,7 @@ Page {
                         Layout.fillWidth: true
                         Layout.topMargin: 8
                         visible: page.desktop
-                        text: AppLocalizations.fixed.addCameraSubheading
+                        text: AppLocalizations.addCameraSubheading
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: AppPalette.colors.onSurfaceVariant
@@ -197,7 +197,7 @@ Page {
                         FormField {
                             id: imeiField
                             objectName: "imeiField"
-                            label: AppLocalizations.fixed.addCameraImeiLabel
+                            label: AppLocalizations.addCameraImeiLabel
                             iconName: "qrCode"
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                             onAccepted: nameField.forceActiveFocus()
@@ -212,8 +212,8 @@ Page {
                             leftInset: 0
                             rightInset: 0
                             padding: 0
-                            Accessible.name: AppLocalizations.fixed.scanQrCode
-                            ToolTip.text: AppLocalizations.fixed.scanQrCode
+                            Accessible.name: AppLocalizations.scanQrCode
+                            ToolTip.text: AppLocalizations.scanQrCode
                             ToolTip.visible: hovered || visualFocus
                             ToolTip.delay: 500
                             contentItem: Item {
@@ -235,7 +235,7 @@ Page {
                         id: nameField
                         objectName: "nameField"
                         Layout.topMargin: 16
-                        label: AppLocalizations.fixed.addCameraNameLabel
+                        label: AppLocalizations.addCameraNameLabel
                         iconName: "camera"
                         onAccepted: page._handleAdd()
                     }
@@ -283,7 +283,7 @@ Page {
                         implicitHeight: 52
                         topInset: 0
                         bottomInset: 0
-                        text: AppLocalizations.fixed.addCameraTitle
+                        text: AppLocalizations.addCameraTitle
                         enabled: !page.busy
                         Accessible.name: text
                         // No id under a deferred property such as contentItem: it would be

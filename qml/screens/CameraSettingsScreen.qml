@@ -743,19 +743,19 @@ Page {
                 Wheel {
                     id: hoursWheel
                     objectName: "intervalHours"
-                    caption: AppLocalizations.fixed.wheelHours
+                    caption: AppLocalizations.wheelHours
                     count: 24
                 }
                 Wheel {
                     id: minutesWheel
                     objectName: "intervalMinutes"
-                    caption: AppLocalizations.fixed.wheelMinutes
+                    caption: AppLocalizations.wheelMinutes
                     count: 60
                 }
                 Wheel {
                     id: secondsWheel
                     objectName: "intervalSeconds"
-                    caption: AppLocalizations.fixed.wheelSeconds
+                    caption: AppLocalizations.wheelSeconds
                     count: 60
                 }
             }
@@ -829,7 +829,7 @@ Page {
             Wheel {
                 id: timeHourWheel
                 objectName: "timeHours"
-                caption: AppLocalizations.fixed.wheelHours
+                caption: AppLocalizations.wheelHours
                 count: 24
             }
             Label {
@@ -840,7 +840,7 @@ Page {
             Wheel {
                 id: timeMinuteWheel
                 objectName: "timeMinutes"
-                caption: AppLocalizations.fixed.wheelMinutes
+                caption: AppLocalizations.wheelMinutes
                 count: 60
             }
         }

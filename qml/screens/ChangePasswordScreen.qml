@@ -23,7 +23,7 @@ Page {
     }
 
     objectName: "changePasswordScreen"
-    title: AppLocalizations.fixed.changePasswordTitle
+    title: AppLocalizations.changePasswordTitle
 
     background: Rectangle {
         color: AppPalette.colors.page
@@ -92,7 +92,7 @@ Page {
                     PasswordField {
                         id: oldField
                         objectName: "oldPasswordField"
-                        label: AppLocalizations.fixed.oldPasswordLabel
+                        label: AppLocalizations.oldPasswordLabel
                         onAccepted: newField.forceActiveFocus()
                     }
                     FieldProblem {
@@ -103,7 +103,7 @@ Page {
                         id: newField
                         objectName: "newPasswordField"
                         Layout.topMargin: 16
-                        label: AppLocalizations.fixed.newPasswordLabel
+                        label: AppLocalizations.newPasswordLabel
                         onAccepted: confirmField.forceActiveFocus()
                     }
                     FieldProblem {
@@ -114,7 +114,7 @@ Page {
                         id: confirmField
                         objectName: "confirmPasswordField"
                         Layout.topMargin: 16
-                        label: AppLocalizations.fixed.confirmNewPasswordLabel
+                        label: AppLocalizations.confirmNewPasswordLabel
                         onAccepted: {
                             if (!page.busy)
                                 page._submit()
@@ -130,7 +130,7 @@ Page {
                         Layout.fillWidth: true
                         Layout.topMargin: 32
                         implicitHeight: 48
-                        text: AppLocalizations.fixed.accountConfirmChange
+                        text: AppLocalizations.accountConfirmChange
                         fill: AppPalette.colors.primary
                         enabled: !page.busy
                         showsProgress: page.busy

@@ -25,7 +25,7 @@ Page {
     }
 
     objectName: "changePhoneScreen"
-    title: AppLocalizations.fixed.changePhoneTitle
+    title: AppLocalizations.changePhoneTitle
 
     // Filled once, when the page opens: what the user types is not overwritten
     // by a later change of the record.
@@ -76,7 +76,7 @@ Page {
                         id: phoneField
                         objectName: "phoneField"
                         Layout.fillWidth: true
-                        label: AppLocalizations.fixed.newPhoneLabel
+                        label: AppLocalizations.newPhoneLabel
                         iconName: "phone"
                         inputMethodHints: Qt.ImhDialableCharactersOnly
                         fillColor: AppPalette.colors.surfaceContainerLow
@@ -96,7 +96,7 @@ Page {
                         Layout.fillWidth: true
                         Layout.topMargin: 32
                         implicitHeight: 48
-                        text: AppLocalizations.fixed.accountConfirmChange
+                        text: AppLocalizations.accountConfirmChange
                         fill: AppPalette.colors.success
                         enabled: !page.busy
                         showsProgress: page.busy

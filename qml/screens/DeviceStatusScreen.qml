@@ -78,7 +78,7 @@ Page {
 
         ToolButton {
             objectName: "refreshButton"
-            Accessible.name: AppLocalizations.fixed.refresh
+            Accessible.name: AppLocalizations.refresh
             contentItem: AppIcon {
                 name: "refresh"
                 size: 24
@@ -159,7 +159,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             y: -height - 16
             visible: list.contentY < -16
-            text: AppLocalizations.fixed.releaseToRefresh
+            text: AppLocalizations.releaseToRefresh
             textFormat: Text.PlainText
             opacity: Math.min(1, -list.contentY / page.pullDistance)
             color: AppPalette.colors.onSurfaceVariant

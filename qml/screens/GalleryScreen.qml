@@ -133,7 +133,7 @@ Page {
                 spacing: 4
                 ToolButton {
                     objectName: "backButton"
-                    Accessible.name: AppLocalizations.fixed.back
+                    Accessible.name: AppLocalizations.back
                     contentItem: AppIcon {
                         name: "back"
                         color: AppPalette.colors.onSurface
@@ -319,7 +319,7 @@ Page {
                     Label {
                         objectName: "downloadCount"
                         Layout.fillWidth: true
-                        text: AppLocalizations.fixed.downloadBatchTitle + " " + controller.batch.countText
+                        text: AppLocalizations.downloadBatchTitle + " " + controller.batch.countText
                         textFormat: Text.PlainText
                         font.bold: true
                         color: AppPalette.colors.onSurface

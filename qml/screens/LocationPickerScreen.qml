@@ -60,7 +60,7 @@ Page {
 
         ToolButton {
             objectName: "searchButton"
-            Accessible.name: AppLocalizations.fixed.search
+            Accessible.name: AppLocalizations.search
             contentItem: AppIcon {
                 name: "search"
                 size: 24
@@ -159,7 +159,7 @@ Page {
                 height: 52
                 Material.background: AppPalette.colors.surface
                 Material.elevation: 4
-                Accessible.name: AppLocalizations.fixed.myPosition
+                Accessible.name: AppLocalizations.myPosition
                 onClicked: devicePosition.locate()
 
                 AppIcon {
@@ -313,7 +313,7 @@ Page {
                 RoundButton {
                     objectName: "searchGo"
                     flat: true
-                    Accessible.name: AppLocalizations.fixed.search
+                    Accessible.name: AppLocalizations.search
                     onClicked: dialog.picker.search(searchField.text)
                     AppIcon {
                         anchors.centerIn: parent

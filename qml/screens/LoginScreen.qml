@@ -395,7 +395,7 @@ Page {
                                 objectName: "forgotPasswordLink"
                                 Layout.alignment: Qt.AlignRight
                                 Layout.topMargin: 12
-                                text: AppLocalizations.fixed.forgotPasswordLink
+                                text: AppLocalizations.forgotPasswordLink
                                 onClicked: screen.routeRequested("/forgot-password")
                             }
 
@@ -404,7 +404,7 @@ Page {
                                 Layout.topMargin: 8
                                 spacing: 0
                                 Label {
-                                    text: AppLocalizations.fixed.noAccountQuestion
+                                    text: AppLocalizations.noAccountQuestion
                                     textFormat: Text.PlainText
                                     color: AppPalette.colors.onFillMuted
                                     font.pixelSize: 15
@@ -412,7 +412,7 @@ Page {
                                 LinkButton {
                                     objectName: "registerLink"
                                     strong: true
-                                    text: AppLocalizations.fixed.registerLink
+                                    text: AppLocalizations.registerLink
                                     onClicked: screen.routeRequested("/register")
                                 }
                             }

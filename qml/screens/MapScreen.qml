@@ -114,7 +114,7 @@ Page {
         MapButton {
             objectName: "layerButton"
             iconName: "layers"
-            tip: AppLocalizations.fixed.satelliteLayers
+            tip: AppLocalizations.satelliteLayers
             Accessible.checkable: true
             Accessible.checked: screen.satellite
             onClicked: screen.satellite = !screen.satellite
@@ -134,7 +134,7 @@ Page {
         MapButton {
             objectName: "cameraListButton"
             iconName: "list"
-            tip: AppLocalizations.fixed.manageCameras
+            tip: AppLocalizations.manageCameras
             onClicked: screen.routeRequested("/camera-list")
         }
     }

@@ -105,7 +105,7 @@ Page {
 
     function _handleDelete() {
         const index = _currentIndex
-        confirmDialog.ask(AppLocalizations.fixed.previewConfirmDelete, yes => {
+        confirmDialog.ask(AppLocalizations.previewConfirmDelete, yes => {
             if (yes)
                 controller.deleteItem(index)
         })
@@ -169,9 +169,9 @@ Page {
     ConfirmDialog {
         id: confirmDialog
         objectName: "previewConfirmDialog"
-        title: AppLocalizations.fixed.previewConfirmDeleteTitle
-        cancelText: AppLocalizations.fixed.previewCancel
-        confirmText: AppLocalizations.fixed.previewDelete
+        title: AppLocalizations.previewConfirmDeleteTitle
+        cancelText: AppLocalizations.previewCancel
+        confirmText: AppLocalizations.previewDelete
     }
 
     Component {
@@ -210,7 +210,7 @@ Page {
             spacing: 0
             ToolButton {
                 objectName: "backButton"
-                Accessible.name: AppLocalizations.fixed.back
+                Accessible.name: AppLocalizations.back
                 contentItem: AppIcon {
                     name: "back"
                     color: AppPalette.colors.onFill
@@ -401,7 +401,7 @@ Page {
         anchors.leftMargin: 12
         visible: page._currentIndex > 0
         iconName: "chevronLeft"
-        Accessible.name: AppLocalizations.fixed.mediaPrevious
+        Accessible.name: AppLocalizations.mediaPrevious
         onClicked: page._turn(-1)
     }
 
@@ -411,7 +411,7 @@ Page {
         anchors.rightMargin: 12
         visible: page._currentIndex < page.mediaList.length - 1
         iconName: "chevronRight"
-        Accessible.name: AppLocalizations.fixed.mediaNext
+        Accessible.name: AppLocalizations.mediaNext
         onClicked: page._turn(1)
     }
 
@@ -459,7 +459,7 @@ Page {
                 Label {
                     id: hdLabelText
                     anchors.centerIn: parent
-                    text: AppLocalizations.fixed.hdBadge
+                    text: AppLocalizations.hdBadge
                     textFormat: Text.PlainText
                     color: AppPalette.colors.onFill
                     font.pixelSize: 13
@@ -472,7 +472,7 @@ Page {
                 objectName: "requestHdButton"
                 visible: !page.isLocal && !page._current.hasHd
                 enabled: !controller.busy
-                text: AppLocalizations.fixed.previewRequestHd
+                text: AppLocalizations.previewRequestHd
                 Accessible.name: text
                 flat: true
                 Material.foreground: AppPalette.colors.onFill
@@ -548,7 +548,7 @@ Page {
             width: 48
             height: 48
             flat: true
-            Accessible.name: AppLocalizations.fixed.mediaClose
+            Accessible.name: AppLocalizations.mediaClose
             background: Rectangle {
                 radius: width / 2
                 color: AppPalette.colors.shade

@@ -68,7 +68,7 @@ Page {
 
     objectName: "playerScreen"
     title: typeof cameraName === "string" && cameraName.length > 0 ? cameraName
-                                                                   : AppLocalizations.fixed.liveVideoTitle
+                                                                   : AppLocalizations.liveVideoTitle
 
     Component.onCompleted: _initStream()
     // Popped some other way (the Escape key, a page below closed). A page that just goes (the
@@ -89,7 +89,7 @@ Page {
             objectName: "backButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.name: AppLocalizations.fixed.back
+            Accessible.name: AppLocalizations.back
             contentItem: AppIcon {
                 name: "back"
                 color: AppPalette.colors.onFill
@@ -224,7 +224,7 @@ Page {
             anchors.top: parent.top
             anchors.topMargin: 16
             iconName: "camera"
-            text: AppLocalizations.fixed.snapshot
+            text: AppLocalizations.snapshot
             enabled: !page._snapshotting
             onClicked: page._takeSnapshot()
         }

@@ -85,20 +85,20 @@ Page {
                     ProfileTile {
                         objectName: "changePhoneTile"
                         iconName: "phone"
-                        title: AppLocalizations.fixed.profileChangePhone
+                        title: AppLocalizations.profileChangePhone
                         onClicked: page.open("ChangePhoneScreen.qml")
                     }
                     TileDivider {}
                     ProfileTile {
                         objectName: "changePasswordTile"
                         iconName: "lock"
-                        title: AppLocalizations.fixed.profileChangePassword
+                        title: AppLocalizations.profileChangePassword
                         onClicked: page.open("ChangePasswordScreen.qml")
                     }
                     TileDivider {}
                     ThemeTile {
                         objectName: "darkModeTile"
-                        title: AppLocalizations.fixed.profileDarkMode
+                        title: AppLocalizations.profileDarkMode
                     }
                 }
 
@@ -225,7 +225,7 @@ Page {
 
             ToolButton {
                 objectName: "backButton"
-                Accessible.name: AppLocalizations.fixed.back
+                Accessible.name: AppLocalizations.back
                 contentItem: AppIcon {
                     name: "back"
                     color: AppPalette.colors.onFill

@@ -32,8 +32,8 @@ Page {
     property string cameraErrorText: ""
     // Why the camera shows nothing; empty while it can scan. A failure says more than a
     // missing device: a camera that is unplugged changes the device list, which clears it.
-    readonly property string problem: cameraFailed ? AppLocalizations.fixed.scanCameraFailed
-                                    : !hasCamera ? AppLocalizations.fixed.scanNoCamera : ""
+    readonly property string problem: cameraFailed ? AppLocalizations.scanCameraFailed
+                                    : !hasCamera ? AppLocalizations.scanNoCamera : ""
     // The camera runs only while this page is the one shown.
     readonly property bool shown: !page.StackView.view
                                   || page.StackView.status === StackView.Active
@@ -48,15 +48,15 @@ Page {
     function _problemText(problem) {
         switch (problem) {
         case QrScanner.PictureWithoutCode:
-            return AppLocalizations.fixed.scanPictureWithoutCode
+            return AppLocalizations.scanPictureWithoutCode
         case QrScanner.CodeWithoutText:
-            return AppLocalizations.fixed.scanCodeWithoutText
+            return AppLocalizations.scanCodeWithoutText
         default:
-            return AppLocalizations.fixed.scanPictureUnreadable
+            return AppLocalizations.scanPictureUnreadable
         }
     }
 
-    title: AppLocalizations.fixed.scanQrCode
+    title: AppLocalizations.scanQrCode
 
     background: Rectangle {
         color: AppPalette.colors.windowBackground
@@ -72,7 +72,7 @@ Page {
             spacing: 4
             ToolButton {
                 objectName: "backButton"
-                Accessible.name: AppLocalizations.fixed.back
+                Accessible.name: AppLocalizations.back
                 contentItem: AppIcon {
                     name: "back"
                     color: AppPalette.colors.onSurface
@@ -130,9 +130,9 @@ Page {
     FileDialog {
         id: pictureDialog
         objectName: "pictureDialog"
-        title: AppLocalizations.fixed.scanChoosePicture
+        title: AppLocalizations.scanChoosePicture
         fileMode: FileDialog.OpenFile
-        nameFilters: [AppLocalizations.fixed.scanPictureFiles + " (" + scanner.pictureFilePatterns + ")"]
+        nameFilters: [AppLocalizations.scanPictureFiles + " (" + scanner.pictureFilePatterns + ")"]
         currentFolder: scanner.pictureFolder
         onAccepted: scanner.readPicture(selectedFile)
     }
@@ -225,7 +225,7 @@ Page {
                 width: Math.min(implicitWidth, viewport.width - 48)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: AppLocalizations.fixed.scanPointCamera
+                text: AppLocalizations.scanPointCamera
                 textFormat: Text.PlainText
                 color: AppPalette.colors.onFill
                 font.pixelSize: 15
@@ -279,7 +279,7 @@ Page {
         anchors.bottomMargin: 32
         width: Math.min(parent.width - 48, 320)
         implicitHeight: 52
-        text: AppLocalizations.fixed.scanFromPicture
+        text: AppLocalizations.scanFromPicture
         enabled: !scanner.readingPicture && !scanner.finished
         Accessible.name: text
         Material.background: AppPalette.colors.primary

@@ -82,7 +82,7 @@ Page {
         width: 48
         height: 48
         flat: true
-        Accessible.name: AppLocalizations.fixed.back
+        Accessible.name: AppLocalizations.back
         background: Rectangle {
             radius: width / 2
             color: AppPalette.colors.shade

@@ -64,7 +64,7 @@ Item {
         Label {
             id: hdText
             anchors.centerIn: parent
-            text: AppLocalizations.fixed.hdBadge
+            text: AppLocalizations.hdBadge
             textFormat: Text.PlainText
             color: AppPalette.colors.onFill
             font.pixelSize: 11
