@@ -172,7 +172,7 @@ Page {
                 spacing: 4
                 ToolButton {
                     objectName: "backButton"
-                    Accessible.name: AppLocalizations.fixed.back
+                    Accessible.name: AppLocalizations.back
                     contentItem: AppIcon {
                         name: "back"
                         color: AppPalette.colors.onSurface
@@ -224,7 +224,7 @@ Page {
                     objectName: "selectButton"
                     text: screen._text(screen._selection.toggleKey)
                     Accessible.name: text
-                    Material.foreground: AppPalette.colors.mediaAccent
+                    Material.foreground: AppPalette.colors.brandText
                     font.pixelSize: 15
                     font.bold: true
                     onClicked: screen._selection.toggleMode()
@@ -236,7 +236,7 @@ Page {
             objectName: "tabBar"
             width: parent.width
             Material.background: AppPalette.colors.surface
-            Material.accent: AppPalette.colors.mediaAccent
+            Material.accent: AppPalette.colors.brandText
             onCurrentIndexChanged: controller.changeTab(currentIndex)
             TabButton {
                 objectName: "cloudTab"
@@ -455,7 +455,7 @@ Page {
                     Label {
                         objectName: "downloadCount"
                         Layout.fillWidth: true
-                        text: AppLocalizations.fixed.downloadBatchTitle + " " + controller.batch.countText
+                        text: AppLocalizations.downloadBatchTitle + " " + controller.batch.countText
                         textFormat: Text.PlainText
                         font.bold: true
                         color: AppPalette.colors.onSurface
@@ -502,7 +502,7 @@ Page {
                 BarButton {
                     objectName: "deleteSelectedButton"
                     iconName: "delete"
-                    tint: AppPalette.colors.galleryDelete
+                    tint: AppPalette.colors.danger
                     text: screen._selection.count >= 0
                           ? screen._selection.deleteLabel(AppLocalizations.language) : ""
                     enabled: !controller.deleting
@@ -512,7 +512,7 @@ Page {
                     objectName: "downloadSelectedButton"
                     visible: screen._onCloud
                     iconName: "download"
-                    tint: AppPalette.colors.galleryDownload
+                    tint: AppPalette.colors.info
                     text: AppLocalizations.download
                     onClicked: controller.downloadSelected()
                 }
@@ -520,7 +520,7 @@ Page {
                     objectName: "shareSelectedButton"
                     visible: screen._onCloud
                     iconName: "share"
-                    tint: AppPalette.colors.galleryShare
+                    tint: AppPalette.colors.success
                     text: AppLocalizations.share
                     enabled: !controller.sharing
                     onClicked: controller.shareSelected()
@@ -528,7 +528,7 @@ Page {
                 BarButton {
                     objectName: "selectAllButton"
                     iconName: "selectAll"
-                    tint: AppPalette.colors.gallerySelectAll
+                    tint: AppPalette.colors.onSurface
                     text: screen._text(screen._selectAllKey)
                     onClicked: screen._selection.toggleAll(screen._tabModel.ids)
                 }

@@ -154,7 +154,7 @@ Page {
 
     function _handleDelete() {
         const index = _currentIndex
-        confirmDialog.ask(AppLocalizations.fixed.previewConfirmDelete, yes => {
+        confirmDialog.ask(AppLocalizations.previewConfirmDelete, yes => {
             if (yes)
                 controller.deleteItem(index)
         })
@@ -198,7 +198,7 @@ Page {
     Component.onDestruction: _disposeVideo()
 
     background: Rectangle {
-        color: AppPalette.colors.mediaBackdrop
+        color: AppPalette.colors.backdrop
     }
 
     MediaPreviewController {
@@ -232,9 +232,9 @@ Page {
     ConfirmDialog {
         id: confirmDialog
         objectName: "previewConfirmDialog"
-        title: AppLocalizations.fixed.previewConfirmDeleteTitle
-        cancelText: AppLocalizations.fixed.previewCancel
-        confirmText: AppLocalizations.fixed.previewDelete
+        title: AppLocalizations.previewConfirmDeleteTitle
+        cancelText: AppLocalizations.previewCancel
+        confirmText: AppLocalizations.previewDelete
     }
 
     Component {
@@ -266,17 +266,17 @@ Page {
     header: ToolBar {
         Material.elevation: 0
         background: Rectangle {
-            color: AppPalette.colors.mediaBackdrop
+            color: AppPalette.colors.backdrop
         }
         RowLayout {
             anchors.fill: parent
             spacing: 0
             ToolButton {
                 objectName: "backButton"
-                Accessible.name: AppLocalizations.fixed.back
+                Accessible.name: AppLocalizations.back
                 contentItem: AppIcon {
                     name: "back"
-                    color: AppPalette.colors.onMedia
+                    color: AppPalette.colors.onFill
                 }
                 onClicked: page.close()
             }
@@ -287,7 +287,7 @@ Page {
                 text: page.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: AppPalette.colors.onMedia
+                color: AppPalette.colors.onFill
                 font.pixelSize: 18
                 font.bold: true
             }
@@ -336,7 +336,7 @@ Page {
                     ToolTip.text: modelData.label
                     contentItem: AppIcon {
                         name: action.modelData.icon
-                        color: AppPalette.colors.onMedia
+                        color: AppPalette.colors.onFill
                         opacity: action.enabled ? 1 : 0.4
                     }
                     onClicked: {
@@ -422,11 +422,11 @@ Page {
                 wrapMode: Text.Wrap
                 text: page._videoError
                 textFormat: Text.PlainText
-                color: AppPalette.colors.onMedia
+                color: AppPalette.colors.onFill
                 padding: 8
                 background: Rectangle {
                     radius: 6
-                    color: AppPalette.colors.mediaShade
+                    color: AppPalette.colors.shade
                 }
             }
         }
@@ -468,8 +468,8 @@ Page {
             // Hidden under the full-screen page, so no tool tip of its stays up there.
             visible: page._active
             player: page._player
-            foreground: AppPalette.colors.onMedia
-            shade: AppPalette.colors.mediaBackdrop
+            foreground: AppPalette.colors.onFill
+            shade: AppPalette.colors.backdrop
             accent: AppPalette.colors.secondary
             onFullScreenRequested: page._showFullscreen(page._current, true)
         }
@@ -484,12 +484,12 @@ Page {
         flat: true
         background: Rectangle {
             radius: width / 2
-            color: arrow.hovered ? AppPalette.colors.mediaGradient : AppPalette.colors.mediaShade
+            color: arrow.hovered ? AppPalette.colors.dim : AppPalette.colors.shade
         }
         contentItem: AppIcon {
             name: arrow.iconName
             size: 28
-            color: AppPalette.colors.onMedia
+            color: AppPalette.colors.onFill
         }
     }
 
@@ -499,7 +499,7 @@ Page {
         anchors.leftMargin: 12
         visible: page._currentIndex > 0
         iconName: "chevronLeft"
-        Accessible.name: AppLocalizations.fixed.mediaPrevious
+        Accessible.name: AppLocalizations.mediaPrevious
         onClicked: page._turn(-1)
     }
 
@@ -509,7 +509,7 @@ Page {
         anchors.rightMargin: 12
         visible: page._currentIndex < page._count - 1 || controller.canLoadMore
         iconName: "chevronRight"
-        Accessible.name: AppLocalizations.fixed.mediaNext
+        Accessible.name: AppLocalizations.mediaNext
         onClicked: page._turn(1)
     }
 
@@ -524,7 +524,7 @@ Page {
         height: bottomColumn.visibleChildren.length > 0 ? bottomColumn.implicitHeight + 64 : 0
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: AppPalette.colors.mediaGradient }
+            GradientStop { position: 1; color: AppPalette.colors.dim }
         }
 
         ColumnLayout {
@@ -591,7 +591,7 @@ Page {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: AppPalette.colors.onMedia
+                color: AppPalette.colors.onFill
                 font.pixelSize: 14
             }
 
@@ -601,13 +601,13 @@ Page {
                 implicitWidth: hdLabelText.implicitWidth + 16
                 implicitHeight: hdLabelText.implicitHeight + 6
                 radius: 4
-                color: AppPalette.colors.mediaHdBadge
+                color: AppPalette.colors.danger
                 Label {
                     id: hdLabelText
                     anchors.centerIn: parent
-                    text: AppLocalizations.fixed.hdBadge
+                    text: AppLocalizations.hdBadge
                     textFormat: Text.PlainText
-                    color: AppPalette.colors.onMedia
+                    color: AppPalette.colors.onFill
                     font.pixelSize: 13
                     font.bold: true
                 }
@@ -618,16 +618,16 @@ Page {
                 objectName: "requestHdButton"
                 visible: !page.isLocal && !page._current.hasHd
                 enabled: !controller.busy
-                text: AppLocalizations.fixed.previewRequestHd
+                text: AppLocalizations.previewRequestHd
                 Accessible.name: text
                 flat: true
-                Material.foreground: AppPalette.colors.onMedia
+                Material.foreground: AppPalette.colors.onFill
                 leftPadding: 12
                 rightPadding: 16
                 background: Rectangle {
                     radius: 4
-                    color: AppPalette.colors.mediaShade
-                    border.color: AppPalette.colors.onMedia
+                    color: AppPalette.colors.shade
+                    border.color: AppPalette.colors.onFill
                     border.width: 1
                     opacity: hdButton.enabled ? 1 : 0.5
                 }
@@ -636,12 +636,12 @@ Page {
                     AppIcon {
                         name: "hd"
                         size: 22
-                        color: AppPalette.colors.onMedia
+                        color: AppPalette.colors.onFill
                     }
                     Label {
                         text: hdButton.text
                         textFormat: Text.PlainText
-                        color: AppPalette.colors.onMedia
+                        color: AppPalette.colors.onFill
                         font.pixelSize: 14
                     }
                 }
@@ -673,7 +673,7 @@ Page {
         padding: 0
         closePolicy: Popup.CloseOnEscape
         background: Rectangle {
-            color: AppPalette.colors.mediaBackdrop
+            color: AppPalette.colors.backdrop
         }
         onClosed: fullImage.resetZoom()
 
@@ -694,15 +694,15 @@ Page {
             width: 48
             height: 48
             flat: true
-            Accessible.name: AppLocalizations.fixed.mediaClose
+            Accessible.name: AppLocalizations.mediaClose
             background: Rectangle {
                 radius: width / 2
-                color: AppPalette.colors.mediaShade
+                color: AppPalette.colors.shade
             }
             contentItem: AppIcon {
                 name: "close"
                 size: 24
-                color: AppPalette.colors.onMedia
+                color: AppPalette.colors.onFill
             }
             onClicked: photoView.close()
         }
@@ -823,7 +823,7 @@ Page {
         anchors.fill: parent
         z: 10
         visible: controller.busy
-        color: AppPalette.colors.mediaShade
+        color: AppPalette.colors.shade
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
@@ -832,7 +832,7 @@ Page {
         BusyIndicator {
             anchors.centerIn: parent
             running: parent.visible
-            Material.accent: AppPalette.colors.onMedia
+            Material.accent: AppPalette.colors.onFill
         }
     }
 }

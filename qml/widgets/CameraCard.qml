@@ -87,7 +87,7 @@ Popup {
     y: mobile ? parent.height - height + sheetOffset : Math.round((parent.height - height) / 2)
     padding: 24
     Overlay.modal: Rectangle {
-        color: AppPalette.colors.dialogShade
+        color: AppPalette.colors.dim
     }
     topPadding: 20
     // The filled button (Request Photo) in the theme's primary colour.
@@ -149,7 +149,7 @@ Popup {
         id: actionLabel
         required property Button button
         property string iconName
-        readonly property color tone: button.highlighted ? AppPalette.colors.onButton
+        readonly property color tone: button.highlighted ? AppPalette.colors.onFill
                                                          : AppPalette.colors.onSecondaryContainer
         implicitWidth: symbol.width + 8 + label.implicitWidth
         implicitHeight: Math.max(symbol.height, label.implicitHeight)

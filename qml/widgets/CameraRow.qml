@@ -84,7 +84,7 @@ ItemDelegate {
             Layout.preferredHeight: row.mobile ? 80 : 50
             Layout.alignment: Qt.AlignTop
             radius: 8
-            color: row.colors.cameraPictureTint
+            color: row.colors.brandTint
             border.width: row.mobile ? 1 : 0
             border.color: row.colors.outlineVariant
 
@@ -124,7 +124,7 @@ ItemDelegate {
                 textFormat: Text.PlainText
                 font.pixelSize: 22
                 font.bold: true
-                color: row.colors.cameraPictureLetter
+                color: row.colors.info
             }
         }
 

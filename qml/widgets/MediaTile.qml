@@ -43,7 +43,7 @@ Item {
     // Pressed: the tile darkens a little, as a button does.
     Rectangle {
         anchors.fill: parent
-        color: AppPalette.colors.mediaShade
+        color: AppPalette.colors.shade
         opacity: mouse.pressed ? 0.35 : 0
     }
 
@@ -54,11 +54,11 @@ Item {
         width: Math.min(44, tile.width / 2.6)
         height: width
         radius: width / 2
-        color: AppPalette.colors.mediaShade
+        color: AppPalette.colors.shade
         AppIcon {
             anchors.fill: parent
             name: "playCircle"
-            color: AppPalette.colors.onMedia
+            color: AppPalette.colors.onFill
             size: parent.width
         }
     }
@@ -71,13 +71,13 @@ Item {
         width: hdText.implicitWidth + 8
         height: hdText.implicitHeight + 2
         radius: 3
-        color: AppPalette.colors.mediaHdBadge
+        color: AppPalette.colors.danger
         Label {
             id: hdText
             anchors.centerIn: parent
-            text: AppLocalizations.fixed.hdBadge
+            text: AppLocalizations.hdBadge
             textFormat: Text.PlainText
-            color: AppPalette.colors.onMedia
+            color: AppPalette.colors.onFill
             font.pixelSize: 11
             font.bold: true
         }
@@ -92,15 +92,15 @@ Item {
         width: 24
         height: 24
         radius: 12
-        color: tile.selected ? AppPalette.colors.mediaSelected : AppPalette.colors.mediaUnselected
-        border.color: AppPalette.colors.onMedia
+        color: tile.selected ? AppPalette.colors.info : AppPalette.colors.onFillMuted
+        border.color: AppPalette.colors.onFill
         border.width: 2
         AppIcon {
             visible: tile.selected
             anchors.centerIn: parent
             name: "check"
             size: 16
-            color: AppPalette.colors.onMedia
+            color: AppPalette.colors.onFill
         }
     }
 
@@ -113,12 +113,12 @@ Item {
         width: 24
         height: 24
         radius: 4
-        color: AppPalette.colors.mediaShade
+        color: AppPalette.colors.shade
         AppIcon {
             anchors.centerIn: parent
             name: "checkCircle"
             size: 18
-            color: AppPalette.colors.mediaDownloaded
+            color: AppPalette.colors.success
         }
     }
 

@@ -1,5 +1,4 @@
 #include "l10n/AppLocalizations.h"
-#include "l10n/FixedTexts.h"
 #include "l10n/QtControlsTranslator.h"
 #include "l10n/StringCatalogue.h"
 
@@ -620,9 +619,9 @@ void TestL10n::fixedTextsOutsideTheTable()
 
     AppLocalizations *localizations = AppLocalizations::instance();
     localizations->setLocaleName(QStringLiteral("en_GB"));
-    QCOMPARE(localizations->fixed()->property(qPrintable(key)).toString(), english);
+    QCOMPARE(localizations->property(qPrintable(key)).toString(), english);
     localizations->setLocaleName(QStringLiteral("zh_HK"));
-    QCOMPARE(localizations->fixed()->property(qPrintable(key)).toString(), chinese);
+    QCOMPARE(localizations->property(qPrintable(key)).toString(), chinese);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(key));
     QCOMPARE(localizations->text(key), key);
     QVERIFY(!localizations->contains(key));
@@ -632,8 +631,8 @@ void TestL10n::everyFixedTextIsAProperty()
 {
     const QStringList keys = StringCatalogue::fixedTextKeys();
     QVERIFY(!keys.isEmpty());
-    const QMetaObject &meta = FixedTexts::staticMetaObject;
-    QCOMPARE(meta.propertyCount() - meta.propertyOffset(), keys.size());
+    // Read the same way as the table's entries: properties of AppLocalizations.
+    const QMetaObject &meta = AppLocalizations::staticMetaObject;
     for (const QString &key : keys) {
         QVERIFY2(meta.indexOfProperty(qPrintable(key)) >= meta.propertyOffset(), qPrintable(key));
         for (const Language language : {Language::English, Language::Chinese})
@@ -726,7 +725,7 @@ void TestL10n::qmlReadsFixedTexts()
         import QtQml
         import Zeroziz.Core
         QtObject {
-            property string link: AppLocalizations.fixed.registerLink
+            property string link: AppLocalizations.registerLink
             property string entry: AppLocalizations.register
         })");
     QVERIFY(object);

@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -70,17 +69,9 @@ AppRoot::AppRoot()
         AppColorScheme::light();
         AppColorScheme::dark();
     });
-    // The first OpenGL context of a process loads the driver (with a software renderer, a
-    // compiler too), which the window would otherwise do on this thread once its QML is
-    // compiled; a worker does it while the QML compiles. Later contexts find it loaded, so
-    // only the first root of the process (tests build many) takes a context on a worker.
-    static std::atomic_bool driverLoading{false};
-    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL &&
-        !driverLoading.exchange(true))
-        m_graphicsDriver = std::async(std::launch::async, [] {
-            QOpenGLContext context;
-            context.create();
-        });
+    // The OpenGL driver is loaded by VideoRuntime::initialise() on this thread before the root
+    // is made: a context of its own on a worker would only add a GL context and its objects in a
+    // thread that ends without an event loop, which Qt's clean-up at exit cannot rely on.
 
     // Once per process: the style cannot change after the first QML with
     // controls was loaded (tests build several roots).
@@ -92,8 +83,6 @@ AppRoot::~AppRoot()
 {
     m_engine.reset();
     // A worker still running ends before what it uses goes.
-    if (m_graphicsDriver.valid())
-        m_graphicsDriver.wait();
     if (m_schemes.valid())
         m_schemes.wait();
     ReviewBook::setInstance(nullptr);

@@ -59,7 +59,6 @@ private:
     std::future<QString> m_interFamily;
     // Start-up work on worker threads (see the constructor).
     std::future<void> m_schemes;
-    std::future<void> m_graphicsDriver;
     // Outlives the engine, which keeps using the managers it made.
     NetworkCacheFactory m_networkFactory;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
