@@ -21,10 +21,14 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 295;
+constexpr qsizetype kEntryCount = 335;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
+    {QStringLiteral("bulkFailed"), Insert::Text},
+    {QStringLiteral("bulkNotLoaded"), Insert::Text},
+    {QStringLiteral("bulkRefused"), Insert::Text},
+    {QStringLiteral("bulkSomeFailed"), Insert::Number},
     {QStringLiteral("burst"), Insert::Number},
     {QStringLiteral("confirmDelete"), Insert::Number},
     {QStringLiteral("copied"), Insert::Text},
@@ -32,6 +36,12 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("daysAgo"), Insert::Number},
     {QStringLiteral("deleteFailed"), Insert::Text},
     {QStringLiteral("downloadingFiles"), Insert::Number},
+    {QStringLiteral("fleetAttentionCount"), Insert::Number},
+    {QStringLiteral("fleetBadgeName"), Insert::Number},
+    {QStringLiteral("fleetCameraCount"), Insert::Number},
+    {QStringLiteral("fleetSelectCamera"), Insert::Text},
+    {QStringLiteral("fleetSelectedCount"), Insert::Number},
+    {QStringLiteral("fleetUpdatedAt"), Insert::Text},
     {QStringLiteral("getSettingsFailed"), Insert::Text},
     {QStringLiteral("getVersionFailed"), Insert::Text},
     {QStringLiteral("hoursAgo"), Insert::Number},
