@@ -21,12 +21,13 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 335;
+constexpr qsizetype kEntryCount = 340;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("bulkFailed"), Insert::Text},
     {QStringLiteral("bulkNotLoaded"), Insert::Text},
+    {QStringLiteral("bulkProgress"), Insert::Number},
     {QStringLiteral("bulkRefused"), Insert::Text},
     {QStringLiteral("bulkSomeFailed"), Insert::Number},
     {QStringLiteral("burst"), Insert::Number},

@@ -136,6 +136,26 @@ QVariantMap BulkSettingsController::edits() const
     return edits;
 }
 
+int BulkSettingsController::intervalSeconds() const
+{
+    return int(m_values.value(Interval).toLongLong());
+}
+
+bool BulkSettingsController::workTimeOn() const
+{
+    return m_values.value(WorkTime).toMap().value(QStringLiteral("on")).toBool();
+}
+
+QString BulkSettingsController::workTimeStart() const
+{
+    return m_values.value(WorkTime).toMap().value(QStringLiteral("start")).toString();
+}
+
+QString BulkSettingsController::workTimeEnd() const
+{
+    return m_values.value(WorkTime).toMap().value(QStringLiteral("end")).toString();
+}
+
 QVariantList BulkSettingsController::results() const
 {
     QVariantList results;
@@ -211,6 +231,22 @@ int BulkSettingsController::optionIndex(const QString &setting) const
             return int(i);
     }
     return -1;
+}
+
+QString BulkSettingsController::valueText(const QString &setting) const
+{
+    const QVariant value = m_values.value(setting);
+    if (setting == Interval)
+        return SettingsRecord::formatDuration(value.toLongLong(), language());
+    if (setting == WorkTime) {
+        const QVariantMap workTime = value.toMap();
+        if (!workTime.value(QStringLiteral("on")).toBool())
+            return text(u"bulkWorkTimeOff");
+        return workTime.value(QStringLiteral("start")).toString() + QStringLiteral(" – ") +
+               workTime.value(QStringLiteral("end")).toString();
+    }
+    const int index = optionIndex(setting);
+    return index < 0 ? QString() : SettingsChoice::options(setting, language()).at(index).label;
 }
 
 void BulkSettingsController::setChosen(const QString &setting, bool chosen)

@@ -37,6 +37,11 @@ class BulkSettingsController : public PageController {
     // The value of each setting, chosen or not: an option's value for a choice, seconds for
     // "timelapseIntervalS", and for "workTime" a map of `on`, `start` and `end` ("06:00").
     Q_PROPERTY(QVariantMap values READ values NOTIFY choicesChanged)
+    // The same values, typed for the page.
+    Q_PROPERTY(int intervalSeconds READ intervalSeconds NOTIFY choicesChanged)
+    Q_PROPERTY(bool workTimeOn READ workTimeOn NOTIFY choicesChanged)
+    Q_PROPERTY(QString workTimeStart READ workTimeStart NOTIFY choicesChanged)
+    Q_PROPERTY(QString workTimeEnd READ workTimeEnd NOTIFY choicesChanged)
     // What goes onto each camera's record: the record keys of the chosen settings.
     Q_PROPERTY(QVariantMap edits READ edits NOTIFY choicesChanged)
     // One per camera, in order: `imei`, `name`, `state` ("waiting", "working", "saved",
@@ -57,6 +62,10 @@ public:
     QStringList chosen() const;
     QVariantMap values() const { return m_values; }
     QVariantMap edits() const;
+    int intervalSeconds() const;
+    bool workTimeOn() const;
+    QString workTimeStart() const;
+    QString workTimeEnd() const;
     QVariantList results() const;
     int finishedCount() const;
     int failedCount() const;
@@ -68,6 +77,11 @@ public:
     // The option of a choice setting that holds its value; -1 for none.
     Q_INVOKABLE int optionIndex(const QString &setting) const;
 
+    // A setting's value as the page shows it: the option's label, the interval's duration
+    // ("30 minutes"), the work time's hours ("06:00 – 18:00") or the switch's word.
+    Q_INVOKABLE QString valueText(const QString &setting) const;
+
+    Q_INVOKABLE bool isChosen(const QString &setting) const { return m_chosen.contains(setting); }
     Q_INVOKABLE void setChosen(const QString &setting, bool chosen);
     // Takes option `index` of a choice setting's list and chooses the setting.
     Q_INVOKABLE void chooseOption(const QString &setting, int index);
