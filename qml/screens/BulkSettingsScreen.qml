@@ -91,39 +91,33 @@ Page {
         onBackClicked: page.close()
     }
 
-    // One setting: a box that chooses it, its name, and what sets its value.
-    component SettingRow: RowLayout {
-        id: settingRow
+    // The box that chooses a setting, with the setting's name.
+    component SettingBox: CheckBox {
         required property string setting
-        default property alias editor: editorSlot.data
-        readonly property bool chosen: controller.chosen.length >= 0 && controller.isChosen(setting)
+        objectName: "choose:" + setting
+        Layout.minimumWidth: 130
+        Layout.preferredWidth: 220
+        Layout.maximumWidth: 220
+        text: controller.title(setting)
+        Accessible.name: text
+        checked: controller.chosen.length >= 0 && controller.isChosen(setting)
+        onToggled: controller.setChosen(setting, checked)
+    }
 
+    // One setting's line: its box, then what sets its value.
+    component SettingLine: RowLayout {
         Layout.fillWidth: true
         Layout.minimumHeight: 56
         spacing: 8
-
-        CheckBox {
-            objectName: "choose:" + settingRow.setting
-            Layout.preferredWidth: 200
-            Layout.maximumWidth: parent.width / 2
-            text: controller.title(settingRow.setting)
-            Accessible.name: text
-            checked: settingRow.chosen
-            onToggled: controller.setChosen(settingRow.setting, checked)
-        }
-        Item {
-            id: editorSlot
-            Layout.fillWidth: true
-            Layout.preferredHeight: childrenRect.height
-            opacity: settingRow.chosen ? 1 : 0.6
-        }
     }
 
     // A choice list's options.
     component ChoiceEditor: ComboBox {
         required property string setting
         objectName: "value:" + setting
-        width: parent ? parent.width : implicitWidth
+        Layout.fillWidth: true
+        Layout.minimumWidth: 120
+        Layout.preferredWidth: 200
         textRole: "label"
         model: controller.options(setting)
         currentIndex: controller.values, controller.optionIndex(setting)
@@ -135,6 +129,7 @@ Page {
         flat: true
         Accessible.name: text
         font.pixelSize: 15
+        font.capitalization: Font.MixedCase
     }
 
     ScrollView {
@@ -182,36 +177,49 @@ Page {
                     spacing: 0
                     enabled: !controller.busy
 
-                    SettingRow {
-                        setting: "workMode"
+                    SettingLine {
+                        SettingBox {
+                            setting: "workMode"
+                        }
                         ChoiceEditor {
                             setting: "workMode"
                         }
                     }
-                    SettingRow {
-                        setting: "timelapseIntervalS"
+                    SettingLine {
+                        SettingBox {
+                            setting: "timelapseIntervalS"
+                        }
                         Opener {
                             objectName: "value:timelapseIntervalS"
                             text: (controller.values, controller.valueText("timelapseIntervalS"))
                             onClicked: page._openPicker("timelapseIntervalS")
                         }
                     }
-                    SettingRow {
-                        setting: "photoResolution"
+                    SettingLine {
+                        SettingBox {
+                            setting: "photoResolution"
+                        }
                         ChoiceEditor {
                             setting: "photoResolution"
                         }
                     }
-                    SettingRow {
-                        setting: "recordDurationS"
+                    SettingLine {
+                        SettingBox {
+                            setting: "recordDurationS"
+                        }
                         ChoiceEditor {
                             setting: "recordDurationS"
                         }
                     }
-                    SettingRow {
-                        setting: "workTime"
+                    SettingLine {
+                        SettingBox {
+                            setting: "workTime"
+                        }
                         Flow {
-                            width: parent ? parent.width : implicitWidth
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 120
+                            Layout.preferredWidth: 200
+                            Layout.preferredHeight: implicitHeight
                             spacing: 4
                             Switch {
                                 id: workTimeSwitch
@@ -235,8 +243,10 @@ Page {
                             }
                         }
                     }
-                    SettingRow {
-                        setting: "pirSensitivity"
+                    SettingLine {
+                        SettingBox {
+                            setting: "pirSensitivity"
+                        }
                         ChoiceEditor {
                             setting: "pirSensitivity"
                         }

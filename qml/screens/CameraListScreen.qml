@@ -40,6 +40,13 @@ Page {
         backgroundColor: AppPalette.colors.windowBackground
         onBackClicked: page.close()
 
+        IconToolButton {
+            objectName: "fleetHealthButton"
+            visible: !page.reorderMode
+            iconName: "health"
+            tip: AppLocalizations.fleetHealth
+            onClicked: Navigator.push(fleetHealthScreen, { pushed: true })
+        }
         QuickSortButton {
             visible: !page.reorderMode
             onSortRequested: ascending => CameraProvider.sortCamerasByName(ascending)
@@ -66,5 +73,10 @@ Page {
         anchors.centerIn: parent
         running: CameraProvider.isLoading && list.count === 0
         visible: running
+    }
+
+    Component {
+        id: fleetHealthScreen
+        FleetHealthScreen {}
     }
 }

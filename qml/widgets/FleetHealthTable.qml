@@ -8,8 +8,8 @@ import Zeroziz
 // The fleet health table: a header of sortable columns over one row per camera, each value in
 // the colour of its level, a box to select the camera, and a warning sign on a camera that
 // needs attention (its reasons as the sign's tooltip). Narrower tables leave out the columns
-// that matter least; the narrowest shows only the age of the last report. A click on a row
-// reports its camera.
+// that matter least; the narrowest puts the age of the last report, the battery and the card
+// under the name. A click on a row reports its camera.
 Item {
     id: table
 
@@ -19,16 +19,16 @@ Item {
     signal cameraClicked(cameraView camera)
 
     readonly property bool compact: width < 700
-    readonly property bool showsOnline: width >= 560
-    readonly property bool showsSignal: width >= 640
+    readonly property bool showsOnline: width >= 780
+    readonly property bool showsSignal: width >= 860
     readonly property bool showsFirmware: model.showsFirmware && width >= 1040
     readonly property bool showsUnseen: model.showsUnseen && width >= 900
     readonly property real selectWidth: 44
     readonly property real onlineWidth: 92
-    readonly property real reportWidth: compact ? 92 : 178
-    readonly property real batteryWidth: compact ? 58 : 84
+    readonly property real reportWidth: 178
+    readonly property real batteryWidth: 84
     readonly property real signalWidth: 76
-    readonly property real cardWidth: compact ? 96 : 168
+    readonly property real cardWidth: 168
     readonly property real firmwareWidth: 156
     readonly property real unseenWidth: 76
 
@@ -93,6 +93,7 @@ Item {
 
         RowLayout {
             anchors.fill: parent
+            visible: !table.compact
             spacing: 0
             Item {
                 Layout.preferredWidth: table.selectWidth
@@ -142,6 +143,34 @@ Item {
                 text: AppLocalizations.fleetColumnUnseen
             }
         }
+        // Narrow: the columns to sort by, side by side.
+        RowLayout {
+            anchors.fill: parent
+            visible: table.compact
+            spacing: 0
+            Item {
+                Layout.preferredWidth: table.selectWidth
+            }
+            HeaderCell {
+                column: "name"
+                text: AppLocalizations.fleetColumnName
+            }
+            HeaderCell {
+                column: "lastReport"
+                text: AppLocalizations.fleetColumnLastReport
+            }
+            HeaderCell {
+                column: "battery"
+                text: AppLocalizations.fleetColumnBattery
+            }
+            HeaderCell {
+                column: "card"
+                text: AppLocalizations.fleetColumnCard
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+        }
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
@@ -178,6 +207,7 @@ Item {
             required property string reportText
             required property string reportAge
             required property int reportLevel
+            required property bool reportKnown
             required property string batteryText
             required property int batteryLevel
             required property string signalText
@@ -191,7 +221,7 @@ Item {
 
             objectName: "fleetRow:" + imei
             width: ListView.view.width
-            height: table.compact ? 60 : 56
+            height: table.compact ? 64 : 56
             padding: 0
             Accessible.name: name
             Accessible.description: reasons
@@ -209,113 +239,185 @@ Item {
                 }
             }
 
-            contentItem: RowLayout {
-                spacing: 0
-
-                Item {
-                    Layout.preferredWidth: table.selectWidth
-                    Layout.fillHeight: true
-                    CheckBox {
-                        objectName: "select:" + row.imei
-                        anchors.centerIn: parent
-                        enabled: row.selectable
-                        checked: row.selected
-                        Accessible.name: AppLocalizations.fleetSelectCamera(row.name)
-                        onToggled: table.model.setSelected(row.index, checked)
-                    }
-                }
+            contentItem: Item {
                 RowLayout {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.leftMargin: 8
-                    spacing: 6
-                    AppIcon {
-                        objectName: "attention"
-                        visible: row.needsAttention
-                        name: "warning"
-                        size: 18
-                        color: AppPalette.colors.danger
-                        MouseArea {
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            acceptedButtons: Qt.NoButton
-                            ToolTip.visible: containsMouse
-                            ToolTip.text: row.reasons
+                    anchors.fill: parent
+                    visible: !table.compact
+                    spacing: 0
+
+                    Item {
+                        Layout.preferredWidth: table.selectWidth
+                        Layout.fillHeight: true
+                        CheckBox {
+                            objectName: "select:" + row.imei
+                            anchors.centerIn: parent
+                            enabled: row.selectable
+                            checked: row.selected
+                            Accessible.name: AppLocalizations.fleetSelectCamera(row.name)
+                            onToggled: table.model.setSelected(row.index, checked)
                         }
                     }
-                    Label {
+                    RowLayout {
                         Layout.fillWidth: true
-                        text: row.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 15
-                        font.bold: true
-                        color: AppPalette.colors.onSurface
+                        Layout.fillHeight: true
+                        Layout.leftMargin: 8
+                        spacing: 6
+                        AppIcon {
+                            objectName: "attention"
+                            visible: row.needsAttention
+                            name: "warning"
+                            size: 18
+                            color: AppPalette.colors.danger
+                            MouseArea {
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                acceptedButtons: Qt.NoButton
+                                ToolTip.visible: containsMouse
+                                ToolTip.text: row.reasons
+                            }
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: 15
+                            font.bold: true
+                            color: AppPalette.colors.onSurface
+                        }
+                    }
+                    ValueCell {
+                        visible: table.showsOnline
+                        Layout.preferredWidth: table.onlineWidth
+                        text: row.onlineText
+                        level: row.onlineLevel
+                    }
+                    ColumnLayout {
+                        Layout.preferredWidth: table.reportWidth
+                        Layout.maximumWidth: table.reportWidth
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 0
+                        Label {
+                            objectName: "reportText"
+                            Layout.fillWidth: true
+                            leftPadding: 8
+                            text: row.reportText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: 14
+                            color: AppPalette.colors.statusColor(row.reportLevel)
+                        }
+                        Label {
+                            objectName: "reportAge"
+                            visible: row.reportKnown
+                            Layout.fillWidth: true
+                            leftPadding: 8
+                            text: row.reportAge
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: 12
+                            color: AppPalette.colors.onSurfaceVariant
+                        }
+                    }
+                    ValueCell {
+                        objectName: "battery"
+                        Layout.preferredWidth: table.batteryWidth
+                        text: row.batteryText
+                        level: row.batteryLevel
+                    }
+                    ValueCell {
+                        visible: table.showsSignal
+                        Layout.preferredWidth: table.signalWidth
+                        text: row.signalText
+                        level: row.signalLevel
+                    }
+                    ValueCell {
+                        objectName: "card"
+                        Layout.preferredWidth: table.cardWidth
+                        text: row.cardText
+                        level: row.cardLevel
+                    }
+                    ValueCell {
+                        visible: table.showsFirmware
+                        Layout.preferredWidth: table.firmwareWidth
+                        text: row.firmwareText
+                        coloured: false
+                    }
+                    ValueCell {
+                        visible: table.showsUnseen
+                        Layout.preferredWidth: table.unseenWidth
+                        text: row.unseenText
+                        coloured: false
                     }
                 }
-                ValueCell {
-                    visible: table.showsOnline
-                    Layout.preferredWidth: table.onlineWidth
-                    text: row.onlineText
-                    level: row.onlineLevel
-                }
-                ColumnLayout {
-                    Layout.preferredWidth: table.reportWidth
-                    Layout.maximumWidth: table.reportWidth
-                    Layout.alignment: Qt.AlignVCenter
+
+                // Narrow: the name, and under it the age, the battery and the card.
+                RowLayout {
+                    anchors.fill: parent
+                    visible: table.compact
                     spacing: 0
-                    Label {
-                        objectName: "reportText"
-                        visible: !table.compact
-                        Layout.fillWidth: true
-                        leftPadding: 8
-                        text: row.reportText
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 14
-                        color: AppPalette.colors.statusColor(row.reportLevel)
+                    Item {
+                        Layout.preferredWidth: table.selectWidth
+                        Layout.fillHeight: true
+                        CheckBox {
+                            objectName: "selectCompact:" + row.imei
+                            anchors.centerIn: parent
+                            enabled: row.selectable
+                            checked: row.selected
+                            Accessible.name: AppLocalizations.fleetSelectCamera(row.name)
+                            onToggled: table.model.setSelected(row.index, checked)
+                        }
                     }
-                    Label {
-                        objectName: "reportAge"
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        leftPadding: 8
-                        text: row.reportAge
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: table.compact ? 14 : 12
-                        color: table.compact ? AppPalette.colors.statusColor(row.reportLevel)
-                                             : AppPalette.colors.onSurfaceVariant
+                        Layout.leftMargin: 8
+                        Layout.rightMargin: 8
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 2
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 6
+                            AppIcon {
+                                visible: row.needsAttention
+                                name: "warning"
+                                size: 16
+                                color: AppPalette.colors.danger
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: row.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: 15
+                                font.bold: true
+                                color: AppPalette.colors.onSurface
+                            }
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 10
+                            Label {
+                                text: row.reportAge
+                                textFormat: Text.PlainText
+                                font.pixelSize: 13
+                                color: AppPalette.colors.statusColor(row.reportLevel)
+                            }
+                            Label {
+                                text: row.batteryText
+                                textFormat: Text.PlainText
+                                font.pixelSize: 13
+                                color: AppPalette.colors.statusColor(row.batteryLevel)
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: row.cardText
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: 13
+                                color: AppPalette.colors.statusColor(row.cardLevel)
+                            }
+                        }
                     }
-                }
-                ValueCell {
-                    objectName: "battery"
-                    Layout.preferredWidth: table.batteryWidth
-                    text: row.batteryText
-                    level: row.batteryLevel
-                }
-                ValueCell {
-                    visible: table.showsSignal
-                    Layout.preferredWidth: table.signalWidth
-                    text: row.signalText
-                    level: row.signalLevel
-                }
-                ValueCell {
-                    objectName: "card"
-                    Layout.preferredWidth: table.cardWidth
-                    text: row.cardText
-                    level: row.cardLevel
-                }
-                ValueCell {
-                    visible: table.showsFirmware
-                    Layout.preferredWidth: table.firmwareWidth
-                    text: row.firmwareText
-                    coloured: false
-                }
-                ValueCell {
-                    visible: table.showsUnseen
-                    Layout.preferredWidth: table.unseenWidth
-                    text: row.unseenText
-                    coloured: false
                 }
             }
         }

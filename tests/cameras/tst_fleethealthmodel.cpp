@@ -144,6 +144,8 @@ void TestFleetHealthModel::cells_data()
     row("500", "name falls back to IMEI", Model::NameRole, "500");
     row("500", "no report", Model::ReportTextRole, Dash);
     row("500", "no age", Model::ReportAgeRole, Dash);
+    row("500", "no report time known", Model::ReportKnownRole, false);
+    row("100", "report time known", Model::ReportKnownRole, true);
     row("500", "no report is red", Model::ReportLevelRole, red);
     row("500", "no battery", Model::BatteryTextRole, Dash);
     row("500", "no battery is red", Model::BatteryLevelRole, red);
@@ -216,10 +218,15 @@ void TestFleetHealthModel::sorting()
     QCOMPARE(names(fixture.model), order);
     QVERIFY(sortColumn == QLatin1String("name") || !sorted.isEmpty());
 
-    // A header click on the same column turns the order round.
+    // A header click on the same column turns the order round; on another it starts from
+    // the lowest value.
     fixture.model.sortBy(sortColumn);
     QCOMPARE(fixture.model.sortAscending(), !ascending);
     QCOMPARE(fixture.model.sortColumn(), sortColumn);
+    const QString other = sortColumn == QLatin1String("battery") ? "signal" : "battery";
+    fixture.model.sortBy(other);
+    QCOMPARE(fixture.model.sortColumn(), other);
+    QVERIFY(fixture.model.sortAscending());
 }
 
 void TestFleetHealthModel::filters()

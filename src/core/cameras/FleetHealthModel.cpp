@@ -75,6 +75,7 @@ QHash<int, QByteArray> FleetHealthModel::roleNames() const
         {ReportTextRole, "reportText"},
         {ReportAgeRole, "reportAge"},
         {ReportLevelRole, "reportLevel"},
+        {ReportKnownRole, "reportKnown"},
         {BatteryTextRole, "batteryText"},
         {BatteryLevelRole, "batteryLevel"},
         {SignalTextRole, "signalText"},
@@ -141,6 +142,8 @@ QVariant FleetHealthModel::cell(const Row &row, int role) const
                    ? StringCatalogue::value(language(), line.relativeKey)
                    : StringCatalogue::value(language(), line.relativeKey, line.relativeCount);
     }
+    case ReportKnownRole:
+        return reading.reportAgeMs.has_value();
     case BatteryTextRole:
         return reading.battery ? CameraRecord::percentText(*reading.battery) : MissingText;
     case BatteryLevelRole:
@@ -246,10 +249,13 @@ void FleetHealthModel::setSortAscending(bool ascending)
 
 void FleetHealthModel::sortBy(const QString &column)
 {
-    if (column == m_sortColumn)
+    if (column == m_sortColumn) {
         setSortAscending(!m_ascending);
-    else
-        setSortColumn(column);
+        return;
+    }
+    // Another column starts from its lowest value (the oldest report, the emptiest battery).
+    m_ascending = true;
+    setSortColumn(column);
 }
 
 void FleetHealthModel::setFilterText(const QString &text)

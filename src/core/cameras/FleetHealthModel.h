@@ -60,6 +60,7 @@ public:
         ReportTextRole,  // "2026-12-20 06:30", the text as it came when unreadable, or "—"
         ReportAgeRole,   // "2 days ago", or "—"
         ReportLevelRole,
+        ReportKnownRole, // the report time reads, so it has an age
         BatteryTextRole,
         BatteryLevelRole,
         SignalTextRole,
@@ -102,7 +103,8 @@ public:
     bool showsUnseen() const;
     int selectedCount() const { return int(m_selected.size()); }
 
-    // A header click: sorts by `column`, or turns the order round when it is the one already.
+    // A header click: sorts by `column` from its lowest value up, or turns the order round
+    // when it is the one already.
     Q_INVOKABLE void sortBy(const QString &column);
     Q_INVOKABLE void setSelected(int row, bool selected);
     // Selects every shown row that can be selected; the others stay as they were.
