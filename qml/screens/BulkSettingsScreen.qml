@@ -97,18 +97,21 @@ Page {
         objectName: "choose:" + setting
         Layout.minimumWidth: 130
         Layout.preferredWidth: 220
-        Layout.maximumWidth: 220
+        Layout.maximumWidth: page.width < 600 ? -1 : 220
         text: controller.title(setting)
         Accessible.name: text
         checked: controller.chosen.length >= 0 && controller.isChosen(setting)
         onToggled: controller.setChosen(setting, checked)
     }
 
-    // One setting's line: its box, then what sets its value.
-    component SettingLine: RowLayout {
+    // One setting's line: its box, then what sets its value; on a narrow page the value
+    // goes under the box.
+    component SettingLine: GridLayout {
         Layout.fillWidth: true
         Layout.minimumHeight: 56
-        spacing: 8
+        columns: page.width < 600 ? 1 : 2
+        columnSpacing: 8
+        rowSpacing: 0
     }
 
     // A choice list's options.
