@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 237;
+constexpr qsizetype kEntryCount = 257;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -33,6 +33,16 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("daysAgo"), Insert::Number},
     {QStringLiteral("deleteFailed"), Insert::Text},
     {QStringLiteral("downloadingFiles"), Insert::Number},
+    {QStringLiteral("exportDestinationUnusable"), Insert::Text},
+    {QStringLiteral("exportDiskFailed"), Insert::Text},
+    {QStringLiteral("exportDownloadFailed"), Insert::Text},
+    {QStringLiteral("exportHttpStatus"), Insert::Number},
+    {QStringLiteral("exportJobsRange"), Insert::Number},
+    {QStringLiteral("exportJournalFailed"), Insert::Text},
+    {QStringLiteral("exportListingFailed"), Insert::Text},
+    {QStringLiteral("exportRefused"), Insert::Text},
+    {QStringLiteral("exportTemplateUnknownField"), Insert::Text},
+    {QStringLiteral("exportWriteFailed"), Insert::Text},
     {QStringLiteral("getSettingsFailed"), Insert::Text},
     {QStringLiteral("getVersionFailed"), Insert::Text},
     {QStringLiteral("hoursAgo"), Insert::Number},

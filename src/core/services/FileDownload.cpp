@@ -124,15 +124,18 @@ void FileDownload::onMetaData()
         const QStorageInfo storage(folder);
         if (storage.isValid() && storage.bytesAvailable() >= 0 &&
             announced > storage.bytesAvailable()) {
+            m_writeFailed = true;
             cutOff(QStringLiteral("Not enough disk space for the file (%1 MB needed)")
                        .arg(megabytes(announced)));
             return;
         }
     }
     m_file = new QSaveFile(m_target);
-    if (!QDir().mkpath(folder) || !m_file->open(QIODevice::WriteOnly))
+    if (!QDir().mkpath(folder) || !m_file->open(QIODevice::WriteOnly)) {
+        m_writeFailed = true;
         cutOff(QStringLiteral("Cannot write the file %1: %2")
                    .arg(QFileInfo(m_target).fileName(), m_file->errorString()));
+    }
 }
 
 void FileDownload::onReadyRead()
@@ -156,6 +159,7 @@ bool FileDownload::writeAvailable()
     }
     m_received += chunk.size();
     if (m_file->write(chunk) != chunk.size()) {
+        m_writeFailed = true;
         cutOff(QStringLiteral("Cannot write the file %1: %2")
                    .arg(QFileInfo(m_target).fileName(), m_file->errorString()));
         return false;
@@ -247,6 +251,7 @@ void FileDownload::onFinished()
         return;
     }
     if (!m_file->commit()) {
+        m_writeFailed = true;
         const QString why = m_file->errorString();
         delete m_file;
         m_file = nullptr;
