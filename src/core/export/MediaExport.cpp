@@ -685,7 +685,14 @@ qint64 MediaExport::bytesDone() const
     return bytes;
 }
 
-qint64 MediaExport::bytesTotal() const
+bool MediaExport::isBytesTotalExact() const
+{
+    bool exact = false;
+    bytesTotal(&exact);
+    return exact && m_listingDone;
+}
+
+qint64 MediaExport::bytesTotal(bool *exact) const
 {
     qint64 known = m_bytesDone;
     qint64 measuredBytes = m_bytesDone;
@@ -701,6 +708,8 @@ qint64 MediaExport::bytesTotal() const
             ++unknown;
         }
     }
+    if (exact)
+        *exact = unknown == 0;
     if (unknown == 0)
         return known;
     if (measured == 0)

@@ -113,7 +113,9 @@ public:
     qint64 bytesDone() const;
     // The bytes of everything to fetch: the files done and under way, and for the rest the
     // average so far; -1 while nothing is known.
-    qint64 bytesTotal() const;
+    qint64 bytesTotal() const { return bytesTotal(nullptr); }
+    // The total is the sum of known sizes: the pages are walked and every file's size is known.
+    bool isBytesTotalExact() const;
     // -1 while not known (pages still to walk, no pace yet).
     qint64 secondsLeft() const;
     // The files under way, by their relative paths.
@@ -158,6 +160,7 @@ private:
     };
 
     bool begin(const ExportOptions &options, bool planning, int limit, QString *error);
+    qint64 bytesTotal(bool *exact) const;
     void setState(State state);
     void listNext();
     void onPage(ApiCall *call, int page, const QVariantMap &reply);
