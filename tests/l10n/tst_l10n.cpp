@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 257;
+constexpr qsizetype kEntryCount = 258;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
