@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 258;
+constexpr qsizetype kEntryCount = 298;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -35,13 +35,17 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("downloadingFiles"), Insert::Number},
     {QStringLiteral("exportDestinationUnusable"), Insert::Text},
     {QStringLiteral("exportDiskFailed"), Insert::Text},
+    {QStringLiteral("exportDoneCount"), Insert::Number},
     {QStringLiteral("exportDownloadFailed"), Insert::Text},
+    {QStringLiteral("exportFailedCount"), Insert::Number},
     {QStringLiteral("exportHttpStatus"), Insert::Number},
     {QStringLiteral("exportJobsRange"), Insert::Number},
     {QStringLiteral("exportJournalFailed"), Insert::Text},
     {QStringLiteral("exportListingFailed"), Insert::Text},
     {QStringLiteral("exportRefused"), Insert::Text},
+    {QStringLiteral("exportSkippedCount"), Insert::Number},
     {QStringLiteral("exportTemplateUnknownField"), Insert::Text},
+    {QStringLiteral("exportTimeLeft"), Insert::Text},
     {QStringLiteral("exportWriteFailed"), Insert::Text},
     {QStringLiteral("getSettingsFailed"), Insert::Text},
     {QStringLiteral("getVersionFailed"), Insert::Text},
