@@ -1,4 +1,5 @@
 #include "base/AppConfig.h"
+#include "base/LogAddresses.h"
 #include "ui/AppRoot.h"
 #include "video/VideoRuntime.h"
 
@@ -14,6 +15,8 @@ Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 
 int main(int argc, char *argv[])
 {
+    // Before anything can warn: the addresses it prints lose their signed queries.
+    LogAddresses::installMessageFilter();
     QCoreApplication::setOrganizationName(QStringLiteral("Zeroziz"));
     QCoreApplication::setApplicationName(QStringLiteral("Zeroziz Native"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEROZIZ_VERSION));

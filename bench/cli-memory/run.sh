@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Peak memory of zeroziz-cli on replies a hostile or broken server sends (a 50 MB camera list
-# declared in advance, 50 MB without a declared length, an endless body), against the ordinary
-# camera list in the same run.
+# declared in advance, 50 MB without a declared length, an endless body, slow and fast, and the
+# emulator's flood origin), against the ordinary camera list in the same run.
 #
 #   bench/cli-memory/run.sh [BUILD_DIR]
 #
@@ -60,7 +60,8 @@ worst_kb=$reference_kb
 for fault in \
     'declared 50 MB|{"path":"/apiAppCamera/listCamera","bodyBytes":50000000}' \
     '50 MB without a declared length|{"path":"/apiAppCamera/listCamera","bodyBytes":50000000,"chunked":true}' \
-    'endless body|{"path":"/apiAppCamera/listCamera","endless":true}'; do
+    'endless body|{"path":"/apiAppCamera/listCamera","endless":true}' \
+    'endless body, fast sender|{"path":"/apiAppCamera/listCamera","endless":true,"fast":true}'; do
     name="${fault%%|*}"
     control faults/clear '{}'
     control faults "${fault#*|}"
@@ -69,6 +70,15 @@ for fault in \
     printf '%-38s %8s KB  x%s  exit %s  %s\n' "$name" "$kb" "$ratio" "$code" "$message"
     ((kb > worst_kb)) && worst_kb=$kb
 done
+# The flood origin: an endless list as fast as the connection takes it, over HTTP/2 if offered.
+flood="$(sed -n 's/^Zeroziz cloud emulator flood origin on //p' "$state/console")"
+if [[ -n "$flood" ]]; then
+    control faults/clear '{}'
+    read -r kb code message < <(base="$flood" measure)
+    ratio=$(awk -v a="$kb" -v b="$reference_kb" 'BEGIN { printf "%.2f", a / b }')
+    printf '%-38s %8s KB  x%s  exit %s  %s\n' "flood origin (fastest sender)" "$kb" "$ratio" "$code" "$message"
+    ((kb > worst_kb)) && worst_kb=$kb
+fi
 worst_ratio=$(awk -v a="$worst_kb" -v b="$reference_kb" 'BEGIN { printf "%.2f", a / b }')
 echo "cli-memory: worst peak $((worst_kb / 1024)) MB, x$worst_ratio the ordinary camera list" \
     "($((reference_kb / 1024)) MB)"

@@ -7,7 +7,7 @@
 #include "cameras/CameraRecord.h"
 #include "cameras/LastUpdateLine.h"
 #include "gallery/MediaRecords.h"
-#include "settings/SettingsRecords.h"
+#include "geo/GeoText.h"
 
 #include <QAbstractItemModelTester>
 #include <QTimeZone>
@@ -89,9 +89,11 @@ void readRecord(const QVariantMap &record)
         }
     }
 
-    const SettingsRecords settings;
-    (void)settings.positionLine(record.value(QStringLiteral("latitude")),
-                                record.value(QStringLiteral("longitude")));
+    // The settings page's location line.
+    const std::optional<double> latitude = CameraRecord::latitude(record);
+    const std::optional<double> longitude = CameraRecord::longitude(record);
+    if (latitude && longitude)
+        (void)GeoText::positionLine(*latitude, *longitude);
 }
 
 void readRows(const CameraListModel &model)

@@ -6,7 +6,7 @@
 #include "settings/SettingsChoice.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsRecord.h"
-#include "settings/SettingsRecords.h"
+#include "settings/SettingsView.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,33 +17,29 @@ const QString Imei = QStringLiteral("861234056000101");
 
 void show(const QVariantMap &record)
 {
-    const SettingsRecords records;
-    (void)records.visibleControls(record);
-    (void)records.showsSyncNotice(record);
-    (void)records.showsDetectionControls(record);
-    (void)records.showsCaptureInterval(record);
-    (void)records.showsPhotoControls(record);
-    (void)records.showsVideoControls(record);
-    (void)records.showsWorkTimes(record);
-    for (const char *key : {"recordAudio", "workTimeOnOff", "loopRecord"})
-        (void)records.isOn(record, QString::fromLatin1(key));
-    (void)records.workTimeText(record, QStringLiteral("workTimeStart"));
-    (void)records.workTimeText(record, QStringLiteral("workTimeEnd"));
-    const qint64 interval = records.captureInterval(record);
-    (void)records.captureIntervalText(record, QStringLiteral("en"));
-    (void)records.captureIntervalText(record, QStringLiteral("zh"));
-    const QVariantMap wheels = records.intervalWheels(interval);
-    FuzzInput::require(records.secondsOf(wheels.value(QStringLiteral("hours")).toInt(),
-                                         wheels.value(QStringLiteral("minutes")).toInt(),
-                                         wheels.value(QStringLiteral("seconds")).toInt()) <=
-                           SettingsRecord::LongestIntervalS,
-                       "the wheels show at most 23:59:59");
-    for (const QString &key : records.choiceKeys()) {
-        for (const char *language : {"en", "zh"}) {
-            const QVariantMap list = records.dropdown(key, record, QString::fromLatin1(language));
-            const int current = list.value(QStringLiteral("currentIndex")).toInt();
-            const qsizetype options = list.value(QStringLiteral("options")).toList().size();
-            FuzzInput::require(current >= -1 && current < options,
+    (void)SettingsRecord::visibleControls(record);
+    for (const StringCatalogue::Language language :
+         {StringCatalogue::Language::English, StringCatalogue::Language::Chinese}) {
+        const SettingsView view(record, language);
+        (void)view.waitingForSync();
+        (void)view.showsDetectionControls();
+        (void)view.showsCaptureInterval();
+        (void)view.showsPhotoControls();
+        (void)view.showsVideoControls();
+        (void)view.recordAudio();
+        (void)view.workTimeOn();
+        (void)view.loopRecording();
+        (void)view.workTimeStartText();
+        (void)view.workTimeEndText();
+        (void)view.captureIntervalText();
+        FuzzInput::require(SettingsRecord::secondsOf(view.intervalHours(), view.intervalMinutes(),
+                                                     view.intervalSeconds()) <=
+                               SettingsRecord::LongestIntervalS,
+                           "the wheels show at most 23:59:59");
+        for (const QString &key : SettingsChoice::keys()) {
+            const SettingsChoiceView list = view.choice(key);
+            FuzzInput::require(list.currentIndex() >= -1 &&
+                                   list.currentIndex() < list.labels().size(),
                                "the selected option is one of the list", key);
         }
     }

@@ -1,10 +1,10 @@
-// The sign-in reply: ReplyEnvelope's success and message, the code as the log writes it,
+// The sign-in reply: the envelope's success and message, the code as the log writes it,
 // LoginReply's token search with SessionToken's check, the user record as it is stored and
 // read back at the next start, the debug log's line for the reply (its body never shown),
 // and SessionToken's origin rule on the bytes taken as an address.
 #include "FuzzInput.h"
 #include "providers/LoginReply.h"
-#include "account/ReplyEnvelope.h"
+#include "services/CloudReply.h"
 #include "platform/SessionToken.h"
 #include "services/ApiLogFormatter.h"
 #include "services/CloudReply.h"
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!reply)
         return 0;
 
-    (void)ReplyEnvelope::isSuccess(*reply);
-    (void)ReplyEnvelope::message(*reply, QStringLiteral("Login failed"));
+    (void)CloudReply::isSuccess(*reply);
+    (void)CloudReply::message(*reply, QStringLiteral("Login failed"));
     (void)CloudReply::codeText(*reply);
 
     const LoginReply found = LoginReply::read(*reply);

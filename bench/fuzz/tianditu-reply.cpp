@@ -4,7 +4,7 @@
 #include "FuzzInput.h"
 #include "geo/GeoText.h"
 #include "geo/LocationChoice.h"
-#include "geo/LocationChoices.h"
+#include "geo/PlaceListModel.h"
 #include "geo/TiandituReply.h"
 
 #include <QJsonDocument>
@@ -37,27 +37,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (document.isObject())
         search.places.append(document.object().toVariantMap());
-    const LocationChoices choices;
+    // The search dialog's rows.
+    PlaceListModel rows;
+    rows.setPlaces(search.places);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        for (const int role : rows.roleNames().keys())
+            (void)rows.data(rows.index(row), role);
+    }
     for (const QVariant &place : search.places) {
-        const QVariantMap map = place.toMap();
-        (void)choices.placeName(map);
-        (void)choices.placeAddress(map);
+        (void)LocationChoice::placeName(place);
+        (void)LocationChoice::placeAddress(place);
         const std::optional<LocationChoice::Place> chosen = LocationChoice::choose(place);
-        (void)choices.choosePlace(map);
         if (!chosen)
             continue;
         const std::optional<GeoPoint> point =
             LocationChoice::parse(chosen->latitude, chosen->longitude);
-        (void)choices.parsePosition(chosen->latitude, chosen->longitude);
         if (!point)
             continue;
         FuzzInput::require(std::isfinite(point->latitude) && std::fabs(point->latitude) <= 90.0 &&
                                std::isfinite(point->longitude) &&
                                std::fabs(point->longitude) <= 180.0,
                            "a chosen place lies on the globe");
-        const QVariantMap start = choices.start(point->latitude, point->longitude);
-        (void)choices.coordinatesLine(start.value(QStringLiteral("latitude")).toDouble(),
-                                      start.value(QStringLiteral("longitude")).toDouble());
+        const LocationChoice::Start start =
+            LocationChoice::start(point->latitude, point->longitude);
+        (void)GeoText::coordinatesLine(start.position.latitude, start.position.longitude);
         (void)GeoText::positionLine(point->latitude, point->longitude);
     }
     return 0;

@@ -7,53 +7,26 @@ import Zeroziz
 
 // Binds a camera to the account by its IMEI or serial number, typed or read from a QR code,
 // and names it. On a desktop-wide window the form sits on a card with a heading and a line
-// under it; narrower, the form takes the width under a smaller heading. The bind goes
-// through CameraProvider, which reloads the list; a result that arrives after the page
-// closed goes nowhere.
+// under it; narrower, the form takes the width under a smaller heading. The bind is the
+// controller's, through CameraProvider, which reloads the list.
 Page {
     id: page
 
-    property bool busy: false
-    // The bind under way, watched while the page lives.
-    property CameraTask pendingTask: null
+    readonly property bool busy: controller.busy
     // Set by a scan: the name field takes the focus once the page is shown again.
     property bool focusNamePending: false
     readonly property bool desktop: ResponsiveLayout.isDesktop(page.Window.width)
 
     function close() {
         const view = page.StackView.view
-        if (view && view.currentItem === page)
+        if (view && view.currentItem === page) {
+            controller.leave()
             view.pop()
+        }
     }
 
     function _handleAdd() {
-        if (page.busy)
-            return
-        if (!AddCameraForm.isComplete(imeiField.text, nameField.text)) {
-            SnackQueue.show(AppLocalizations.fixed.addCameraIncomplete)
-            return
-        }
-        page.busy = true
-        // The provider answers a refusal or a failed request with false; only the call itself
-        // failing (an exception) is an error.
-        try {
-            page.pendingTask = CameraProvider.addCamera(imeiField.text, nameField.text)
-        } catch (error) {
-            page.busy = false
-            SnackQueue.show(AppLocalizations.fixed.addCameraErrorPrefix + (error.message || String(error)))
-        }
-    }
-
-    function _addFinished(result) {
-        page.pendingTask = null
-        if (result === true) {
-            SnackQueue.show(AppLocalizations.fixed.addCameraSucceeded)
-            // Busy stays set: the page is closing, with whatever was opened over it.
-            Navigator.close(page)
-            return
-        }
-        SnackQueue.show(AppLocalizations.fixed.addCameraFailed)
-        page.busy = false
+        controller.add(imeiField.text, nameField.text)
     }
 
     function _handleScan() {
@@ -89,14 +62,23 @@ Page {
         color: AppPalette.colors.windowBackground
     }
 
-    Connections {
-        target: page.pendingTask
-        function onFinished(result) { page._addFinished(result) }
+    StackView.onRemoved: controller.leave()
+
+    AddCameraController {
+        id: controller
+        cameras: CameraProvider
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        // Busy stays set: the page is closing, with whatever was opened over it.
+        onAdded: {
+            controller.leave()
+            Navigator.close(page)
+        }
     }
 
     ClockTimer {
         id: focusDelay
-        interval: 300
+        objectName: "nameFocusDelay"
+        interval: controller.nameFocusDelayMs
         onTriggered: {
             page.focusNamePending = true
             if (page.StackView.status === StackView.Active)

@@ -4,9 +4,8 @@ import QtQuick.Controls
 import Zeroziz
 
 // The user's cameras as a list: sorted by name from the title bar's menu, or dragged into
-// another order in reorder mode. A drop moves the camera in the shared list at once, sends
-// the whole order through the page's own ApiService and reloads the list once the cloud has
-// it; a reply that arrives after the page closed goes nowhere.
+// another order in reorder mode. A drop moves the camera in the shared list at once; the
+// controller sends the whole order and reloads the list once the cloud has it.
 Page {
     id: page
 
@@ -14,21 +13,10 @@ Page {
 
     function close() {
         const view = page.StackView.view
-        if (view && view.currentItem === page)
+        if (view && view.currentItem === page) {
+            controller.leave()
             view.pop()
-    }
-
-    // A drop, as a drag-to-reorder list reports it.
-    function _moveCamera(oldIndex, newIndex) {
-        if (CameraProvider.moveCamera(oldIndex, newIndex))
-            page._saveSortOrder()
-    }
-
-    function _saveSortOrder() {
-        api.updateSortOrderCamera(CameraProvider.sortOrder()).then(
-            // What the cloud answers is not looked at; the reload shows its order.
-            () => CameraProvider.fetchCameras(),
-            error => SnackQueue.show(AppLocalizations.fixed.sortSaveFailed + error))
+        }
     }
 
     objectName: "cameraListScreen"
@@ -38,8 +26,12 @@ Page {
         color: AppPalette.colors.windowBackground
     }
 
-    ApiService {
-        id: api
+    StackView.onRemoved: controller.leave()
+
+    CameraListController {
+        id: controller
+        cameras: CameraProvider
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
     // A flat title bar in the page's own colours.
@@ -67,7 +59,7 @@ Page {
         reordering: page.reorderMode
         namesFallBackToImei: true
         lineHeight: 72
-        onMoveRequested: (oldIndex, newIndex) => page._moveCamera(oldIndex, newIndex)
+        onMoveRequested: (oldIndex, newIndex) => controller.moveCamera(oldIndex, newIndex)
     }
 
     BusyIndicator {

@@ -31,180 +31,59 @@ Page {
 
     signal finished(bool result)
 
-    // The position the location line shows: the inputs, then what the camera list says
-    // after the location picker stored a new one.
-    property var shownLatitude
-    property var shownLongitude
-    property var shownLocationName
-
-    // Set once the page is about to close after a save: the progress indicator stays.
-    property bool _closing: false
-    // Read by replies that do not die with the page (the camera list's reload).
-    readonly property var _life: ({ open: true })
-
-    readonly property var record: form.record
-    // The record has not arrived yet, or a save is under way.
-    readonly property bool loading: !form.loaded || form.saving || _closing
-    readonly property string positionText: SettingsRecords.positionLine(shownLatitude, shownLongitude)
-    readonly property bool hasLocationName: shownLocationName !== undefined
-                                            && shownLocationName !== null
-                                            && String(shownLocationName) !== ""
+    // The working copy as the page shows it.
+    readonly property settingsView settings: controller.settings
 
     function _close(result) {
-        page._life.open = false
+        controller.leave()
         if (result)
             page.finished(true)
         Navigator.close(page)
     }
 
-    function _fetchSettings() {
-        api.getCameraSettings(page.imei).then(reply => {
-            const error = form.takeReply(reply)
-            if (error !== "")
-                SnackQueue.show(AppLocalizations.getSettingsFailed(error))
-        }, error => SnackQueue.show(AppLocalizations.getSettingsFailed(error)))
-    }
-
-    function _saveSettings() {
-        if (page.loading)
-            return
-        const life = page._life
-        form.beginSave()
-        const name = nameField.text
-        const failed = error => {
-            SnackQueue.show(AppLocalizations.saveFailed(error))
-            form.endSave(false)
-        }
-        const sendSettings = () => {
-            api.updateCameraSettings(form.saveBody(page.imei)).then(() => {
-                page._closing = true
-                CameraProvider.fetchCameras().then(() => {
-                    if (!life.open)
-                        return
-                    form.endSave(true)
-                    SnackQueue.show(AppLocalizations.saveSuccess)
-                    page._close(true)
-                })
-            }, failed)
-        }
-        // Exact comparison: an emptied field is a new name too.
-        if (name !== page.cameraName)
-            api.updateNameCamera(page.imei, name).then(sendSettings, failed)
-        else
-            sendSettings()
-    }
-
-    function _numberOrZero(value) {
-        return typeof value === "number" && isFinite(value) ? value : 0
-    }
-
     function _openLocationPicker() {
         Navigator.push(locationPicker, {
             imei: page.imei,
-            latitude: page._numberOrZero(page.shownLatitude),
-            longitude: page._numberOrZero(page.shownLongitude)
-        })
-    }
-
-    // The picker stored a new position: read it back from the reloaded camera list.
-    function _reloadLocation() {
-        const life = page._life
-        CameraProvider.fetchCameras().then(() => {
-            if (!life.open)
-                return
-            const camera = CameraProvider.cameraByImei(page.imei)
-            page.shownLatitude = CameraReaders.latitude(camera)
-            page.shownLongitude = CameraReaders.longitude(camera)
-            page.shownLocationName = CameraReaders.locationName(camera)
+            latitude: controller.pickerLatitude,
+            longitude: controller.pickerLongitude
         })
     }
 
     function _copyCoordinates() {
-        if (page.positionText === "")
-            return
-        SystemClipboard.setText(page.positionText)
-        SnackQueue.show(AppLocalizations.copied(page.positionText), "default", 1000)
-    }
-
-    // The maintenance commands: a confirmation first where the command has one.
-    function _startCommand(id) {
-        const command = MaintenanceCommands.command(id)
-        if (command.confirms)
-            confirmDialog.ask(command)
-        else
-            page._runCommand(id)
-    }
-
-    function _runCommand(id) {
-        const failed = error => SnackQueue.show(MaintenanceCommands.failureMessage(id, error,
-                                                                                   AppLocalizations.language))
-        switch (id) {
-        case "formatSdCard":
-            api.formatSdCard(page.imei).then(() => SnackQueue.show(AppLocalizations.formatRequestSent),
-                                             failed)
-            break
-        case "reportStatus":
-            api.reportStatus(page.imei).then(() => {
-                SnackQueue.show(AppLocalizations.statusUpdateRequested)
-                // One reload per report; it goes with the page if the page closes first.
-                reloadTimer.createObject(page)
-            }, failed)
-            break
-        case "clearGallery":
-            api.deleteSDMedias(page.imei, true, []).then(
-                () => SnackQueue.show(AppLocalizations.clearGallerySuccess), failed)
-            break
-        case "unbind": {
-            const life = page._life
-            api.deleteCamera(page.imei).then(() => {
-                page._closing = true
-                CameraProvider.fetchCameras().then(() => {
-                    if (life.open)
-                        page._close(true)
-                })
-            }, failed)
-            break
-        }
-        }
+        const coordinates = controller.copyCoordinates()
+        if (coordinates !== "")
+            SystemClipboard.setText(coordinates)
     }
 
     function _openIntervalPicker() {
-        const { hours, minutes, seconds } = SettingsRecords.intervalWheels(
-            SettingsRecords.captureInterval(page.record))
-        hoursWheel.currentIndex = hours
-        minutesWheel.currentIndex = minutes
-        secondsWheel.currentIndex = seconds
+        hoursWheel.currentIndex = page.settings.intervalHours
+        minutesWheel.currentIndex = page.settings.intervalMinutes
+        secondsWheel.currentIndex = page.settings.intervalSeconds
         intervalPicker.open()
     }
 
     function _confirmInterval() {
-        const seconds = SettingsRecords.secondsOf(hoursWheel.currentIndex, minutesWheel.currentIndex,
-                                                  secondsWheel.currentIndex)
-        if (form.confirmInterval(seconds))
-            SnackQueue.show(AppLocalizations.minimumInterval5Minutes)
+        controller.confirmInterval(hoursWheel.currentIndex, minutesWheel.currentIndex,
+                                   secondsWheel.currentIndex)
         intervalPicker.close()
     }
 
     function _openTimePicker(key, title) {
-        const { hour, minute } = SettingsRecords.timePickerStart()
+        const minutes = controller.clockMinutes()
         timePicker.key = key
         timePicker.title = title
-        timeHourWheel.currentIndex = hour
-        timeMinuteWheel.currentIndex = minute
+        timeHourWheel.currentIndex = Math.floor(minutes / 60)
+        timeMinuteWheel.currentIndex = minutes % 60
         timePicker.open()
     }
 
     title: AppLocalizations.cameraSettings
 
     Component.onCompleted: {
-        shownLatitude = latitude
-        shownLongitude = longitude
-        shownLocationName = locationName
         nameField.text = cameraName
-        _fetchSettings()
+        controller.load()
     }
-    Component.onDestruction: _life.open = false
-    StackView.onRemoved: _life.open = false
+    StackView.onRemoved: controller.leave()
 
     background: Rectangle {
         color: AppPalette.colors.surfaceContainerLowest
@@ -217,30 +96,24 @@ Page {
         ToolButton {
             objectName: "saveButton"
             text: AppLocalizations.save
-            enabled: !page.loading
+            enabled: !controller.loading
             Accessible.name: text
-            onClicked: page._saveSettings()
+            onClicked: controller.save(nameField.text)
         }
     }
 
-    ApiService {
-        id: api
-    }
-    SettingsForm {
-        id: form
-    }
-
-    Component {
-        id: reloadTimer
-        Timer {
-            id: reload
-            interval: MaintenanceCommands.reloadDelayMs
-            running: true
-            onTriggered: {
-                page._fetchSettings()
-                reload.destroy()
-            }
-        }
+    CameraSettingsController {
+        id: controller
+        objectName: "settingsController"
+        imei: page.imei
+        cameraName: page.cameraName
+        cameras: CameraProvider
+        latitude: page.latitude
+        longitude: page.longitude
+        locationName: page.locationName
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        onConfirmationRequested: command => confirmDialog.ask(command)
+        onCloseRequested: page._close(true)
     }
 
     Component {
@@ -248,7 +121,7 @@ Page {
         LocationPickerScreen {
             onFinished: result => {
                 if (result)
-                    page._reloadLocation()
+                    controller.locationStored()
             }
         }
     }
@@ -257,6 +130,7 @@ Page {
     // follows: a double click copies the coordinates instead.
     Timer {
         id: locationClick
+        objectName: "locationClickTimer"
         // (The lint of Qt 6.4 takes Qt.styleHints for a plain QObject.)
         interval: Qt.styleHints.mouseDoubleClickInterval // qmllint disable
         onTriggered: page._openLocationPicker()
@@ -295,16 +169,16 @@ Page {
         }
     }
 
-    // A choice list of the record key `key`, as SettingsRecords lists it for the copy.
+    // A choice list of the record key `key`, as the working copy has it.
     component ChoiceRow: RowLayout {
         id: choice
         required property string key
-        readonly property var list: SettingsRecords.dropdown(key, page.record, AppLocalizations.language)
+        readonly property settingsChoiceView list: page.settings.choice(key)
 
         // The model and the selection are set together, so that a new model never leaves
         // a stale selection behind.
         function sync() {
-            combo.model = choice.list.options
+            combo.model = choice.list.labels
             combo.currentIndex = choice.list.currentIndex
         }
 
@@ -329,18 +203,18 @@ Page {
             id: combo
             objectName: choice.key + "Choice"
             Layout.preferredWidth: Math.min(240, Math.max(150, choice.width * 0.5))
-            textRole: "label"
             displayText: currentIndex < 0 ? "" : currentText
             Accessible.name: choice.list.title
-            onActivated: index => form.choose(choice.key, index)
+            onActivated: index => controller.choose(choice.key, index)
         }
     }
 
-    // A switch on the record key `key`: on only for the JSON boolean true.
+    // A switch on the record key `key`, showing `on`.
     component SwitchRow: RowLayout {
         id: switchRow
         required property string key
         required property string label
+        required property bool on
 
         objectName: key + "Row"
         Layout.fillWidth: true
@@ -357,9 +231,9 @@ Page {
         }
         Switch {
             objectName: switchRow.key + "Switch"
-            checked: SettingsRecords.isOn(page.record, switchRow.key)
+            checked: switchRow.on
             Accessible.name: switchRow.label
-            onToggled: form.setValue(switchRow.key, checked)
+            onToggled: controller.setSwitch(switchRow.key, checked)
         }
     }
 
@@ -437,7 +311,7 @@ Page {
     BusyIndicator {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        visible: page.loading
+        visible: controller.loading
         running: visible
     }
 
@@ -445,7 +319,7 @@ Page {
         id: flick
         objectName: "settingsForm"
         anchors.fill: parent
-        visible: !page.loading
+        visible: !controller.loading
         contentWidth: width
         contentHeight: container.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
@@ -468,7 +342,7 @@ Page {
                     // The camera has not taken over the stored settings yet.
                     Rectangle {
                         objectName: "syncNotice"
-                        visible: SettingsRecords.showsSyncNotice(page.record)
+                        visible: page.settings.waitingForSync
                         Layout.fillWidth: true
                         implicitHeight: noticeRow.implicitHeight + 24
                         radius: 10
@@ -555,8 +429,8 @@ Page {
                                     Label {
                                         objectName: "locationText"
                                         Layout.fillWidth: true
-                                        text: page.positionText !== "" ? page.positionText
-                                                                       : AppLocalizations.locationNotSet
+                                        text: controller.positionText !== "" ? controller.positionText
+                                                                             : AppLocalizations.locationNotSet
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         color: AppPalette.colors.onSurfaceVariant
@@ -565,8 +439,8 @@ Page {
                                     Label {
                                         objectName: "locationName"
                                         Layout.fillWidth: true
-                                        visible: page.positionText !== "" && page.hasLocationName
-                                        text: page.hasLocationName ? String(page.shownLocationName) : ""
+                                        visible: controller.positionText !== "" && controller.placeName !== ""
+                                        text: controller.placeName
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         color: AppPalette.colors.onSurfaceVariant
@@ -597,17 +471,17 @@ Page {
                         }
                         ChoiceRow {
                             key: "pirSensitivity"
-                            visible: SettingsRecords.showsDetectionControls(page.record)
+                            visible: page.settings.showsDetectionControls
                         }
                         ChoiceRow {
                             key: "pirDetDelay"
-                            visible: SettingsRecords.showsDetectionControls(page.record)
+                            visible: page.settings.showsDetectionControls
                         }
                         OpenerRow {
                             objectName: "captureIntervalRow"
-                            visible: SettingsRecords.showsCaptureInterval(page.record)
+                            visible: page.settings.showsCaptureInterval
                             label: AppLocalizations.captureInterval
-                            value: SettingsRecords.captureIntervalText(page.record, AppLocalizations.language)
+                            value: page.settings.captureIntervalText
                             onClicked: page._openIntervalPicker()
                         }
                     }
@@ -620,24 +494,25 @@ Page {
                         }
                         ChoiceRow {
                             key: "photoResolution"
-                            visible: SettingsRecords.showsPhotoControls(page.record)
+                            visible: page.settings.showsPhotoControls
                         }
                         ChoiceRow {
                             key: "photoBurst"
-                            visible: SettingsRecords.showsPhotoControls(page.record)
+                            visible: page.settings.showsPhotoControls
                         }
                         ChoiceRow {
                             key: "videoResolution"
-                            visible: SettingsRecords.showsVideoControls(page.record)
+                            visible: page.settings.showsVideoControls
                         }
                         ChoiceRow {
                             key: "recordDurationS"
-                            visible: SettingsRecords.showsVideoControls(page.record)
+                            visible: page.settings.showsVideoControls
                         }
                         SwitchRow {
                             key: "recordAudio"
                             label: AppLocalizations.videoAudio
-                            visible: SettingsRecords.showsVideoControls(page.record)
+                            on: page.settings.recordAudio
+                            visible: page.settings.showsVideoControls
                         }
                     }
 
@@ -647,19 +522,20 @@ Page {
                         SwitchRow {
                             key: "workTimeOnOff"
                             label: AppLocalizations.enableWorkTime
+                            on: page.settings.workTimeOn
                         }
                         OpenerRow {
                             objectName: "startTimeRow"
-                            visible: SettingsRecords.showsWorkTimes(page.record)
+                            visible: page.settings.workTimeOn
                             label: AppLocalizations.startTime
-                            value: SettingsRecords.workTimeText(page.record, "workTimeStart")
+                            value: page.settings.workTimeStartText
                             onClicked: page._openTimePicker("workTimeStart", AppLocalizations.startTime)
                         }
                         OpenerRow {
                             objectName: "endTimeRow"
-                            visible: SettingsRecords.showsWorkTimes(page.record)
+                            visible: page.settings.workTimeOn
                             label: AppLocalizations.endTime
-                            value: SettingsRecords.workTimeText(page.record, "workTimeEnd")
+                            value: page.settings.workTimeEndText
                             onClicked: page._openTimePicker("workTimeEnd", AppLocalizations.endTime)
                         }
                     }
@@ -676,6 +552,7 @@ Page {
                         SwitchRow {
                             key: "loopRecord"
                             label: AppLocalizations.loopRecording
+                            on: page.settings.loopRecording
                         }
                         ChoiceRow {
                             key: "fillLightDistance"
@@ -698,13 +575,13 @@ Page {
                             OpenerRow {
                                 objectName: "formatSdCardControl"
                                 label: AppLocalizations.formatSdCard
-                                onClicked: page._startCommand("formatSdCard")
+                                onClicked: controller.startCommand("formatSdCard")
                             }
                             Divider {}
                             OpenerRow {
                                 objectName: "reportStatusControl"
                                 label: AppLocalizations.updateCameraStatus
-                                onClicked: page._startCommand("reportStatus")
+                                onClicked: controller.startCommand("reportStatus")
                             }
                         }
                     }
@@ -712,14 +589,14 @@ Page {
                         objectName: "clearGalleryControl"
                         text: AppLocalizations.clearGallery
                         fill: AppPalette.colors.warningButton
-                        onClicked: page._startCommand("clearGallery")
+                        onClicked: controller.startCommand("clearGallery")
                     }
                     FilledButton {
                         objectName: "unbindControl"
                         Layout.topMargin: -8
                         text: AppLocalizations.unbindDevice
                         fill: AppPalette.colors.dangerButton
-                        onClicked: page._startCommand("unbind")
+                        onClicked: controller.startCommand("unbind")
                     }
                 }
             }
@@ -733,7 +610,7 @@ Page {
         objectName: "confirmDialog"
         focus: true
 
-        property var command: null
+        property maintenanceCommandView command
 
         function ask(command) {
             confirmDialog.command = command
@@ -745,13 +622,13 @@ Page {
         width: Math.min(parent.width - 48, 420)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        title: command ? AppLocalizations.text(command.titleKey) : ""
-        onAccepted: page._runCommand(confirmDialog.command.id)
+        title: command.id !== "" ? AppLocalizations.text(command.titleKey) : ""
+        onAccepted: controller.runCommand(confirmDialog.command.id)
 
         Label {
             objectName: "confirmText"
             width: confirmDialog.availableWidth
-            text: confirmDialog.command ? AppLocalizations.text(confirmDialog.command.textKey) : ""
+            text: confirmDialog.command.id !== "" ? AppLocalizations.text(confirmDialog.command.textKey) : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 15
@@ -778,8 +655,8 @@ Page {
                 leftPadding: 20
                 rightPadding: 20
                 implicitHeight: 40
-                text: confirmDialog.command ? AppLocalizations.text(confirmDialog.command.confirmKey) : ""
-                fill: confirmDialog.command && confirmDialog.command.confirmLevel === "warning"
+                text: confirmDialog.command.id !== "" ? AppLocalizations.text(confirmDialog.command.confirmKey) : ""
+                fill: confirmDialog.command.confirmLevel === "warning"
                       ? AppPalette.colors.warningButton : AppPalette.colors.dangerButton
                 onClicked: confirmDialog.accept()
             }
@@ -938,8 +815,8 @@ Page {
         anchors.centerIn: parent
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onAccepted: form.setWorkTime(timePicker.key, timeHourWheel.currentIndex,
-                                     timeMinuteWheel.currentIndex)
+        onAccepted: controller.setWorkTime(timePicker.key, timeHourWheel.currentIndex,
+                                           timeMinuteWheel.currentIndex)
 
         RowLayout {
             spacing: 16

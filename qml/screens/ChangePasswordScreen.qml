@@ -6,38 +6,20 @@ import QtQuick.Layouts
 import Zeroziz
 
 // Changes the account password, giving the old one. The fields are checked
-// when the button is pressed, each message under its field; the request goes
-// through the page's own ApiService. On success the page closes; the session
-// keeps its token.
+// when the button is pressed, each message under its field; the request is
+// the controller's. On success the page closes; the session keeps its token.
 Page {
     id: page
 
-    property bool busy: false
-    // The messages of the last press, by field (ProfileEdits.passwordProblems).
-    property var problems: ({})
+    readonly property bool busy: controller.busy
 
     function close() {
+        controller.leave()
         Navigator.close(page)
     }
 
     function _submit() {
-        problems = ProfileEdits.passwordProblems(oldField.text, newField.text, confirmField.text)
-        if (!ProfileEdits.passwordAcceptable(problems))
-            return
-        busy = true
-        api.updatePassword(oldField.text, newField.text).then(reply => {
-            if (!ReplyEnvelope.isSuccess(reply)) {
-                page._fail(ProfileEdits.refusalText(reply))
-                return
-            }
-            SnackQueue.show(AppLocalizations.fixed.passwordChanged)
-            page.close()
-        }, error => page._fail(error))
-    }
-
-    function _fail(text) {
-        SnackQueue.show(AppLocalizations.fixed.changeFailedPrefix + text)
-        busy = false
+        controller.submit(oldField.text, newField.text, confirmField.text)
     }
 
     objectName: "changePasswordScreen"
@@ -51,8 +33,12 @@ Page {
         onBackClicked: page.close()
     }
 
-    ApiService {
-        id: api
+    StackView.onRemoved: controller.leave()
+
+    ChangePasswordController {
+        id: controller
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        onChanged: page.close()
     }
 
     component PasswordField: IconTextField {
@@ -111,7 +97,7 @@ Page {
                     }
                     FieldProblem {
                         objectName: "oldPasswordError"
-                        text: page.problems.oldPassword || ""
+                        text: controller.oldPasswordProblem
                     }
                     PasswordField {
                         id: newField
@@ -122,7 +108,7 @@ Page {
                     }
                     FieldProblem {
                         objectName: "newPasswordError"
-                        text: page.problems.newPassword || ""
+                        text: controller.newPasswordProblem
                     }
                     PasswordField {
                         id: confirmField
@@ -136,7 +122,7 @@ Page {
                     }
                     FieldProblem {
                         objectName: "confirmPasswordError"
-                        text: page.problems.confirmPassword || ""
+                        text: controller.confirmPasswordProblem
                     }
 
                     FilledButton {

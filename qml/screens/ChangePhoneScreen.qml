@@ -7,45 +7,21 @@ import Zeroziz
 
 // Changes the phone number in the user's profile (the record's `phone`; the
 // profile header shows `mobile`, which stays). The whole user record goes back
-// to the cloud service with the new number, through the page's own
-// ApiService; the session's record takes the number only once the service has
-// accepted it, and the page closes.
+// to the cloud service with the new number, through the page's controller;
+// the session's record takes the number only once the service has accepted
+// it, and the page closes.
 Page {
     id: page
 
-    property bool busy: false
+    readonly property bool busy: controller.busy
 
     function close() {
+        controller.leave()
         Navigator.close(page)
     }
 
     function _submit() {
-        const problem = ProfileEdits.phoneProblem(phoneField.text)
-        if (problem !== "") {
-            SnackQueue.show(problem)
-            return
-        }
-        const phone = ProfileEdits.phoneNumber(phoneField.text)
-        busy = true
-        if (!AuthProvider.hasUserInfo) {
-            _fail(ProfileEdits.exceptionText(AppLocalizations.fixed.userInfoNotLoaded))
-            return
-        }
-        const body = ProfileEdits.withField(AuthProvider.userInfo, "phone", phone)
-        api.updateUserProfile(body).then(reply => {
-            if (!ReplyEnvelope.isSuccess(reply)) {
-                page._fail(ProfileEdits.refusalText(reply))
-                return
-            }
-            AuthProvider.updateUserInfoLocal({ "phone": phone })
-            SnackQueue.show(AppLocalizations.fixed.phoneChanged)
-            page.close()
-        }, error => page._fail(error))
-    }
-
-    function _fail(text) {
-        SnackQueue.show(AppLocalizations.fixed.changeFailedPrefix + text)
-        busy = false
+        controller.submit(phoneField.text)
     }
 
     objectName: "changePhoneScreen"
@@ -53,7 +29,7 @@ Page {
 
     // Filled once, when the page opens: what the user types is not overwritten
     // by a later change of the record.
-    Component.onCompleted: phoneField.text = ProfileEdits.textField(AuthProvider.userInfo, "phone")
+    Component.onCompleted: phoneField.text = AuthProvider.user.phone
 
     background: Rectangle {
         color: AppPalette.colors.accountPage
@@ -63,8 +39,13 @@ Page {
         onBackClicked: page.close()
     }
 
-    ApiService {
-        id: api
+    StackView.onRemoved: controller.leave()
+
+    ChangePhoneController {
+        id: controller
+        session: AuthProvider
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        onChanged: page.close()
     }
 
     Flickable {

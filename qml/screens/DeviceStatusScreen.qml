@@ -19,34 +19,16 @@ Page {
     property string imei
     property string cameraName: "Camera"
 
-    property bool loading: false
-    // The status record of the last load that took one, or null.
-    property var status: null
-    // Why the last load took no record; empty when it did.
-    property string message: ""
-    readonly property var cards: status ? StatusRecords.cards(status, imei, AppLocalizations.language) : []
     // How far the list must be pulled down to reload.
     readonly property real pullDistance: 72
 
     function _loadStatus() {
-        page.loading = true
-        page.message = ""
-        api.getStatusCamera(page.imei).then(reply => {
-            const read = StatusRecords.readReply(reply, AppLocalizations.language)
-            if (read.record !== undefined)
-                page.status = read.record
-            else
-                page.message = read.message
-            page.loading = false
-        }, error => {
-            page.message = AppLocalizations.networkError(error)
-            page.loading = false
-        })
+        controller.load()
     }
 
     function _copyToClipboard(label, value) {
         SystemClipboard.setText(value)
-        SnackQueue.show(StatusRecords.copyMessage(label, value, AppLocalizations.language), "success", 2000)
+        controller.confirmCopy(label, value)
     }
 
     function _openUpgrade() {
@@ -81,6 +63,7 @@ Page {
     title: cameraName
 
     Component.onCompleted: _loadStatus()
+    StackView.onRemoved: controller.leave()
 
     background: Rectangle {
         color: AppPalette.colors.surfaceContainerLowest
@@ -88,7 +71,10 @@ Page {
 
     header: PageTitleBar {
         title: page.title
-        onBackClicked: Navigator.close(page)
+        onBackClicked: {
+            controller.leave()
+            Navigator.close(page)
+        }
 
         ToolButton {
             objectName: "refreshButton"
@@ -102,8 +88,10 @@ Page {
         }
     }
 
-    ApiService {
-        id: api
+    DeviceStatusController {
+        id: controller
+        imei: page.imei
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
     Component {
@@ -114,7 +102,7 @@ Page {
     BusyIndicator {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        visible: page.loading
+        visible: controller.busy
         running: visible
     }
 
@@ -122,7 +110,7 @@ Page {
         objectName: "failureView"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)
-        visible: !page.loading && page.message !== ""
+        visible: !controller.busy && controller.failureText !== ""
         spacing: 16
 
         AppIcon {
@@ -135,7 +123,7 @@ Page {
             objectName: "failureMessage"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: page.message
+            text: controller.failureText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: AppPalette.colors.onSurfaceVariant
@@ -155,7 +143,7 @@ Page {
         id: list
         objectName: "statusList"
         anchors.fill: parent
-        visible: !page.loading && page.message === ""
+        visible: !controller.busy && controller.failureText === ""
         contentWidth: width
         contentHeight: Math.max(height + 1, container.implicitHeight)
         boundsBehavior: Flickable.DragOverBounds
@@ -192,11 +180,11 @@ Page {
                     spacing: 16
 
                     Repeater {
-                        model: page.cards
+                        model: controller.status.cards
 
                         Rectangle {
                             id: card
-                            required property var modelData
+                            required property statusCardView modelData
                             objectName: modelData.titleKey + "Card"
                             Layout.fillWidth: true
                             implicitHeight: rows.implicitHeight + 8
@@ -240,10 +228,10 @@ Page {
     // copy symbol when it can be copied, and the bar under signal and battery values.
     component StatusRow: Item {
         id: statusRow
-        required property var modelData
+        required property statusRowView modelData
         readonly property bool interactive: modelData.opensPage || modelData.copyable
 
-        objectName: modelData.id + "Row"
+        objectName: modelData.rowId + "Row"
         Layout.fillWidth: true
         implicitHeight: rowColumn.implicitHeight + 20
         Accessible.role: modelData.opensPage ? Accessible.Button : Accessible.StaticText
@@ -270,7 +258,7 @@ Page {
                 Layout.fillWidth: true
                 spacing: 12
                 AppIcon {
-                    name: page._symbol(statusRow.modelData.id)
+                    name: page._symbol(statusRow.modelData.rowId)
                     size: 20
                     color: AppPalette.colors.onSurfaceVariant
                 }
@@ -283,7 +271,7 @@ Page {
                     font.pixelSize: 15
                 }
                 Label {
-                    objectName: statusRow.modelData.id + "Value"
+                    objectName: statusRow.modelData.rowId + "Value"
                     Layout.maximumWidth: statusRow.width * 0.6
                     text: statusRow.modelData.value
                     textFormat: Text.PlainText
@@ -306,7 +294,7 @@ Page {
                 }
             }
             Rectangle {
-                objectName: statusRow.modelData.id + "Bar"
+                objectName: statusRow.modelData.rowId + "Bar"
                 visible: statusRow.modelData.hasBar
                 Layout.fillWidth: true
                 implicitHeight: 6
@@ -314,8 +302,8 @@ Page {
                 color: AppPalette.colors.barTrack
 
                 Rectangle {
-                    objectName: statusRow.modelData.id + "BarFill"
-                    width: parent.width * (statusRow.modelData.hasBar ? statusRow.modelData.fill : 0)
+                    objectName: statusRow.modelData.rowId + "BarFill"
+                    width: parent.width * statusRow.modelData.fill
                     height: parent.height
                     radius: parent.radius
                     color: page._levelColor(statusRow.modelData.level)

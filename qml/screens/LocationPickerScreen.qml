@@ -26,97 +26,33 @@ Page {
 
     signal finished(bool result)
 
-    // `_currentLocation`: the chosen position.
-    property real currentLatitude: LocationChoices.defaultLatitude
-    property real currentLongitude: LocationChoices.defaultLongitude
-    // What the geocoder (or a chosen place) says of it; empty until something did.
-    property string address: ""
-    property bool saving: false
-    readonly property bool busy: saving || devicePosition.active
-    readonly property string coordinatesText: LocationChoices.coordinatesLine(currentLatitude,
-                                                                              currentLongitude)
-    readonly property var _life: ({ open: true })
+    // Confirm Location waits while the device position is found and while saving.
+    readonly property bool busy: controller.busy
 
     function _close(result) {
-        page._life.open = false
+        controller.leave()
         if (result)
             page.finished(true)
         Navigator.close(page)
     }
 
     function _initLocation() {
-        const { latitude, longitude, known } = LocationChoices.start(page.latitude, page.longitude)
-        page.currentLatitude = latitude
-        page.currentLongitude = longitude
-        map.latitude = page.currentLatitude
-        map.longitude = page.currentLongitude
-        map.zoom = LocationChoices.cameraZoom
-        if (known)
-            page._getAddress(page.currentLatitude, page.currentLongitude)
-        else
-            page._getCurrentLocation()
-    }
-
-    function _onMapMoveEnd() {
-        page.currentLatitude = map.latitude
-        page.currentLongitude = map.longitude
-        page._getAddress(page.currentLatitude, page.currentLongitude)
-    }
-
-    function _getCurrentLocation() {
-        devicePosition.locate()
-    }
-
-    // Several answers may be on their way; only the one asked for the position chosen now,
-    // and newer than the one shown, may label it.
-    function _getAddress(latitude, longitude) {
-        const ticket = geocodes.begin(latitude, longitude)
-        tianditu.geocode(latitude, longitude).then(reply => {
-            if (reply.address !== undefined
-                    && geocodes.accept(ticket, page.currentLatitude, page.currentLongitude))
-                page.address = reply.address
-        })
-    }
-
-    function _moveTo(latitude, longitude) {
-        page.currentLatitude = latitude
-        page.currentLongitude = longitude
-        map.moveTo(latitude, longitude, LocationChoices.foundZoom)
+        controller.start(page.latitude, page.longitude)
+        map.latitude = controller.currentLatitude
+        map.longitude = controller.currentLongitude
+        map.zoom = controller.cameraZoom
     }
 
     function _showSearchDialog() {
-        const bounds = LocationChoices.boundsText(map.west, map.south, map.east, map.north)
-        const dialog = searchDialog.createObject(page, { bounds: bounds }) as Dialog
+        controller.beginSearch(map.west, map.south, map.east, map.north)
+        const dialog = searchDialog.createObject(page) as Dialog
         dialog.open()
-    }
-
-    function _takePlace(latitude, longitude, name) {
-        const position = LocationChoices.parsePosition(latitude, longitude)
-        if (position === undefined)
-            return
-        page.address = name
-        page._moveTo(position.latitude, position.longitude)
-        page._getAddress(position.latitude, position.longitude)
-    }
-
-    function _saveLocation() {
-        if (page.busy)
-            return
-        page.saving = true
-        // What is stored is what the panel shows now; a drag meanwhile changes nothing of it.
-        api.setLocationCamera(page.imei, page.address, page.currentLatitude, page.currentLongitude).then(() => {
-            SnackQueue.show(AppLocalizations.locationUpdated)
-            page._close(true)
-        }, error => {
-            SnackQueue.show(AppLocalizations.saveFailed(error))
-            page.saving = false
-        })
     }
 
     title: AppLocalizations.selectLocation
 
     Component.onCompleted: _initLocation()
-    Component.onDestruction: _life.open = false
+    StackView.onRemoved: controller.leave()
 
     header: PageTitleBar {
         title: page.title
@@ -134,28 +70,26 @@ Page {
         }
     }
 
-    ApiService {
-        id: api
-    }
-    TiandituService {
-        id: tianditu
-    }
-    GeocodeSequence {
-        id: geocodes
+    LocationPickerController {
+        id: controller
+        objectName: "pickerController"
+        imei: page.imei
+        locating: devicePosition.active
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        onLocateRequested: devicePosition.locate()
+        onMoveRequested: (latitude, longitude, zoom) => map.moveTo(latitude, longitude, zoom)
+        onStored: page._close(true)
     }
     DevicePosition {
         id: devicePosition
-        onLocated: (latitude, longitude) => {
-            page._moveTo(latitude, longitude)
-            page._getAddress(latitude, longitude)
-        }
-        onFailed: reason => SnackQueue.show(AppLocalizations.locationFailed(reason))
+        onLocated: (latitude, longitude) => controller.devicePositionFound(latitude, longitude)
+        onFailed: reason => controller.devicePositionFailed(reason)
     }
 
     Component {
         id: searchDialog
         SearchDialog {
-            onPlaceChosen: (latitude, longitude, name) => page._takePlace(latitude, longitude, name)
+            picker: controller
         }
     }
 
@@ -172,15 +106,13 @@ Page {
                 id: map
                 objectName: "pickerMap"
                 anchors.fill: parent
-                latitude: LocationChoices.defaultLatitude
-                longitude: LocationChoices.defaultLongitude
-                zoom: LocationChoices.cameraZoom
+                zoom: controller.cameraZoom
                 bearing: 0
                 maximumTileLevel: 18
                 onMoveEnded: byUser => {
                     // Only a movement of the user's; the page's own moves set the position.
                     if (byUser)
-                        page._onMapMoveEnd()
+                        controller.mapMoved(map.latitude, map.longitude)
                 }
 
                 layers: [
@@ -228,7 +160,7 @@ Page {
                 Material.background: AppPalette.colors.surface
                 Material.elevation: 4
                 Accessible.name: AppLocalizations.fixed.myPosition
-                onClicked: page._getCurrentLocation()
+                onClicked: devicePosition.locate()
 
                 AppIcon {
                     anchors.centerIn: parent
@@ -270,7 +202,7 @@ Page {
                     Label {
                         objectName: "addressText"
                         Layout.fillWidth: true
-                        text: page.address !== "" ? page.address : AppLocalizations.gettingAddress
+                        text: controller.address !== "" ? controller.address : AppLocalizations.gettingAddress
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
@@ -280,7 +212,7 @@ Page {
                     }
                     Label {
                         objectName: "coordinatesText"
-                        text: page.coordinatesText
+                        text: controller.coordinatesText
                         textFormat: Text.PlainText
                         color: AppPalette.colors.onSurfaceVariant
                         font.pixelSize: 13
@@ -296,7 +228,7 @@ Page {
                         enabled: !page.busy
                         text: AppLocalizations.confirmLocation
                         Accessible.name: text
-                        onClicked: page._saveLocation()
+                        onClicked: controller.save()
 
                         contentItem: Item {
                             implicitHeight: 26
@@ -332,39 +264,19 @@ Page {
         }
     }
 
-    // `_SearchDialog`: finds places by name within the visible map and hands back the chosen
-    // one (latitude, longitude and name, as texts) by placeChosen; closing it in any other way
-    // hands back nothing. Each opening is a fresh dialog with an empty list.
+    // `_SearchDialog`: finds places by name within the visible map and moves the pin to the
+    // chosen one; closing it in any other way changes nothing. Each opening is a fresh dialog
+    // with an empty list.
     component SearchDialog: Dialog {
         id: dialog
         objectName: "searchDialog"
         focus: true
 
-        // The visible bounds text of the map when the dialog opened.
-        property string bounds
-        property bool searching: false
-        property var results: []
+        required property LocationPickerController picker
 
-        signal placeChosen(string latitude, string longitude, string name)
-
-        function _search() {
-            const keyword = searchField.text
-            if (keyword === "")
-                return
-            dialog.searching = true
-            searchService.search(keyword, dialog.bounds).then(reply => {
-                if (reply.places !== undefined)
-                    dialog.results = reply.places
-                dialog.searching = false
-            })
-        }
-
-        function _choose(place) {
-            const chosen = LocationChoices.choosePlace(place)
-            if (chosen === undefined)
-                return
-            dialog.placeChosen(chosen.latitude, chosen.longitude, chosen.name)
-            dialog.close()
+        function _choose(row) {
+            if (dialog.picker.choosePlace(row))
+                dialog.close()
         }
 
         parent: Overlay.overlay
@@ -375,10 +287,6 @@ Page {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         padding: 16
         onClosed: dialog.destroy()
-
-        TiandituService {
-            id: searchService
-        }
 
         ColumnLayout {
             anchors.fill: parent
@@ -395,13 +303,13 @@ Page {
                     Accessible.name: AppLocalizations.searchLocation
                     selectByMouse: true
                     focus: true
-                    onAccepted: dialog._search()
+                    onAccepted: dialog.picker.search(searchField.text)
                 }
                 RoundButton {
                     objectName: "searchGo"
                     flat: true
                     Accessible.name: AppLocalizations.fixed.search
-                    onClicked: dialog._search()
+                    onClicked: dialog.picker.search(searchField.text)
                     AppIcon {
                         anchors.centerIn: parent
                         name: "search"
@@ -414,7 +322,7 @@ Page {
             ProgressBar {
                 objectName: "searchProgress"
                 Layout.fillWidth: true
-                visible: dialog.searching
+                visible: dialog.picker.searching
                 indeterminate: true
             }
 
@@ -423,19 +331,20 @@ Page {
                 objectName: "searchResults"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                visible: !dialog.searching
+                visible: !dialog.picker.searching
                 clip: true
-                model: dialog.results
+                model: dialog.picker.places
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: ItemDelegate {
                     id: result
                     required property int index
-                    required property var modelData
+                    required property string name
+                    required property string address
                     objectName: "searchResult" + index
                     width: resultList.width
-                    Accessible.name: LocationChoices.placeName(modelData)
-                    onClicked: dialog._choose(result.modelData)
+                    Accessible.name: result.name
+                    onClicked: dialog._choose(result.index)
 
                     contentItem: RowLayout {
                         spacing: 12
@@ -449,7 +358,7 @@ Page {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: LocationChoices.placeName(result.modelData)
+                                text: result.name
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.pixelSize: 15
@@ -457,7 +366,7 @@ Page {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: LocationChoices.placeAddress(result.modelData)
+                                text: result.address
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: AppPalette.colors.onSurfaceVariant

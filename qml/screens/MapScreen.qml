@@ -24,16 +24,8 @@ Page {
     // The map controller.
     readonly property MapView mapView: mapContent.view
 
-    // Results that arrive after the screen has closed change nothing: the callbacks look
-    // here first.
-    property var _life: ({ open: true })
-
     function _openingLoad() {
-        const life = screen._life
-        CameraProvider.fetchCameras().then(() => {
-            if (life.open)
-                screen._moveToFirstCamera()
-        })
+        home.load()
     }
 
     // Centres the map on the first camera in list order that has a position.
@@ -46,14 +38,14 @@ Page {
     }
 
     // A row of the sheet: the sheet goes, the map goes to the camera, then its card opens.
-    function _onCameraRowClicked(record) {
+    function _onCameraRowClicked(camera: cameraView) {
         sheet.close()
-        mapContent.moveToCamera(record, 16)
-        screen._showCameraDetails(record)
+        mapContent.moveToCamera(camera, 16)
+        screen._showCameraDetails(camera)
     }
 
-    function _showCameraDetails(record): CameraCard {
-        return cardHost.show(record)
+    function _showCameraDetails(camera: cameraView): CameraCard {
+        return cardHost.show(camera)
     }
 
     function _openProfile() {
@@ -66,7 +58,14 @@ Page {
         // Right after the screen is first drawn.
         Qt.callLater(() => screen._openingLoad()) // qmllint disable type
     }
-    Component.onDestruction: screen._life.open = false
+    // The screen is going: what it waits for has nowhere to show.
+    Component.onDestruction: home.leave()
+
+    HomeController {
+        id: home
+        cameras: CameraProvider
+        onLoaded: screen._moveToFirstCamera()
+    }
 
     // The camera card and the pages its actions open.
     CameraCardHost {
@@ -79,7 +78,7 @@ Page {
         objectName: "homeMap"
         anchors.fill: parent
         satellite: screen.satellite
-        onCameraTapped: record => screen._showCameraDetails(record)
+        onCameraTapped: camera => screen._showCameraDetails(camera)
     }
 
     component MapButton: RoundButton {
@@ -204,6 +203,6 @@ Page {
 
     CameraSheet {
         id: sheet
-        onCameraClicked: record => screen._onCameraRowClicked(record)
+        onCameraClicked: camera => screen._onCameraRowClicked(camera)
     }
 }

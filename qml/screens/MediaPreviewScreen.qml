@@ -513,7 +513,7 @@ Page {
         property url source
 
         function showMedia(media: mediaView) {
-            source = media.filePath
+            source = media.fileUrl
             open()
         }
 

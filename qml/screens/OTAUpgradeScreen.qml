@@ -17,45 +17,10 @@ Page {
     property string imei
     property string cameraName
 
-    // The version read or the upgrade request is under way.
-    property bool loading: false
-    // The current version text, or undefined while none has been read.
-    property var version: undefined
-    property string message: ""
-    readonly property bool messageIsSuccess: FirmwareUpgrades.messageLevel(message) === "success"
-
-    function _loadCurrentVersion() {
-        page.loading = true
-        api.getStatusCamera(page.imei).then(reply => {
-            const read = FirmwareUpgrades.readVersion(reply, AppLocalizations.language)
-            if (read.version !== undefined)
-                page.version = read.version
-            else
-                page.message = read.message
-            page.loading = false
-        }, error => {
-            page.message = AppLocalizations.getVersionFailed(error)
-            page.loading = false
-        })
-    }
-
-    function _startUpgrade() {
-        if (page.loading)
-            return
-        page.loading = true
-        page.message = ""
-        api.fwDownload(page.imei, FirmwareUpgrades.fwVerName(page.version)).then(reply => {
-            page.message = FirmwareUpgrades.upgradeMessage(reply, AppLocalizations.language)
-            page.loading = false
-        }, error => {
-            page.message = AppLocalizations.networkError(error)
-            page.loading = false
-        })
-    }
-
     title: AppLocalizations.otaUpgrade
 
-    Component.onCompleted: _loadCurrentVersion()
+    Component.onCompleted: controller.load()
+    StackView.onRemoved: controller.leave()
 
     background: Rectangle {
         color: AppPalette.colors.surfaceContainerLowest
@@ -63,11 +28,15 @@ Page {
 
     header: PageTitleBar {
         title: page.title
-        onBackClicked: Navigator.close(page)
+        onBackClicked: {
+            controller.leave()
+            Navigator.close(page)
+        }
     }
 
-    ApiService {
-        id: api
+    FirmwareUpgradeController {
+        id: controller
+        imei: page.imei
     }
 
     component InfoLine: Label {
@@ -130,8 +99,7 @@ Page {
                             }
                             InfoLine {
                                 objectName: "versionLine"
-                                text: AppLocalizations.currentVersion + ": "
-                                      + FirmwareUpgrades.versionLine(page.version, AppLocalizations.language)
+                                text: AppLocalizations.currentVersion + ": " + controller.versionLine
                             }
                         }
                     }
@@ -139,13 +107,13 @@ Page {
                     // The outcome: green for a request sent, orange otherwise.
                     Rectangle {
                         objectName: "messageBox"
-                        visible: page.message !== ""
+                        visible: controller.outcome !== ""
                         Layout.fillWidth: true
                         implicitHeight: messageText.implicitHeight + 28
                         radius: 10
-                        color: page.messageIsSuccess ? AppPalette.colors.successFill : AppPalette.colors.warningFill
+                        color: controller.outcomeIsSuccess ? AppPalette.colors.successFill : AppPalette.colors.warningFill
                         border.width: 1
-                        border.color: page.messageIsSuccess ? AppPalette.colors.successBorder
+                        border.color: controller.outcomeIsSuccess ? AppPalette.colors.successBorder
                                                             : AppPalette.colors.warningBorder
 
                         Label {
@@ -154,10 +122,10 @@ Page {
                             x: 14
                             y: 14
                             width: parent.width - 28
-                            text: page.message
+                            text: controller.outcome
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: page.messageIsSuccess ? AppPalette.colors.onSuccessFill
+                            color: controller.outcomeIsSuccess ? AppPalette.colors.onSuccessFill
                                                          : AppPalette.colors.onWarningFill
                             font.pixelSize: 15
                         }
@@ -170,10 +138,10 @@ Page {
                         implicitHeight: 52
                         topInset: 0
                         bottomInset: 0
-                        enabled: !page.loading
+                        enabled: !controller.busy
                         text: AppLocalizations.checkForUpdates
                         Accessible.name: text
-                        onClicked: page._startUpgrade()
+                        onClicked: controller.startUpgrade()
 
                         contentItem: Item {
                             implicitHeight: 28
@@ -185,7 +153,7 @@ Page {
                                     implicitHeight: 24
                                     AppIcon {
                                         anchors.fill: parent
-                                        visible: !page.loading
+                                        visible: !controller.busy
                                         name: "upgrade"
                                         color: AppPalette.colors.onButton
                                     }
@@ -194,7 +162,7 @@ Page {
                                         anchors.centerIn: parent
                                         implicitWidth: 28
                                         implicitHeight: 28
-                                        visible: page.loading
+                                        visible: controller.busy
                                         running: visible
                                         Material.accent: AppPalette.colors.onButton
                                     }

@@ -25,7 +25,6 @@ Page {
     property alias pictureDeadlineMs: controller.pictureDeadlineMs
     property alias snapshotFolder: controller.snapshotFolder
 
-    property bool _closed: false
     // A snapshot is being written.
     property bool _snapshotting: false
 
@@ -60,13 +59,11 @@ Page {
                                     livePlayer.snapshotErrorString)
     }
 
-    // The player goes first, then the cloud is told; nothing waits for its answer.
+    // The player goes first, then the cloud is told; nothing waits for its answer. Both do
+    // nothing the second time.
     function _close() {
-        if (_closed)
-            return
-        _closed = true
         livePlayer.release()
-        controller.close()
+        controller.leave()
     }
 
     objectName: "playerScreen"
@@ -74,10 +71,9 @@ Page {
                                                                    : AppLocalizations.fixed.liveVideoTitle
 
     Component.onCompleted: _initStream()
-    // Popped: release now rather than after the page has slid away.
+    // Popped some other way (the Escape key, a page below closed). A page that just goes (the
+    // window closed) takes the player and the controller with it, and they do the same.
     StackView.onRemoved: _close()
-    // The window closed, or the page went some other way.
-    Component.onDestruction: _close()
 
     background: Rectangle {
         color: AppPalette.colors.liveBackground
@@ -99,7 +95,11 @@ Page {
                 color: AppPalette.colors.onLive
                 size: 24
             }
-            onClicked: Navigator.close(page)
+            // Released now rather than after the page has slid away.
+            onClicked: {
+                page._close()
+                Navigator.close(page)
+            }
         }
         Label {
             objectName: "titleLabel"
@@ -122,8 +122,7 @@ Page {
         imei: page.imei
         onOpenRequested: (url, options) => livePlayer.open(url, options)
         onStopRequested: livePlayer.stop()
-        onSnapshotSaved: message => SnackQueue.show(message, "success", 4000)
-        onSnapshotFailed: message => SnackQueue.showError(message)
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
     // One icon-over-label button of the bar below the picture.

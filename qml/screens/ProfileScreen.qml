@@ -13,9 +13,9 @@ import Zeroziz
 Page {
     id: page
 
-    readonly property var info: AuthProvider.userInfo
-    readonly property string userName: ProfileEdits.textField(info, "username")
-    readonly property string mobile: ProfileEdits.textField(info, "mobile")
+    readonly property userView user: AuthProvider.user
+    readonly property string userName: user.name
+    readonly property string mobile: user.mobile
     readonly property real expandedHeight: 200
     readonly property real collapsedHeight: 56
     readonly property real headerHeight: Math.max(collapsedHeight, expandedHeight - Math.max(0, flick.contentY))
@@ -185,7 +185,7 @@ Page {
                 size: 80
                 borderWidth: 3
                 borderColor: AppPalette.colors.onProfileHeader
-                address: ProfileEdits.textField(page.info, "avatar")
+                address: page.user.avatar
                 failedColor: "transparent"
                 failedIconColor: AppPalette.colors.onProfileHeader
             }

@@ -8,16 +8,16 @@ import Zeroziz
 
 // The user's avatar, nickname and e-mail address; the avatar and the nickname
 // can be changed. The page shows the session's user record, which changes
-// only once the cloud service has accepted a change. Its requests go through
-// its own ApiService, which closes with the page, so a late reply goes nowhere.
+// only once the cloud service has accepted a change; the requests are its
+// controller's.
 Page {
     id: page
 
-    property bool busy: false
-    readonly property var info: AuthProvider.userInfo
-    readonly property string userName: ProfileEdits.textField(info, "username")
+    readonly property bool busy: controller.busy
+    readonly property userView user: AuthProvider.user
 
     function close() {
+        controller.leave()
         Navigator.close(page)
     }
 
@@ -26,44 +26,12 @@ Page {
     }
 
     function _uploadAvatar(file) {
-        busy = true
-        api.updateAvatar(ProfileEdits.localFilePath(file)).then(reply => {
-            if (!ReplyEnvelope.isSuccess(reply)) {
-                page._fail(ProfileEdits.refusalText(reply))
-                return
-            }
-            const changes = ProfileEdits.avatarChanges(reply)
-            if (changes.avatar !== undefined)
-                AuthProvider.updateUserInfoLocal(changes)
-            SnackQueue.show(AppLocalizations.fixed.avatarUpdated)
-            page.busy = false
-        }, error => page._fail(error))
+        controller.uploadAvatar(file)
     }
 
     function _updateNickname() {
-        nicknameField.text = page.userName
+        nicknameField.text = page.user.name
         nicknameDialog.open()
-    }
-
-    function _changeNickname(name) {
-        if (!ProfileEdits.isNicknameChange(name, AuthProvider.userInfo))
-            return
-        busy = true
-        const body = ProfileEdits.withField(AuthProvider.userInfo, "username", name)
-        api.updateUserProfile(body).then(reply => {
-            if (!ReplyEnvelope.isSuccess(reply)) {
-                page._fail(ProfileEdits.refusalText(reply))
-                return
-            }
-            AuthProvider.updateUserInfoLocal({ "username": name })
-            SnackQueue.show(AppLocalizations.fixed.nicknameUpdated)
-            page.busy = false
-        }, error => page._fail(error))
-    }
-
-    function _fail(text) {
-        SnackQueue.show(AppLocalizations.fixed.updateFailedPrefix + text)
-        busy = false
     }
 
     objectName: "userInfoScreen"
@@ -77,8 +45,12 @@ Page {
         onBackClicked: page.close()
     }
 
-    ApiService {
-        id: api
+    StackView.onRemoved: controller.leave()
+
+    UserInfoController {
+        id: controller
+        session: AuthProvider
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
     FileDialog {
@@ -101,7 +73,7 @@ Page {
         acceptName: "nicknameOk"
         onOpened: nicknameField.forceActiveFocus()
         // The text as typed: spaces around it are the user's.
-        onAccepted: page._changeNickname(nicknameField.text)
+        onAccepted: controller.changeNickname(nicknameField.text)
 
         TextField {
             id: nicknameField
@@ -156,7 +128,7 @@ Page {
                         objectName: "userAvatar"
                         anchors.fill: parent
                         size: 100
-                        address: ProfileEdits.textField(page.info, "avatar")
+                        address: page.user.avatar
                     }
                     Rectangle {
                         anchors.fill: parent
@@ -194,7 +166,7 @@ Page {
                         objectName: "nicknameRow"
                         iconName: "person"
                         title: AppLocalizations.fixed.nicknameLabel
-                        value: page.userName !== "" ? page.userName : AppLocalizations.fixed.nicknameNotSet
+                        value: page.user.name !== "" ? page.user.name : AppLocalizations.fixed.nicknameNotSet
                         onClicked: page._updateNickname()
                     }
                     TileDivider {}
@@ -202,7 +174,7 @@ Page {
                         objectName: "emailRow"
                         iconName: "mail"
                         title: AppLocalizations.fixed.userEmailLabel
-                        value: ProfileEdits.textField(page.info, "email")
+                        value: page.user.email
                         tappable: false
                         showArrow: false
                     }

@@ -8,40 +8,40 @@ import Zeroziz
 // The camera card: a camera's name, model and IMEI and its actions (settings,
 // request photo, live view, gallery, device status). On the desktop a dialog
 // 400 wide in the middle of the window, on the phone-style layout (`mobile`) a
-// sheet 400 high rising from the bottom. It shows the record it was opened with
+// sheet 400 high rising from the bottom. It shows the camera it was opened with
 // and does not follow later changes of the list; a click outside closes it.
 //
 // The card runs no action itself: it closes and asks its owner, who opens the
-// screens and sends the photo request (which outlives the card). A record
+// screens and sends the photo request (which outlives the card). A camera
 // without `bindImei` addresses no camera: the four screens' buttons only close
 // the card, and Request Photo does nothing at all.
 Popup {
     id: card
 
-    required property var record
+    required property cameraView camera
     property bool mobile: false
 
     readonly property string language: AppLocalizations.language
-    readonly property bool hasImei: CameraReaders.hasBindImei(record)
-    readonly property bool hasLiveView: CameraReaders.hasLiveView(record)
+    readonly property bool hasImei: camera.hasBindImei
+    readonly property bool hasLiveView: camera.hasLiveView
     readonly property string title: {
         card.language
-        return mobile ? CameraReaders.mobileCardTitle(record) : CameraReaders.desktopCardTitle(record)
+        return mobile ? card.camera.mobileCardTitle : card.camera.desktopCardTitle
     }
     readonly property string modelLine: {
-        const model = CameraReaders.modelName(record)
+        const model = card.camera.modelName
         return AppLocalizations.model + ": " + (model === undefined ? AppLocalizations.unknown : model)
     }
     readonly property string imeiLine: AppLocalizations.imei + ": "
-                                       + (hasImei ? CameraReaders.bindImei(record) : AppLocalizations.unknown)
+                                       + (hasImei ? camera.bindImei : AppLocalizations.unknown)
     // 0 when shown; the sheet's distance below its place while it rises or sinks.
     property real sheetOffset: 0
 
-    signal settingsRequested(var record)
-    signal photoRequested(var record)
-    signal liveViewRequested(var record)
-    signal galleryRequested(var record)
-    signal deviceStatusRequested(var record)
+    signal settingsRequested(cameraView camera)
+    signal photoRequested(cameraView camera)
+    signal liveViewRequested(cameraView camera)
+    signal galleryRequested(cameraView camera)
+    signal deviceStatusRequested(cameraView camera)
 
     // Settings, live view, gallery, device status: "settings", "live",
     // "gallery" or "status".
@@ -51,16 +51,16 @@ Popup {
             return
         switch (which) {
         case "settings":
-            card.settingsRequested(card.record)
+            card.settingsRequested(card.camera)
             break
         case "live":
-            card.liveViewRequested(card.record)
+            card.liveViewRequested(card.camera)
             break
         case "gallery":
-            card.galleryRequested(card.record)
+            card.galleryRequested(card.camera)
             break
         case "status":
-            card.deviceStatusRequested(card.record)
+            card.deviceStatusRequested(card.camera)
             break
         }
     }
@@ -69,7 +69,7 @@ Popup {
         if (!card.hasImei)
             return
         card.close()
-        card.photoRequested(card.record)
+        card.photoRequested(card.camera)
     }
 
     objectName: "cameraCard"

@@ -12,52 +12,57 @@ Item {
 
     property bool mobile: false
 
-    // Opens the card of `record`; the card, for the tests.
-    function show(record): CameraCard {
-        const card = cardComponent.createObject(host, { record: record, mobile: host.mobile }) as CameraCard
+    // Opens the card of `camera`; the card, for the tests.
+    function show(camera: cameraView): CameraCard {
+        const card = cardComponent.createObject(host, { camera: camera, mobile: host.mobile }) as CameraCard
         card.open()
         return card
     }
 
-    function openSettings(record) {
+    function openSettings(camera: cameraView) {
         Navigator.push(settingsScreen, {
-            imei: CameraReaders.bindImei(record),
-            cameraName: CameraReaders.settingsName(record),
-            latitude: CameraReaders.latitude(record),
-            longitude: CameraReaders.longitude(record),
-            locationName: CameraReaders.locationName(record)
+            imei: camera.bindImei,
+            cameraName: camera.settingsName,
+            latitude: camera.latitude,
+            longitude: camera.longitude,
+            locationName: camera.locationName
         })
     }
 
-    function openDeviceStatus(record) {
+    function openDeviceStatus(camera: cameraView) {
         Navigator.push(deviceStatusScreen, {
-            imei: CameraReaders.bindImei(record),
-            cameraName: CameraReaders.screenName(record)
+            imei: camera.bindImei,
+            cameraName: camera.screenName
         })
     }
 
     // The desktop names an unnamed camera "Camera"; the phone-style card leaves the name
     // out, and the page shows its own title.
-    function openLiveView(record) {
+    function openLiveView(camera: cameraView) {
         Navigator.push(playerScreen, {
-            imei: CameraReaders.bindImei(record),
-            cameraName: host.mobile ? CameraReaders.mobileLiveName(record) : CameraReaders.screenName(record)
+            imei: camera.bindImei,
+            cameraName: host.mobile ? camera.mobileLiveName : camera.screenName
         })
     }
 
-    function openGallery(record) {
+    function openGallery(camera: cameraView) {
         Navigator.push(galleryScreen, {
-            imei: CameraReaders.bindImei(record),
-            cameraName: CameraReaders.screenName(record)
+            imei: camera.bindImei,
+            cameraName: camera.screenName
         })
     }
 
-    function requestPhoto(record) {
-        photoRequester.request(CameraReaders.bindImei(record))
+    function requestPhoto(camera: cameraView) {
+        photoRequests.request(camera.bindImei)
     }
 
-    PhotoRequester {
-        id: photoRequester
+    // The home layout is going: a photo request's answer has nowhere to show.
+    Component.onDestruction: photoRequests.leave()
+
+    PhotoRequestController {
+        id: photoRequests
+        objectName: "photoRequests"
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
     Component {
@@ -65,11 +70,11 @@ Item {
         CameraCard {
             id: card
             onClosed: card.destroy()
-            onPhotoRequested: record => host.requestPhoto(record)
-            onSettingsRequested: record => host.openSettings(record)
-            onLiveViewRequested: record => host.openLiveView(record)
-            onGalleryRequested: record => host.openGallery(record)
-            onDeviceStatusRequested: record => host.openDeviceStatus(record)
+            onPhotoRequested: camera => host.requestPhoto(camera)
+            onSettingsRequested: camera => host.openSettings(camera)
+            onLiveViewRequested: camera => host.openLiveView(camera)
+            onGalleryRequested: camera => host.openGallery(camera)
+            onDeviceStatusRequested: camera => host.openDeviceStatus(camera)
         }
     }
 

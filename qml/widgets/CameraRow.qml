@@ -8,32 +8,32 @@ import Zeroziz
 
 // One camera in a camera list: its picture, its name with the online badge, its
 // signal, battery and memory card, and when it last reported. Both forms read
-// the record through the same readers; `mobile` picks the phone-style picture
+// the same camera view; `mobile` picks the phone-style picture
 // (a taller frame that shows a letter while the picture loads). A click is the
 // owner's to handle (it moves the map and opens the camera card).
 ItemDelegate {
     id: row
 
-    required property var record
+    required property cameraView camera
     property bool mobile: false
 
-    // The readers answer in the current language; bindings that call them
-    // read this too, so that they follow a change of language.
+    // Some of the camera's words are in the current language; bindings that read
+    // them read this too, so that they follow a change of language.
     readonly property string language: AppLocalizations.language
-    readonly property string name: CameraReaders.panelRowName(record)
+    readonly property string name: camera.panelName
     readonly property string memoryCardText: {
         row.language
-        const key = CameraReaders.memoryCardKey(record.memoryCardStatus)
-        return key !== "" ? AppLocalizations.text(key) : CameraReaders.memoryCardText(record.memoryCardStatus)
+        const key = row.camera.memoryCardKey
+        return key !== "" ? AppLocalizations.text(key) : row.camera.memoryCardText
     }
-    // {shown, text, level}, worked out when the row is drawn.
-    readonly property var lastUpdate: {
+    // Worked out when the row is drawn.
+    readonly property string lastUpdateText: {
         row.language
-        return CameraReaders.lastUpdate(record)
+        return row.camera.lastUpdateText
     }
     readonly property appColorScheme colors: AppPalette.colors
 
-    objectName: "cameraRow:" + CameraReaders.bindImei(record)
+    objectName: "cameraRow:" + camera.bindImei
     text: name
     Accessible.name: name
     horizontalPadding: 12
@@ -72,11 +72,11 @@ ItemDelegate {
         Rectangle {
             id: frame
             objectName: "cameraPicture"
-            readonly property string wanted: CameraReaders.avatarSource(row.record)
-            readonly property bool hasOwn: wanted !== CameraReaders.defaultAvatarUrl
+            readonly property string wanted: row.camera.avatarSource
+            readonly property bool hasOwn: row.camera.hasOwnAvatar
             property string failedSource
             readonly property string shown: hasOwn && failedSource !== wanted ? wanted
-                                                                             : CameraReaders.defaultAvatarUrl
+                                                                             : row.camera.defaultAvatarSource
             // Still on its way: the phone-style row shows the letter meanwhile.
             readonly property bool loading: hasOwn && shown === wanted && picture.status !== Image.Ready
 
@@ -120,7 +120,7 @@ ItemDelegate {
                 objectName: "cameraPictureLetter"
                 anchors.centerIn: parent
                 visible: row.mobile && frame.loading
-                text: CameraReaders.placeholderLetter(row.record)
+                text: row.camera.placeholderLetter
                 textFormat: Text.PlainText
                 font.pixelSize: 22
                 font.bold: true
@@ -155,8 +155,8 @@ ItemDelegate {
                 Rectangle {
                     id: badge
                     objectName: "onlineBadge"
-                    readonly property color tone: row.colors.statusColor(CameraReaders.onlineLevel(row.record))
-                    visible: CameraReaders.showsOnlineBadge(row.record)
+                    readonly property color tone: row.colors.statusColor(row.camera.onlineLevel)
+                    visible: row.camera.showsOnlineBadge
                     x: title.width + 8
                     anchors.verticalCenter: parent.verticalCenter
                     width: badgeText.implicitWidth + 12
@@ -177,7 +177,7 @@ ItemDelegate {
                         anchors.centerIn: parent
                         text: {
                             row.language
-                            return AppLocalizations.text(CameraReaders.onlineKey(row.record))
+                            return AppLocalizations.text(row.camera.onlineKey)
                         }
                         textFormat: Text.PlainText
                         font.pixelSize: 10
@@ -193,32 +193,32 @@ ItemDelegate {
                 StatusIndicator {
                     objectName: "signalIndicator"
                     iconName: "signal"
-                    label: CameraReaders.signalText(row.record)
-                    level: CameraReaders.signalLevel(row.record)
+                    label: row.camera.signalText
+                    level: row.camera.signalLevel
                 }
                 StatusIndicator {
                     objectName: "batteryIndicator"
                     iconName: "battery"
-                    label: CameraReaders.batteryText(row.record)
-                    level: CameraReaders.batteryLevel(row.record)
+                    label: row.camera.batteryText
+                    level: row.camera.batteryLevel
                 }
                 StatusIndicator {
                     objectName: "memoryCardIndicator"
                     Layout.fillWidth: true
                     iconName: "sdCard"
                     label: row.memoryCardText
-                    level: CameraReaders.memoryCardLevel(row.record.memoryCardStatus)
+                    level: row.camera.memoryCardLevel
                 }
             }
 
             Label {
                 objectName: "lastUpdateLine"
                 Layout.fillWidth: true
-                visible: row.lastUpdate.shown
-                text: row.lastUpdate.text
+                visible: row.camera.hasLastUpdate
+                text: row.lastUpdateText
                 textFormat: Text.PlainText
                 font.pixelSize: 12
-                color: row.colors.statusColor(row.lastUpdate.level)
+                color: row.colors.statusColor(row.camera.lastUpdateLevel)
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

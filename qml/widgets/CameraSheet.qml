@@ -16,7 +16,7 @@ import Zeroziz
 Popup {
     id: sheet
 
-    signal cameraClicked(var record)
+    signal cameraClicked(cameraView camera)
 
     readonly property real minFraction: 0.3
     readonly property real maxFraction: 0.9
@@ -137,7 +137,7 @@ Popup {
                         Rectangle {
                             id: card
 
-                            required property var record
+                            required property cameraView camera
 
                             width: rows.width
                             height: row.implicitHeight
@@ -149,7 +149,7 @@ Popup {
                             CameraRow {
                                 id: row
                                 anchors.fill: parent
-                                record: card.record
+                                camera: card.camera
                                 mobile: true
                                 // The press and hover tint keep to the card's round corners.
                                 background: Rectangle {
@@ -157,7 +157,7 @@ Popup {
                                     color: AppPalette.colors.onSurface
                                     opacity: row.down ? 0.12 : row.hovered ? 0.06 : 0
                                 }
-                                onClicked: sheet.cameraClicked(card.record)
+                                onClicked: sheet.cameraClicked(card.camera)
                             }
                         }
                     }

@@ -16,28 +16,24 @@ Item {
     readonly property alias view: map
     readonly property var layerCodes: TiandituLayers.layers(satellite)
 
-    signal cameraTapped(var record)
+    signal cameraTapped(cameraView camera)
 
     function moveTo(latitude: real, longitude: real, zoom: real) {
         map.moveTo(latitude, longitude, zoom);
     }
 
     // Moves to the camera when its position parses; false when it has none.
-    function moveToCamera(record, zoom: real): bool {
-        if (!CameraReaders.hasPosition(record))
+    function moveToCamera(camera: cameraView, zoom: real): bool {
+        if (!camera.hasPosition)
             return false;
-        map.moveTo(CameraReaders.latitude(record), CameraReaders.longitude(record), zoom);
+        map.moveTo(camera.latitude, camera.longitude, zoom);
         return true;
     }
 
     // Moves to the first camera in list order that has a position; without one the map
     // stays where it is.
     function moveToFirstCamera(zoom: real) {
-        const cameras = CameraProvider.cameras;
-        for (let i = 0; i < cameras.length; ++i) {
-            if (root.moveToCamera(cameras[i], zoom))
-                return;
-        }
+        root.moveToCamera(CameraProvider.model.firstCameraWithPosition(), zoom);
     }
 
     MapView {
@@ -72,16 +68,14 @@ Item {
                 objectName: "cameraMarker"
 
                 required property int index
-                required property var record
-                required property string markerLabel
-                required property bool hasPosition
+                required property cameraView camera
 
                 // A camera without a usable position stays off the map.
-                visible: hasPosition
-                enabled: hasPosition
+                visible: camera.hasPosition
+                enabled: camera.hasPosition
                 // While a row is taken away its roles may already be gone.
-                latitude: hasPosition && record ? CameraReaders.latitude(record) ?? NaN : NaN
-                longitude: hasPosition && record ? CameraReaders.longitude(record) ?? NaN : NaN
+                latitude: camera.hasPosition ? camera.latitude ?? NaN : NaN
+                longitude: camera.hasPosition ? camera.longitude ?? NaN : NaN
                 z: index
                 width: 120
                 height: 120
@@ -90,8 +84,8 @@ Item {
 
                 CameraMarker {
                     anchors.fill: parent
-                    name: pinMarker.markerLabel
-                    onTapped: root.cameraTapped(pinMarker.record)
+                    name: pinMarker.camera.markerLabel
+                    onTapped: root.cameraTapped(pinMarker.camera)
                 }
             }
         }

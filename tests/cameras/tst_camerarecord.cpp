@@ -424,6 +424,14 @@ void TestCameraRecord::names_data()
                                            << "Unknown Camera"
                                            << "Camera" << QVariant() << ""
                                            << "";
+    // Every digit of an integer, also beyond what a double holds exactly (2^53 + 1).
+    QTest::newRow("IMEI as a long JSON integer") << R"({"bindImei":9007199254740993})"
+                                                 << "Unknown"
+                                                 << "9007199254740993"
+                                                 << "Unknown Camera"
+                                                 << "Unknown Camera"
+                                                 << "Camera" << QVariant() << ""
+                                                 << "";
 }
 
 void TestCameraRecord::names()
@@ -548,6 +556,13 @@ void TestCameraRecord::avatarSource_data()
     QTest::newRow("object") << R"({"avatar":{"url":"x"}})" << fallback;
     QTest::newRow("address") << R"({"avatar":"https://127.0.0.1/files/cameras/a.jpg"})"
                              << "https://127.0.0.1/files/cameras/a.jpg";
+    // Only a web address is loaded; anything else from the cloud shows the default.
+    QTest::newRow("a local file") << R"({"avatar":"file:///home/user/.ssh/id_rsa"})" << fallback;
+    QTest::newRow("a data address") << R"({"avatar":"data:image/png;base64,iVBORw0KGgo="})"
+                                    << fallback;
+    QTest::newRow("a resource of the program")
+        << R"({"avatar":"qrc:/Zeroziz/assets/images/forest_bg.jpg"})" << fallback;
+    QTest::newRow("a relative path") << R"({"avatar":"/files/cameras/a.jpg"})" << fallback;
 }
 
 void TestCameraRecord::avatarSource()

@@ -56,16 +56,38 @@ private Q_SLOTS:
     void integerArguments();
     void shortHelp();
     void tokenStaysWithItsOrigin();
+    void fastSendersStayWithinMemory_data();
+    void fastSendersStayWithinMemory();
 
 private:
-    Run cli(const QStringList &arguments, bool withServer = true);
+    Run cli(const QStringList &arguments, bool withServer = true,
+            const QString &program = QStringLiteral(ZZ_CLI_PATH));
+    // The peak resident memory in KiB (/usr/bin/time) of one run of `arguments`; -1 when it
+    // could not be measured.
+    qint64 peakKilobytes(const QStringList &arguments, Run *run);
     EmulatorProcess m_emulator;
     QByteArray m_service;
     // The tool's preferences: the other test programs of a run share the session's.
     QTemporaryDir m_config;
 };
 
-Run TestCli::cli(const QStringList &arguments, bool withServer)
+qint64 TestCli::peakKilobytes(const QStringList &arguments, Run *run)
+{
+    const QString report = m_config.filePath("peak");
+    QFile::remove(report);
+    *run = cli(QStringList{"-f", "%M", "-o", report, QStringLiteral(ZZ_CLI_PATH)} + arguments,
+               true, QStringLiteral("/usr/bin/time"));
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // The last line: a failing command adds one before it.
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    bool ok = false;
+    const qint64 kilobytes = lines.last().trimmed().toLongLong(&ok);
+    return ok ? kilobytes : -1;
+}
+
+Run TestCli::cli(const QStringList &arguments, bool withServer, const QString &program)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -78,7 +100,7 @@ Run TestCli::cli(const QStringList &arguments, bool withServer)
         environment.insert("ZEROZIZ_CA_FILE", m_emulator.caFile());
     }
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZZ_CLI_PATH), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -368,6 +390,53 @@ void TestCli::tokenStaysWithItsOrigin()
     QVERIFY(home.err.isEmpty());
     QCOMPARE(QJsonDocument::fromJson(home.out.toUtf8()).object().value("code").toInt(), 200);
     QCOMPARE(cli({"logout"}).exitCode, 0);
+}
+
+void TestCli::fastSendersStayWithinMemory_data()
+{
+    QTest::addColumn<QString>("origin"); // "flood", else the service with `fault`
+    QTest::addColumn<QJsonObject>("fault");
+
+    // Over HTTP/2, when the client offers it, Qt takes a body off the connection as fast as
+    // it comes, whatever the reply's read buffer.
+    QTest::newRow("the flood origin") << "flood" << QJsonObject();
+    QTest::newRow("endless body, fast")
+        << "service" << QJsonObject{{"endless", true}, {"fast", true}};
+    QTest::newRow("50 MB without a declared length, fast")
+        << "service" << QJsonObject{{"bodyBytes", 50000000}, {"chunked", true}, {"fast", true}};
+}
+
+// Refused as too large, at any speed, with a bounded read-ahead: memory stays far below
+// 100 MiB (the client keeps at most 8 MiB of a reply).
+void TestCli::fastSendersStayWithinMemory()
+{
+    QFETCH(QString, origin);
+    QFETCH(QJsonObject, fault);
+
+    m_emulator.clearFaults();
+    Run ordinary;
+    const qint64 reference = peakKilobytes({"call", "getCameraList"}, &ordinary);
+    QVERIFY2(reference > 0, "no peak memory measured (is /usr/bin/time there?)");
+    QCOMPARE(ordinary.exitCode, 0);
+
+    if (!fault.isEmpty()) {
+        fault.insert("path", "/apiAppCamera/listCamera");
+        QVERIFY(m_emulator.setFault(fault));
+    }
+    const QStringList arguments =
+        origin == "flood" ? QStringList{"--api-base-url", m_emulator.floodBaseUrl()} : QStringList();
+    Run flooded;
+    const qint64 peak = peakKilobytes(arguments + QStringList{"call", "getCameraList"}, &flooded);
+    m_emulator.clearFaults();
+    QCOMPARE(flooded.exitCode, 1);
+    QVERIFY2(flooded.err.contains("too large"), qPrintable(flooded.err));
+    QVERIFY2(peak > 0 && peak < 100 * 1024,
+             qPrintable(QStringLiteral("peak %1 KiB").arg(peak)));
+    // Beyond the ordinary call: about the one reply's worth the client keeps.
+    QVERIFY2(peak - reference < 2 * 8 * 1024,
+             qPrintable(QStringLiteral("peak %1 KiB, %2 KiB for the ordinary list")
+                            .arg(peak)
+                            .arg(reference)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

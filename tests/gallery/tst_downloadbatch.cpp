@@ -272,8 +272,8 @@ void TestDownloadBatch::theBatchGoesOnAfterFailures()
                           "下载失败: 3004 - The server answered with HTTP status 404"}));
     QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("3005"));
     QCOMPARE(done.at(1).at(0).toString(), QStringLiteral("3008"));
-    // Named after the last part of the address, the query made safe.
-    QCOMPARE(QFileInfo(done.at(1).at(1).toString()).fileName(), QStringLiteral("IMG_0008.JPG_x=1"));
+    // Named after the last part of the address's path: the query stays out of the name.
+    QCOMPARE(QFileInfo(done.at(1).at(1).toString()).fileName(), QStringLiteral("IMG_0008.JPG"));
     QCOMPARE(batch.localMedia()->getLocalMedia(Imei).size(), 2);
     // Between files, no byte count.
     QCOMPARE(batch.bytesText(), QString());

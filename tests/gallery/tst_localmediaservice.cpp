@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -114,7 +115,8 @@ void TestLocalMediaService::initTestCase()
     QVERIFY(MediaFixture::useFolders(m_root.path(), root.filePath("config")));
     QCOMPARE(PhotoGallery::folder(PhotoGallery::Kind::Image), root.filePath("Pictures/Zeroziz"));
     QCOMPARE(PhotoGallery::folder(PhotoGallery::Kind::Video), root.filePath("Videos/Zeroziz"));
-    QVERIFY(LocalMediaService::defaultFolder().startsWith(root.filePath("tmp") + "/zeroziz-media"));
+    // This user's own cache location, not the temporary folder all users share.
+    QVERIFY(LocalMediaService::defaultFolder().startsWith(root.filePath("cache") + "/"));
 
     QString error;
     QVERIFY2(m_emulator.start(&error), qPrintable(error));
@@ -312,6 +314,10 @@ void TestLocalMediaService::failedDownloadsLeaveNothing_data()
     MediaStandIn::Answer plainFile;
     plainFile.body = "plain";
     m_standIn.setAnswer("/plain/IMG.JPG", plainFile);
+    MediaStandIn::Answer loop;
+    loop.behaviour = MediaStandIn::Behaviour::Redirect;
+    loop.status = 302;
+    loop.location = m_standIn.httpsUrl("/loop/IMG.JPG").toEncoded();
 
     QTest::newRow("breaks off halfway") << standIn("/broken/IMG.JPG", broken) << "broke off";
     QTest::newRow("falls silent") << standIn("/silent/IMG.JPG", silent) << "nothing arrived";
@@ -326,6 +332,8 @@ void TestLocalMediaService::failedDownloadsLeaveNothing_data()
         << "HTTP status 404";
     QTest::newRow("redirect to plain HTTP")
         << standIn("/to-plain/IMG.JPG", toPlain) << "redirected";
+    QTest::newRow("a redirect loop")
+        << standIn("/loop/IMG.JPG", loop) << "redirected the download too often";
     QTest::newRow("dropped connection") << "drop"
                                         << "Cannot reach 127.0.0.1";
     QTest::newRow("a local file address") << "file:///etc/passwd"
@@ -497,13 +505,35 @@ void TestLocalMediaService::theFolderIsThisUsersOwn()
         QVERIFY2(foreign.error.contains("another user"), qPrintable(foreign.error));
     }
 
-    // A link in its place: not followed.
+    // A link planted in its place, to a folder open to all: not followed, so nothing is
+    // written there and the folder is not closed to its owner's friends either.
     QVERIFY(QDir(service.folder()).removeRecursively());
-    QVERIFY(QFile::link(m_root.filePath("Pictures"), service.folder()));
+    const QString planted = m_root.filePath("planted");
+    QVERIFY(QDir().mkpath(planted));
+    QVERIFY(::chmod(QFile::encodeName(planted).constData(), 0777) == 0);
+    QVERIFY(QFile::link(planted, service.folder()));
     const Outcome linked = waitFor(service.downloadMedia("a.png", Imei, record, m_avatarUrl));
     QVERIFY(linked.failed);
     QVERIFY2(linked.error.contains("not a folder"), qPrintable(linked.error));
+    QCOMPARE(filesBelow(planted), QStringList());
+    QCOMPARE(QFileInfo(planted).permissions() & QFileDevice::WriteOther, QFileDevice::WriteOther);
+    // A link to nowhere, where the folder would be made through it: the same.
     QVERIFY(QFile::remove(service.folder()));
+    QVERIFY(QFile::link(m_root.filePath("nowhere"), service.folder()));
+    const Outcome dangling = waitFor(service.downloadMedia("a.png", Imei, record, m_avatarUrl));
+    QVERIFY(dangling.failed);
+    QVERIFY(!QFileInfo::exists(m_root.filePath("nowhere")));
+    QVERIFY(QFile::remove(service.folder()));
+
+    // This user's own folder left open (by an older version, by hand) is closed again.
+    QVERIFY(QDir().mkpath(service.folder()));
+    QVERIFY(::chmod(QFile::encodeName(service.folder()).constData(), 0777) == 0);
+    const Outcome reopened = waitFor(service.downloadMedia("a.png", Imei, record, m_avatarUrl));
+    QVERIFY2(!reopened.failed, qPrintable(reopened.error));
+    QCOMPARE(QFileInfo(service.folder()).permissions() &
+                 (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup |
+                  QFileDevice::WriteGroup),
+             QFileDevice::Permissions());
 }
 
 void TestLocalMediaService::recordsAreOnePerIdAsJsonValue()

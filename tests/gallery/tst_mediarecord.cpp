@@ -5,10 +5,12 @@
 #include "JsonFixture.h"
 #include "gallery/GalleryController.h"
 #include "gallery/MediaFileName.h"
+#include "gallery/MediaPreviewController.h"
 #include "gallery/MediaRecord.h"
 #include "gallery/MediaShare.h"
 #include "gallery/MediaView.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using Language = StringCatalogue::Language;
@@ -155,14 +157,42 @@ void TestMediaRecord::thumbnail_data()
                                                   << "";
     QTest::newRow("null filePath: a plain tile") << R"({"fileType":"0","filePath":null})"
                                                  << "";
+    // Only web addresses: a record cannot make the program show or play a file of its own.
+    QTest::newRow("a local file") << R"({"fileType":"0","filePath":"file:///etc/passwd"})"
+                                  << "";
+    QTest::newRow("a local video")
+        << R"({"fileType":"1","filePath":"file:///home/user/private.mp4"})" << "";
+    QTest::newRow("a data address")
+        << R"({"fileType":"0","filePath":"data:image/png;base64,iVBORw0KGgo="})" << "";
+    QTest::newRow("a resource of the program")
+        << R"({"fileType":"0","filePath":"qrc:/Zeroziz/assets/images/forest_bg.jpg"})" << "";
+    QTest::newRow("a relative path") << R"({"fileType":"0","filePath":"/files/IMG_1.JPG"})"
+                                     << "";
+    QTest::newRow("no host") << R"({"fileType":"0","filePath":"https:///IMG_1.JPG"})" << "";
+    QTest::newRow("plain http is a web address")
+        << R"({"fileType":"0","filePath":"http://oss.example/a/IMG_1.JPG"})"
+        << "http://oss.example/a/IMG_1.JPG";
 }
 
 void TestMediaRecord::thumbnail()
 {
     QFETCH(QString, json);
     QFETCH(QString, url);
-    QCOMPARE(MediaRecord::thumbnailUrl(JsonFixture::object(json)), url);
-    QCOMPARE(MediaView(JsonFixture::object(json)).thumbnailUrl(), url);
+    const QVariantMap record = JsonFixture::object(json);
+    QCOMPARE(MediaRecord::thumbnailUrl(record), url);
+    QCOMPARE(MediaView(record).thumbnailUrl(), url);
+    // The full-size picture and the video the preview plays follow the same rule.
+    const QString file = MediaRecord::fileUrl(record);
+    QCOMPARE(file.isEmpty(), url.isEmpty());
+    QVERIFY(url.startsWith(file));
+    QCOMPARE(MediaView(record).fileUrl(), file);
+
+    MediaPreviewController controller;
+    controller.setRecords({record});
+    QSignalSpy played(&controller, &MediaPreviewController::playbackReady);
+    controller.preparePlayback(0);
+    QVERIFY(played.wait(5000));
+    QCOMPARE(played.first().at(1).toString(), file);
 }
 
 void TestMediaRecord::viewTitle_data()
@@ -306,10 +336,17 @@ void TestMediaRecord::namesFromAddresses_data()
     QTest::newRow("plain") << "https://oss.example/media/861/100/IMG_0001.JPG"
                            << "IMG_0001.JPG"
                            << "IMG_0001.JPG";
-    QTest::newRow("a query stays in the download name, made safe")
-        << "https://oss.example/hd/IMG_0001.JPG?Expires=1&Signature=ab"
-        << "IMG_0001.JPG_Expires=1&Signature=ab"
+    QTest::newRow("a signed address: the name keeps its extension, not the signature")
+        << "https://oss.example/hd/IMG_0001.JPG?OSSAccessKeyId=LTAI&Expires=1&Signature=ab%2B"
+        << "IMG_0001.JPG"
         << "IMG_0001.JPG";
+    QTest::newRow("a slash inside the query")
+        << "https://oss.example/m/MOV_0007.MP4?x-oss-process=video/snapshot,t_0"
+        << "MOV_0007.MP4"
+        << "MOV_0007.MP4";
+    QTest::newRow("a fragment") << "https://oss.example/m/IMG_0002.JPG#page/2"
+                                << "IMG_0002.JPG"
+                                << "IMG_0002.JPG";
     QTest::newRow("ends in a slash") << "https://oss.example/media/"
                                      << "media"
                                      << "media";
@@ -326,7 +363,7 @@ void TestMediaRecord::namesFromAddresses_data()
                                      << "_con"
                                      << "_con";
     QTest::newRow("no slash at all") << "x?y"
-                                     << "x_y"
+                                     << "x"
                                      << "x";
     // Invalid UTF-8 reads as replacement characters, three bytes each.
     const QString reserved = QString::fromUtf8(

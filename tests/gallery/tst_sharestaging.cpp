@@ -1,7 +1,8 @@
-// Photos fetched for sharing: one new "share_" folder in the system's temporary folder,
-// names cut at the "?" and made unique, a photo the object store does not answer with 200
-// left out, a transfer that fails failing the whole share, and nothing left when nothing
-// could be fetched.
+// Photos fetched for sharing: one new "share_" folder in the user's own staging folder (not
+// the temporary folder all users share), the folder of the share before removed, names cut
+// at the "?" and made unique, a photo the object store does not answer with 200 left out, a
+// transfer that fails failing the whole share, and nothing left when nothing could be
+// fetched.
 #include "EmulatorProcess.h"
 #include "MediaFixture.h"
 #include "MediaStandIn.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void photosLandInOneShareFolder();
     void aFailedTransferFailsTheShare();
     void nothingFetchedLeavesNoFolder();
+    void eachShareRemovesTheOneBefore();
+    void aLinkInPlaceOfTheStagingFolderIsRefused();
 
 private:
     QTemporaryDir m_root;
@@ -46,9 +49,11 @@ private:
 
 void TestShareStaging::initTestCase()
 {
-    m_tmp = m_root.filePath("tmp");
-    QVERIFY(QDir().mkpath(m_tmp));
-    qputenv("TMPDIR", QFile::encodeName(m_tmp));
+    QVERIFY(QDir().mkpath(m_root.filePath("tmp")));
+    qputenv("TMPDIR", QFile::encodeName(m_root.filePath("tmp")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_root.filePath("cache")));
+    m_tmp = ShareStaging::stagingFolder();
+    QVERIFY(m_tmp.startsWith(m_root.filePath("cache") + "/"));
     QString error;
     QVERIFY2(m_emulator.start(&error), qPrintable(error));
     QVERIFY2(m_standIn.start(m_root.path(), m_emulator, &error), qPrintable(error));
@@ -88,6 +93,11 @@ void TestShareStaging::photosLandInOneShareFolder()
     const QString folder = outcome.reply.value("folder").toString();
     QCOMPARE(shareFolders(m_tmp), QStringList{QFileInfo(folder).fileName()});
     QCOMPARE(QFileInfo(folder).absolutePath(), m_tmp);
+    // Both closed to other users.
+    for (const QString &own : {m_tmp, folder})
+        QCOMPARE(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::ReadGroup |
+                                                 QFile::WriteOther | QFile::WriteGroup),
+                 QFile::Permissions());
     const QStringList files = outcome.reply.value("files").toStringList();
     QCOMPARE(files, (QStringList{folder + "/IMG_0001.JPG", folder + "/IMG_0001 (2).JPG",
                                  folder + "/IMG_0002.JPG"}));
@@ -133,6 +143,41 @@ void TestShareStaging::nothingFetchedLeavesNoFolder()
     const Outcome empty = waitFor(staging.stagePhotos({}));
     QVERIFY(!empty.failed);
     QCOMPARE(shareFolders(m_tmp), QStringList());
+}
+
+void TestShareStaging::eachShareRemovesTheOneBefore()
+{
+    ShareStaging staging;
+    const Outcome first = waitFor(staging.stagePhotos({m_emulator.baseUrl() + SeededPhoto}));
+    QVERIFY2(!first.failed, qPrintable(first.error));
+    const QString before = first.reply.value("folder").toString();
+    QVERIFY(QFileInfo(before).isDir());
+
+    // The next share's photos, and the earlier folder is gone.
+    const Outcome second =
+        waitFor(staging.stagePhotos({m_emulator.baseUrl() + OtherSeededPhoto}));
+    QVERIFY2(!second.failed, qPrintable(second.error));
+    const QString after = second.reply.value("folder").toString();
+    QVERIFY(after != before);
+    QVERIFY(!QFileInfo::exists(before));
+    QCOMPARE(shareFolders(m_tmp), QStringList{QFileInfo(after).fileName()});
+    QCOMPARE(second.reply.value("files").toStringList(), QStringList{after + "/IMG_0001.JPG"});
+}
+
+void TestShareStaging::aLinkInPlaceOfTheStagingFolderIsRefused()
+{
+    // Another user's link where the staging folder goes: nothing is written through it.
+    QVERIFY(QDir(m_tmp).removeRecursively());
+    const QString elsewhere = m_root.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile::link(elsewhere, m_tmp));
+    ShareStaging staging;
+    const Outcome outcome = waitFor(staging.stagePhotos({m_emulator.baseUrl() + SeededPhoto}));
+    QVERIFY(QFile::remove(m_tmp));
+    QVERIFY(outcome.failed);
+    QVERIFY2(outcome.error.contains("not a folder"), qPrintable(outcome.error));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestShareStaging)

@@ -80,6 +80,11 @@ void TestLiveStream::streamUrl_data()
     QTest::newRow("with a bare question mark") << "rtsp://h/live?" << qint64(5) << "rtsp://h/live??t=5";
     QTest::newRow("whole milliseconds, no exponent")
         << "rtsps://h/x" << qint64(253402300799999) << "rtsps://h/x?t=253402300799999";
+    // A fragment never reaches the server: the stamp goes before it.
+    QTest::newRow("with a fragment")
+        << "rtsp://h/live/861#main" << qint64(5) << "rtsp://h/live/861?t=5#main";
+    QTest::newRow("with a query and a fragment")
+        << "rtsp://h/live?ch=1#a#b" << qint64(5) << "rtsp://h/live?ch=1?t=5#a#b";
     // clang-format on
 }
 
@@ -92,7 +97,7 @@ void TestLiveStream::streamUrl()
     QCOMPARE(url, expected);
     // What the player is handed keeps the suffix through QUrl.
     QVERIFY(QUrl(url)
-                .toString(QUrl::FullyEncoded)
+                .toString(QUrl::FullyEncoded | QUrl::RemoveFragment)
                 .endsWith(QStringLiteral("?t=") + QString::number(now)));
 }
 
@@ -156,8 +161,9 @@ void TestLiveStream::playerConfiguration()
     QCOMPARE(LiveStream::playerTitle(), QStringLiteral("RTSP Live Stream"));
     QCOMPARE(LiveStream::playerLogLevel(), QStringLiteral("warn"));
     QCOMPARE(LiveStream::PlayerBufferBytes, 32768);
-    QCOMPARE(LiveStream::allowedProtocols(),
-             QStringList({"udp", "rtp", "tcp", "tls", "data", "file", "http", "https", "crypto"}));
+    // Only what RTSP and RTSPS open beneath them (the live test plays the emulator's stream
+    // with it): no local file, no web address.
+    QCOMPARE(LiveStream::allowedProtocols(), QStringList({"udp", "rtp", "tcp", "tls"}));
 }
 
 void TestLiveStream::snapshotFileName()

@@ -1,8 +1,8 @@
 // The live view page's work without a window, against the cloud emulator over HTTPS: what
 // each kind of reply to the start request leads to, the stream address with its time, the
-// three states, the picture deadline, the stop request on closing (also while the start is
+// three states, the picture deadline, the stop request on leaving (also while the start is
 // still on its way, and when the page just goes), and the snapshot's file, gallery copy and
-// messages.
+// messages, none of which comes after the page was left.
 #include "EmulatorProcess.h"
 #include "MediaFixture.h"
 #include "ServiceTestSetup.h"
@@ -12,17 +12,19 @@
 #include "l10n/StringCatalogue.h"
 #include "live/LiveStream.h"
 #include "live/LiveViewController.h"
+#include "services/ApiCall.h"
 #include "services/ApiService.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 #include <memory>
 
@@ -40,6 +42,30 @@ QString fixed(const char *key)
                                       QString::fromLatin1(key));
 }
 
+// The calls under `owner` (a controller, a client) that are under way.
+qsizetype callsUnderWay(const QObject *owner)
+{
+    qsizetype count = 0;
+    for (const ApiCall *call : owner->findChildren<ApiCall *>()) {
+        if (!call->isDone())
+            ++count;
+    }
+    return count;
+}
+
+// The clients that outlive their page (the stream's, until its stop has ended).
+QList<ApiService *> outlivingClients()
+{
+    return QCoreApplication::instance()->findChildren<ApiService *>(Qt::FindDirectChildrenOnly);
+}
+
+// The photo gallery's copies have ended and their answers reached whoever is still there.
+void galleryCopiesEnded()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+}
+
 } // namespace
 
 class TestLiveViewController : public QObject {
@@ -55,11 +81,14 @@ private Q_SLOTS:
     void firstPictureEndsConnectingOnce();
     void failureAfterThePictureIsTheErrorState();
     void pictureDeadline();
-    void closingSendsTheStopOnce();
-    void closingWhileTheStartIsOnItsWay();
-    void goingWithoutClosingStillStops();
+    void leavingSendsTheStopOnce();
+    void leavingWhileTheStartIsOnItsWay_data();
+    void leavingWhileTheStartIsOnItsWay();
+    void goingWithoutLeavingStillStops();
     void snapshotGoesToTheGallery();
     void snapshotFailures();
+    void snapshotAfterLeavingSaysNothing_data();
+    void snapshotAfterLeavingSaysNothing();
 
 private:
     int stopsOf(const QString &imei);
@@ -228,7 +257,7 @@ void TestLiveViewController::streamAddressCarriesTheTime()
 
     // A second start on the same page asks nothing more.
     controller.initStream();
-    QTest::qWait(300);
+    QCOMPARE(callsUnderWay(&controller), 0);
     QCOMPARE(m_emulator.requestsTo(LivePath).size(), 1);
 }
 
@@ -263,9 +292,9 @@ void TestLiveViewController::failureAfterThePictureIsTheErrorState()
     controller.playbackFailed(QStringLiteral("something after it"));
     QCOMPARE(controller.errorText(), QStringLiteral("The stream was interrupted"));
 
-    // Once closed, nothing changes any more.
+    // Once left, nothing changes any more.
     LiveViewController other;
-    other.close();
+    other.leave();
     other.playbackFailed(QStringLiteral("late"));
     other.videoWidthReported(1280);
     QCOMPARE(other.errorText(), QString());
@@ -316,7 +345,7 @@ void TestLiveViewController::pictureDeadline()
     QCOMPARE(failed.errorText(), QStringLiteral("The video could not be opened"));
 }
 
-void TestLiveViewController::closingSendsTheStopOnce()
+void TestLiveViewController::leavingSendsTheStopOnce()
 {
     LiveViewController &controller = *m_controller;
     controller.setImei(Streaming);
@@ -324,12 +353,13 @@ void TestLiveViewController::closingSendsTheStopOnce()
     controller.initStream();
     QTRY_COMPARE_WITH_TIMEOUT(opens.count(), 1, 15000);
     QCOMPARE(startsOf(Streaming), 1);
-    controller.close();
-    controller.close();
+    controller.leave();
+    controller.leave();
     QTRY_COMPARE_WITH_TIMEOUT(stopsOf(Streaming), 1, 10000);
-    // The controller goes too; no second stop follows.
+    // The controller goes too; no second stop follows: the stream's client went with its one
+    // stop, and no other is left.
     m_controller.reset();
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(outlivingClients().isEmpty(), 10000);
     QCOMPARE(stopsOf(Streaming), 1);
     const QJsonArray stopRequests =
         m_emulator.requestsTo(QStringLiteral("/apiAppCamera/stopLiveCamera"));
@@ -339,38 +369,44 @@ void TestLiveViewController::closingSendsTheStopOnce()
              Streaming);
 }
 
-void TestLiveViewController::closingWhileTheStartIsOnItsWay()
+void TestLiveViewController::leavingWhileTheStartIsOnItsWay_data()
 {
-    // The start takes a while to answer; the page is left before it does.
-    QVERIFY(m_emulator.setFault({{"path", LivePath}, {"delayMs", 1500}}));
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("left") << false;
+    QTest::newRow("gone with the page") << true;
+}
+
+void TestLiveViewController::leavingWhileTheStartIsOnItsWay()
+{
+    QFETCH(bool, destroyed);
+    // The cloud has not answered the start when the page is left.
+    QVERIFY(m_emulator.hold(LivePath));
     LiveViewController &controller = *m_controller;
     controller.setImei(Streaming);
     QSignalSpy opens(&controller, &LiveViewController::openRequested);
     QSignalSpy errors(&controller, &LiveViewController::errorTextChanged);
+    QSignalSpy connecting(&controller, &LiveViewController::connectingChanged);
     controller.initStream();
-    QTRY_COMPARE_WITH_TIMEOUT(m_emulator.requestsTo(LivePath).size(), 1, 10000);
-    controller.close();
-    m_controller.reset();
+    QTRY_COMPARE(m_emulator.heldCount(LivePath), 1);
+    controller.leave();
+    if (destroyed)
+        m_controller.reset();
 
-    // The stop never reaches the cloud before the start has been handled.
-    QElapsedTimer waited;
-    waited.start();
-    int starts = 0;
-    int stops = 0;
-    while (waited.elapsed() < 10000 && stops < 1) {
-        const QJsonObject camera = m_emulator.liveState()["cameras"][Streaming].toObject();
-        starts = camera["starts"].toInt();
-        stops = camera["stops"].toInt();
-        QVERIFY2(stops <= starts, "the stop arrived before the start");
-        QTest::qWait(50);
-    }
-    QCOMPARE(starts, 1);
-    QCOMPARE(stops, 1);
+    // The stream's client waits for the start's answer before it sends the stop, so that the
+    // stop cannot reach the cloud before the start: the start is its one call.
+    const QList<ApiService *> clients = outlivingClients();
+    QCOMPARE(clients.size(), 1);
+    QCOMPARE(callsUnderWay(clients.first()), 1);
+    QCOMPARE(m_emulator.release(LivePath), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stopsOf(Streaming), 1, 10000);
+    QCOMPARE(startsOf(Streaming), 1);
+    // The answer to the start reached nothing.
     QCOMPARE(opens.count(), 0);
     QCOMPARE(errors.count(), 0);
+    QCOMPARE(connecting.count(), 0);
 }
 
-void TestLiveViewController::goingWithoutClosingStillStops()
+void TestLiveViewController::goingWithoutLeavingStillStops()
 {
     m_controller->setImei(Silent);
     QSignalSpy opens(m_controller.get(), &LiveViewController::openRequested);
@@ -405,12 +441,12 @@ void TestLiveViewController::snapshotGoesToTheGallery()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("\xff\xd8\xff\xe0 a picture \xff\xd9");
     file.close();
-    QSignalSpy saved(&controller, &LiveViewController::snapshotSaved);
-    QSignalSpy failed(&controller, &LiveViewController::snapshotFailed);
+    QSignalSpy messages(&controller, &PageController::message);
     controller.finishSnapshot(path);
-    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
-    QCOMPARE(failed.count(), 0);
-    QCOMPARE(saved.first().first().toString(), QStringLiteral("截图已保存到相册"));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 10000);
+    // Green, for four seconds.
+    QCOMPARE(messages.first(),
+             (QVariantList{QStringLiteral("截图已保存到相册"), QStringLiteral("success"), 4000}));
     const QString copy = PhotoGallery::folder(PhotoGallery::Kind::Image) + '/' + info.fileName();
     QVERIFY(QFileInfo::exists(copy));
     // The file stays in the temporary folder.
@@ -425,17 +461,21 @@ void TestLiveViewController::snapshotGoesToTheGallery()
 void TestLiveViewController::snapshotFailures()
 {
     LiveViewController &controller = *m_controller;
-    QSignalSpy failed(&controller, &LiveViewController::snapshotFailed);
-    QSignalSpy saved(&controller, &LiveViewController::snapshotSaved);
+    // Each one red, for the usual time.
+    QSignalSpy failed(&controller, &PageController::message);
+    const auto failure = [&failed] {
+        const QVariantList message = failed.takeFirst();
+        return message.at(1) == QStringLiteral("error") && message.at(2) == 0
+                   ? message.at(0).toString()
+                   : QStringLiteral("not an error: %1").arg(message.at(1).toString());
+    };
 
     // The player had no picture.
     controller.snapshotNotTaken(true, QString());
-    QCOMPARE(failed.takeFirst().first().toString(),
-             QStringLiteral("截图失败: Exception: 截图失败: 无法获取图像数据"));
+    QCOMPARE(failure(), QStringLiteral("截图失败: Exception: 截图失败: 无法获取图像数据"));
     // The player could not write the file.
     controller.snapshotNotTaken(false, QStringLiteral("No space left on device"));
-    QCOMPARE(failed.takeFirst().first().toString(),
-             QStringLiteral("截图失败: No space left on device"));
+    QCOMPARE(failure(), QStringLiteral("截图失败: No space left on device"));
 
     // The temporary folder cannot be used: a file is in its place.
     QFile blocker(LocalMediaService::defaultFolder());
@@ -443,7 +483,7 @@ void TestLiveViewController::snapshotFailures()
     blocker.close();
     QCOMPARE(controller.beginSnapshot(), QString());
     QCOMPARE(failed.count(), 1);
-    const QString message = failed.takeFirst().first().toString();
+    const QString message = failure();
     QVERIFY2(message.startsWith(QStringLiteral("截图失败: ")) && message.size() > 7,
              qPrintable(message));
     QVERIFY(QFile::remove(LocalMediaService::defaultFolder()));
@@ -451,19 +491,39 @@ void TestLiveViewController::snapshotFailures()
     // The file went before the gallery could copy it.
     controller.finishSnapshot(m_root.filePath(QStringLiteral("tmp/missing.jpg")));
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
-    QVERIFY(failed.first().first().toString().startsWith(QStringLiteral("截图失败: ")));
-    QCOMPARE(saved.count(), 0);
+    QVERIFY(failure().startsWith(QStringLiteral("截图失败: ")));
+}
 
-    // A page that goes while the gallery copies: the copy's end finds nobody, and no crash.
-    auto *gone = new LiveViewController;
-    const QString path = gone->beginSnapshot();
+void TestLiveViewController::snapshotAfterLeavingSaysNothing_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("left") << false;
+    QTest::newRow("gone with the page") << true;
+}
+
+// A page that is left while the gallery copies: the copy's end finds nobody, and no crash.
+void TestLiveViewController::snapshotAfterLeavingSaysNothing()
+{
+    QFETCH(bool, destroyed);
+    auto *page = new LiveViewController;
+    QPointer<LiveViewController> guard(page);
+    QSignalSpy messages(page, &PageController::message);
+    const QString path = page->beginSnapshot();
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("jpeg");
     file.close();
-    gone->finishSnapshot(path);
-    delete gone;
-    QTest::qWait(300);
+    page->finishSnapshot(path);
+    if (destroyed)
+        delete page;
+    else
+        page->leave();
+    galleryCopiesEnded();
+    // The copy was made all the same.
+    QVERIFY(QFileInfo::exists(PhotoGallery::folder(PhotoGallery::Kind::Image) + QLatin1Char('/') +
+                              QFileInfo(path).fileName()));
+    QCOMPARE(messages.count(), 0);
+    delete guard;
 }
 
 QTEST_GUILESS_MAIN(TestLiveViewController)

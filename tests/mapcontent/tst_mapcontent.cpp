@@ -7,6 +7,7 @@
 #include "base/AppConfig.h"
 #include "cameras/CameraListModel.h"
 #include "cameras/CameraTask.h"
+#include "cameras/CameraView.h"
 #include "map/MapMarker.h"
 #include "map/MapView.h"
 #include "map/TileCache.h"
@@ -438,7 +439,7 @@ void TestMapContent::markersInListOrderAndRedrawnOnReload()
     const auto imeis = [](const QList<MapMarker *> &markers) {
         QStringList list;
         for (MapMarker *marker : markers)
-            list.append(marker->property("record").toMap().value("bindImei").toString());
+            list.append(marker->property("camera").value<CameraView>().bindImei());
         return list;
     };
     QList<MapMarker *> markers = shownMarkers();
@@ -534,14 +535,14 @@ void TestMapContent::clicks()
         local = {8, 110};
     QVERIFY(local.x() >= 0 && local.y() >= 0 && local.x() < 120 && local.y() < 120);
 
-    QSignalSpy tapped(m_content, SIGNAL(cameraTapped(QVariant)));
+    QSignalSpy tapped(m_content, SIGNAL(cameraTapped(CameraView)));
     QSignalSpy ended(map(), &MapView::moveEnded);
     const QPoint scenePoint = marker->mapToScene(local).toPoint();
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, scenePoint);
     QCOMPARE(tapped.count(), taps ? 1 : 0);
     if (taps) {
         // The owner gets the record as the cloud sent it.
-        const QVariantMap got = tapped.first().first().toMap();
+        const QVariantMap got = tapped.first().first().value<CameraView>().record();
         QCOMPARE(got.value("bindImei").toString(), QStringLiteral("861234056000107"));
         QCOMPARE(got.value("extra").toMap().value("kept").toBool(), true);
     }
@@ -556,7 +557,7 @@ void TestMapContent::dragFromAPinPansTheMap()
     MapMarker *marker = shownMarkers().value(0);
     QVERIFY(marker);
     auto *pin = qobject_cast<PinPainter *>(childNamed(marker, "markerPin"));
-    QSignalSpy tapped(m_content, SIGNAL(cameraTapped(QVariant)));
+    QSignalSpy tapped(m_content, SIGNAL(cameraTapped(CameraView)));
     const QPoint start = pin->mapToScene({pin->margin() + 11, pin->margin() + 16}).toPoint();
     const QPointF before = map()->fromCoordinate(39.907334, 116.391231);
     QTest::mousePress(m_view.get(), Qt::LeftButton, {}, start);

@@ -99,6 +99,12 @@ private Q_SLOTS:
             << "local_media_861234056000101" << list
             << Read([](const AppSettings &s) { return s.localMedia("861234056000101"); })
             << QVariant(media);
+        // The IMEI comes from the cloud: a slash in it must not open a group of keys.
+        QTest::newRow("local_media_ and an odd IMEI")
+            << Write([media](AppSettings &s) { s.setLocalMedia("86/a%2Fb\\c", media); })
+            << "local_media_86%2Fa%252Fb%5Cc" << list
+            << Read([](const AppSettings &s) { return s.localMedia("86/a%2Fb\\c"); })
+            << QVariant(media);
     }
 
     void eachValueUnderItsKey()
@@ -169,6 +175,10 @@ private Q_SLOTS:
         settings.setLocalMedia("861234056000102", {"two", "three"});
         QCOMPARE(settings.localMedia("861234056000101"), QStringList{"one"});
         QCOMPARE(settings.localMedia("861234056000102"), (QStringList{"two", "three"}));
+        // Nor do IMEIs meet whose escaped forms could be taken for each other.
+        settings.setLocalMedia("86/1", {"slash"});
+        QCOMPARE(settings.localMedia("86%2F1"), QStringList());
+        QCOMPARE(settings.localMedia("86/1"), QStringList{"slash"});
     }
 
 private:

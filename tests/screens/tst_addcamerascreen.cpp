@@ -1,7 +1,7 @@
 // The add-camera page in the real window, signed in against the cloud emulator: its two
 // layouts, the checks before sending, binding with its three outcomes and the busy state,
 // and a QR scan through the scanner page's picture path filling the fields, with the focus
-// on the default name 300 ms later.
+// on the default name after the page's 300 ms pause.
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
 #include "CameraPageTestCase.h"
@@ -15,12 +15,10 @@
 
 #include <QAccessible>
 #include <QCameraDevice>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMediaDevices>
-#include <QMetaMethod>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -49,24 +47,41 @@ QString longUrl()
            QString(QStringLiteral("x7")).repeated(120);
 }
 
-// Records when a signal of a QML object was last emitted, on the test's clock.
-class SignalClock : public QObject {
+// What happens after a scan, in the order it happens: the IMEI field filled, the pause
+// before the focus move started, the pause over, the name selected.
+class ScanEvents : public QObject {
     Q_OBJECT
 public:
-    SignalClock(QObject *sender, const char *signature, const QElapsedTimer &clock) : m_clock(clock)
+    ScanEvents(QObject *imeiField, QObject *pause, QObject *nameField)
+        : m_pause(pause), m_nameField(nameField)
     {
-        const QMetaObject *meta = sender->metaObject();
-        const QMetaMethod signal = meta->method(meta->indexOfSignal(signature));
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("mark()"));
-        connect(sender, signal, this, slot);
+        connect(imeiField, SIGNAL(textChanged()), this, SLOT(filled()));
+        // The pause says it stopped running just before it tells the page it is over.
+        connect(pause, SIGNAL(runningChanged()), this, SLOT(pauseChanged()));
+        connect(nameField, SIGNAL(selectedTextChanged()), this, SLOT(selected()));
     }
-    qint64 at() const { return m_at; }
+    QStringList seen;
 public Q_SLOTS:
-    void mark() { m_at = m_clock.elapsed(); }
+    void filled() { note(QStringLiteral("filled")); }
+    void pauseChanged()
+    {
+        note(m_pause->property("running").toBool() ? QStringLiteral("paused")
+                                                   : QStringLiteral("pause over"));
+    }
+    void selected()
+    {
+        if (!m_nameField->property("selectedText").toString().isEmpty())
+            note(QStringLiteral("selected"));
+    }
 
 private:
-    const QElapsedTimer &m_clock;
-    qint64 m_at = -1;
+    void note(const QString &event)
+    {
+        if (!seen.contains(event))
+            seen.append(event);
+    }
+    QObject *m_pause;
+    QObject *m_nameField;
 };
 } // namespace
 
@@ -229,7 +244,8 @@ void TestAddCameraScreen::incompleteFormSendsNothing()
     QVERIFY(m_driver.click(item("submitButton")));
     QVERIFY(waitForMessage(QStringLiteral("请填写完整信息")));
     QCOMPARE(SnackQueue::instance()->kind(), QStringLiteral("default"));
-    QTest::qWait(300);
+    // A bind would have set the page busy as it started.
+    QVERIFY(!m_driver.currentPage()->property("busy").toBool());
     QCOMPARE(m_driver.emulator().requestsTo(AddPath).size(), 0);
     QCOMPARE(m_driver.currentPage()->objectName(), PageName);
     QCOMPARE(textOf(item("imeiField")), imei);
@@ -355,20 +371,24 @@ void TestAddCameraScreen::busyWhileBinding()
 
 void TestAddCameraScreen::closedPageShowsNoLateResult()
 {
-    QTest::failOnWarning(
-        QRegularExpression(QStringLiteral("TypeError|ReferenceError|Cannot read property")));
     QVERIFY(openPage());
-    QVERIFY(m_driver.emulator().setFault({{"path", AddPath}, {"delayMs", 1500}}));
     QVERIFY(fill("imeiField", FreeImei));
     QVERIFY(fill("nameField", QStringLiteral("Gate")));
-    QVERIFY(m_driver.click(item("submitButton")));
-    QTRY_VERIFY(!item("submitButton")->isEnabled());
-    QVERIFY(m_driver.click(item("backButton")));
-    QTRY_COMPARE(m_driver.depth(), 1);
-
-    // The bind goes on in the shared list and reloads it; the page says nothing any more.
+    QVERIFY(leaveDuringRequest(
+        AddPath,
+        [this] {
+            return m_driver.click(item("submitButton")) &&
+                   QTest::qWaitFor([this] { return !item("submitButton")->isEnabled(); }, 5000);
+        },
+        [this] {
+            return m_driver.click(item("backButton")) &&
+                   QTest::qWaitFor([this] { return m_driver.depth() == 1; }, 10000);
+        }));
+    // The bind goes on in the shared list, names the camera and reloads it, and only then
+    // ends; the page says nothing any more.
     QTRY_VERIFY_WITH_TIMEOUT(cameraImeis().contains(FreeImei), 20000);
-    QTest::qWait(300);
+    QTRY_VERIFY(!cameras()->isLoading());
+    m_driver.settle();
     QVERIFY(m_driver.snackText().isEmpty());
     QCOMPARE(SnackQueue::instance()->pending(), 0);
 }
@@ -401,12 +421,13 @@ void TestAddCameraScreen::scanFillsTheFields()
     QQuickItem *imeiField = item("imeiField");
     QQuickItem *nameField = item("nameField");
 
+    QObject *pause = m_driver.currentPage()->findChild<QObject *>(QStringLiteral("nameFocusDelay"));
+    QVERIFY(pause);
+    QCOMPARE(pause->property("interval").toInt(), 300);
+
     QQuickItem *scanner = openScanner();
     QVERIFY(scanner);
-    QElapsedTimer clock;
-    clock.start();
-    SignalClock filled(imeiField, "textChanged()", clock);
-    SignalClock selected(nameField, "selectedTextChanged()", clock);
+    ScanEvents events(imeiField, pause, nameField);
     QVERIFY(FileDialogDriver::choose(m_driver.window(),
                                      scanner->findChild<QObject *>(QStringLiteral("pictureDialog")),
                                      m_driver.find(QStringLiteral("pictureButton")), picture));
@@ -417,11 +438,11 @@ void TestAddCameraScreen::scanFillsTheFields()
     QVERIFY(waitForPage(PageName));
     QTRY_VERIFY(nameField->hasActiveFocus());
     QCOMPARE(textOf(nameField, "selectedText"), ScanDay);
-    // The name was selected after the pause that follows the filling (the focus itself may
-    // come back sooner, with the page, when the name field had it before the scan).
-    QVERIFY(filled.at() >= 0);
-    QVERIFY2(selected.at() - filled.at() >= 250,
-             qPrintable(QStringLiteral("after %1 ms").arg(selected.at() - filled.at())));
+    // The name was selected once the 300 ms pause that follows the filling was over (the
+    // focus itself may come back sooner, with the page, when the name field had it before).
+    QCOMPARE(events.seen,
+             (QStringList{"filled", "paused", "pause over", "selected"}));
+    QCOMPARE(pause->property("interval").toInt(), 300);
     QVERIFY(!m_driver.snackVisible());
     // Typing replaces the default name.
     m_driver.type(QStringLiteral("Gate"));
@@ -472,7 +493,11 @@ void TestAddCameraScreen::scanWithoutTextChangesNothing()
     }
     QVERIFY(m_driver.click(m_driver.find(QStringLiteral("backButton"))));
     QVERIFY(waitForPage(PageName));
-    QTest::qWait(400);
+    // Nothing was filled in: no pause before a focus move is under way.
+    QVERIFY(!m_driver.currentPage()
+                 ->findChild<QObject *>(QStringLiteral("nameFocusDelay"))
+                 ->property("running")
+                 .toBool());
     QCOMPARE(textOf(item("imeiField")), FreeImei);
     QCOMPARE(textOf(item("nameField")), QStringLiteral("Gate"));
     QCOMPARE(textOf(item("nameField"), "selectedText"), QString());

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void failedSaveSaysSo();
     void closedPageIgnoresTheReply_data();
     void closedPageIgnoresTheReply();
+    void orderGoesOutDigitForDigit();
     void screenshots();
 
 private:
@@ -193,10 +194,12 @@ void TestCameraListScreen::linesShowTheCameras()
     QCOMPARE(name("reorderButton"), QStringLiteral("调整相机顺序"));
     QCOMPARE(textOf(item("pageTitle")), QStringLiteral("相机管理"));
 
-    // A click on a line does nothing.
+    // A click on a line does nothing: the frame after it shows the same page, and the
+    // request log (a round trip later) nothing new.
     const qsizetype requests = m_driver.emulator().requests().size();
     QVERIFY(m_driver.click(first));
-    QTest::qWait(300);
+    m_driver.settle();
+    QVERIFY(!m_driver.stackBusy());
     QCOMPARE(m_driver.currentPage()->objectName(), PageName);
     QCOMPARE(m_driver.emulator().requests().size(), requests);
     QCOMPARE(modelOrder(), demoOrder());
@@ -271,16 +274,19 @@ void TestCameraListScreen::quickSortSortsAndSaves()
 
     QVERIFY(openPage());
     const qsizetype loads = m_driver.emulator().requestsTo(ListPath).size();
+    QVERIFY(m_driver.emulator().hold(SortPath));
     QVERIFY(m_driver.click(item("quickSortButton")));
     QTRY_VERIFY(m_driver.find(choice, m_driver.window()->contentItem()));
     QVERIFY(m_driver.click(m_driver.find(choice, m_driver.window()->contentItem())));
 
     QTRY_COMPARE(modelOrder(), order);
     QTRY_COMPARE(shownOrder(), order.mid(0, shownOrder().size()));
-    QTRY_COMPARE(m_driver.emulator().requestsTo(SortPath).size(), 1);
+    QTRY_COMPARE(m_driver.emulator().heldCount(SortPath), 1);
     QCOMPARE(sentOrder(m_driver.emulator().requestsTo(SortPath).at(0).toObject()), order);
-    // A quick sort saves without reloading.
-    QTest::qWait(300);
+    // A quick sort saves without reloading: once its answer is in, no load starts.
+    QCOMPARE(m_driver.emulator().release(SortPath), 1);
+    QCOMPARE(m_driver.emulator().heldCount(SortPath), 0);
+    QVERIFY(!cameras()->isLoading());
     QCOMPARE(m_driver.emulator().requestsTo(ListPath).size(), loads);
 }
 
@@ -389,8 +395,9 @@ void TestCameraListScreen::failedSaveSaysSo()
     else
         QCOMPARE(shown, prefix + error);
     QCOMPARE(SnackQueue::instance()->kind(), QStringLiteral("default"));
-    // The list keeps the user's order and is not reloaded.
-    QTest::qWait(300);
+    // The list keeps the user's order and is not reloaded: a reload would have started
+    // with the answer that brought the message.
+    QVERIFY(!cameras()->isLoading());
     QCOMPARE(m_driver.emulator().requestsTo(ListPath).size(), loads);
     QCOMPARE(modelOrder(), expected);
     QCOMPARE(m_driver.currentPage()->objectName(), PageName);
@@ -400,31 +407,48 @@ void TestCameraListScreen::closedPageIgnoresTheReply_data()
 {
     QTest::addColumn<QJsonObject>("fault");
 
-    QTest::newRow("saved") << QJsonObject({{"path", SortPath}, {"delayMs", 1000}});
-    QTest::newRow("failed") << QJsonObject(
-        {{"path", SortPath}, {"delayMs", 1000}, {"status", 500}});
+    QTest::newRow("saved") << QJsonObject();
+    QTest::newRow("failed") << QJsonObject({{"path", SortPath}, {"status", 500}});
 }
 
 void TestCameraListScreen::closedPageIgnoresTheReply()
 {
     QFETCH(QJsonObject, fault);
 
-    QTest::failOnWarning(
-        QRegularExpression(QStringLiteral("TypeError|ReferenceError|Cannot read property")));
     QVERIFY(openPage());
-    QVERIFY(m_driver.emulator().setFault(fault));
+    if (!fault.isEmpty())
+        QVERIFY(m_driver.emulator().setFault(fault));
     QVERIFY(enterReorderMode());
     const qsizetype loads = m_driver.emulator().requestsTo(ListPath).size();
-    QVERIFY(drag(demo(101), line(demo(101))->height()));
-    QTRY_COMPARE(m_driver.emulator().requestsTo(SortPath).size(), 1);
-    QVERIFY(m_driver.click(item("backButton")));
-    QTRY_COMPARE(m_driver.depth(), 1);
-
-    // Long after the reply: no reload, no message.
-    QTest::qWait(1800);
+    QVERIFY(leaveDuringRequest(
+        SortPath, [this] { return drag(demo(101), line(demo(101))->height()); },
+        [this] {
+            return m_driver.click(item("backButton")) &&
+                   QTest::qWaitFor([this] { return m_driver.depth() == 1; }, 10000);
+        }));
+    // No reload either.
     QCOMPARE(m_driver.emulator().requestsTo(ListPath).size(), loads);
-    QVERIFY(m_driver.snackText().isEmpty());
     QCOMPARE(SnackQueue::instance()->pending(), 0);
+}
+
+// The order goes out as C++ builds it from the records: an IMEI the cloud wrote as a
+// number beyond what a JavaScript number holds keeps every digit, and the places are
+// whole numbers counted from 1.
+void TestCameraListScreen::orderGoesOutDigitForDigit()
+{
+    const QByteArray rows = R"({"code":200,"msg":"ok","rows":[
+        {"bindImei":9007199254740993,"cameraName":"Long"},
+        {"bindImei":"B2","cameraName":"Bee"},
+        {"cameraName":"No IMEI"}]})";
+    QVERIFY(m_driver.emulator().setFault({{"path", ListPath}, {"body", QString::fromUtf8(rows)}}));
+    QVERIFY(openPage());
+    QTRY_COMPARE(list()->property("count").toInt(), 3);
+    QVERIFY(enterReorderMode());
+    QVERIFY(drag(QStringLiteral("9007199254740993"), 2 * line("B2")->height()));
+    QTRY_COMPARE(m_driver.emulator().requestsTo(SortPath).size(), 1);
+    QCOMPARE(m_driver.emulator().requestsTo(SortPath).at(0).toObject().value("body").toString(),
+             QStringLiteral(R"([{"imei":"B2","sortIndex":1},{"imei":null,"sortIndex":2},)"
+                            R"({"imei":"9007199254740993","sortIndex":3}])"));
 }
 
 void TestCameraListScreen::screenshots()

@@ -7,7 +7,9 @@
 #include "ConfigScreenTestCase.h"
 #include "TestShard.h"
 #include "l10n/AppLocalizations.h"
-#include "settings/MaintenanceCommand.h"
+#include "services/ApiCall.h"
+#include "settings/CameraSettingsController.h"
+#include "settings/SettingsView.h"
 #include "theme/AppColorScheme.h"
 #include "ui/SnackQueue.h"
 
@@ -35,6 +37,7 @@ const QString SettingsPath = QStringLiteral("/apiAppCamera/settingsCamera");
 const QString SavePath = QStringLiteral("/apiAppCamera/updateSettingsCamera");
 const QString RenamePath = QStringLiteral("/apiAppCamera/updateNameCamera");
 const QString ListPath = QStringLiteral("/apiAppCamera/listCamera");
+const QString ReportPath = QStringLiteral("/apiAppMedia/reportStatus");
 
 } // namespace
 
@@ -57,8 +60,8 @@ private Q_SLOTS:
     void renameOnlyWhenTheNameChanged();
     void saveFailureKeepsTheEdits_data();
     void saveFailureKeepsTheEdits();
-    void leavingWhileTheSaveIsAnsweredShowsNothing_data();
-    void leavingWhileTheSaveIsAnsweredShowsNothing();
+    void leavingWhileTheCloudAnswersShowsNothing_data();
+    void leavingWhileTheCloudAnswersShowsNothing();
     void loadFailures_data();
     void loadFailures();
     void confirmationsAnswerNo_data();
@@ -68,7 +71,6 @@ private Q_SLOTS:
     void commandsFail_data();
     void commandsFail();
     void reportStatusReloadsEachTime();
-    void reportStatusReloadOnlyWhileOpen();
     void reloadKeepsTheEdits();
     void unbindClosesWithTrue();
     void locationLineCopies();
@@ -79,6 +81,9 @@ private Q_SLOTS:
 
 private:
     QQuickItem *openSettings(const QString &imei);
+    CameraSettingsController *controller() const;
+    // The page's calls have been answered (an answered call goes).
+    bool callsAnswered() const;
     QVariantMap record() const;
     QString valueOf(const char *row) const;
     QString choiceText(const QString &key) const;
@@ -106,9 +111,19 @@ QQuickItem *TestCameraSettingsScreen::openSettings(const QString &imei)
     return m_page;
 }
 
+CameraSettingsController *TestCameraSettingsScreen::controller() const
+{
+    return m_page ? m_page->findChild<CameraSettingsController *>() : nullptr;
+}
+
+bool TestCameraSettingsScreen::callsAnswered() const
+{
+    return controller()->findChildren<ApiCall *>().isEmpty();
+}
+
 QVariantMap TestCameraSettingsScreen::record() const
 {
-    return m_page->property("record").toMap();
+    return controller()->settings().record();
 }
 
 QString TestCameraSettingsScreen::valueOf(const char *row) const
@@ -314,13 +329,9 @@ void TestCameraSettingsScreen::intervalWheels_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("warned");
 
+    // The rule's other cases are the controller's (tst_camerasettingscontroller).
     QTest::newRow("4 minutes 59 seconds: raised") << 0 << 4 << 59 << 300 << "5 minutes" << true;
-    QTest::newRow("exactly 5 minutes") << 0 << 5 << 0 << 300 << "5 minutes" << false;
     QTest::newRow("1h 1m 1s") << 1 << 1 << 1 << 3661 << "1h 1m 1s" << false;
-    QTest::newRow("1 minute 30: raised") << 0 << 1 << 30 << 300 << "5 minutes" << true;
-    QTest::newRow("23 hours 59 minutes 59 seconds")
-        << 23 << 59 << 59 << 86399 << "23h 59m 59s" << false;
-    QTest::newRow("2 hours") << 2 << 0 << 0 << 7200 << "2 hours" << false;
 }
 
 // The 5-minute rule, by turning the wheels of the real page.
@@ -390,16 +401,20 @@ void TestCameraSettingsScreen::workTimePickerStartsAtTheClock()
     QVERIFY2(qAbs(QTime(hour, minute).secsTo(now)) < 120,
              qPrintable(QStringLiteral("%1:%2").arg(hour).arg(minute)));
 
-    QVERIFY(turnWheel(shown("timeHoursTumbler"), 7));
-    QVERIFY(turnWheel(shown("timeMinutesTumbler"), 5));
+    // A few rows from where they start, across midnight and the full hour as it happens.
+    const int pickedHour = (hour + 23) % 24;
+    const int pickedMinute = (minute + 2) % 60;
+    QVERIFY(turnWheel(shown("timeHoursTumbler"), pickedHour));
+    QVERIFY(turnWheel(shown("timeMinutesTumbler"), pickedMinute));
     QVERIFY(m_driver.click(shown("timeConfirm")));
     QTRY_VERIFY(gone("timePicker"));
-    QCOMPARE(valueOf("startTimeRow"), QStringLiteral("07:05"));
+    QCOMPARE(valueOf("startTimeRow"), QTime(pickedHour, pickedMinute).toString("HH:mm"));
 
     // Dismissing it changes nothing.
     QVERIFY(press(item("endTimeRow")));
     QTRY_VERIFY(shown("timeMinutesTumbler"));
-    QVERIFY(turnWheel(shown("timeMinutesTumbler"), 44));
+    QVERIFY(turnWheel(shown("timeMinutesTumbler"),
+                      (shown("timeMinutesTumbler")->property("currentIndex").toInt() + 3) % 60));
     QVERIFY(m_driver.click(shown("timeCancel")));
     QTRY_VERIFY(gone("timePicker"));
     QCOMPARE(valueOf("endTimeRow"), QStringLiteral("06:05"));
@@ -457,12 +472,28 @@ void TestCameraSettingsScreen::saveSendsTheWorkingCopy()
 void TestCameraSettingsScreen::saveWithWorkTimeOnSendsTexts()
 {
     QVERIFY(openSettings(Bamboo)); // work time on, 18:30 to 06:05
-    QVERIFY(press(item("startTimeRow")));
-    QTRY_VERIFY(shown("timeHoursTumbler"));
-    QVERIFY(turnWheel(shown("timeHoursTumbler"), 8));
-    QVERIFY(turnWheel(shown("timeMinutesTumbler"), 0));
-    QVERIFY(m_driver.click(shown("timeConfirm")));
-    QTRY_VERIFY(gone("timePicker"));
+    // Each field's picker writes its own time.
+    const struct {
+        const char *row;
+        int hour;
+        int minute;
+        const char *shown;
+    } picks[] = {{"startTimeRow", 8, 0, "08:00"}, {"endTimeRow", 21, 45, "21:45"}};
+    for (const auto &pick : picks) {
+        QVERIFY(press(item(pick.row)));
+        QTRY_VERIFY(opened("timePicker"));
+        // Where the wheels come to rest; turning them by hand is workTimePickerStartsAtTheClock's.
+        for (const auto &[wheel, index] : {std::pair{"timeHoursTumbler", pick.hour},
+                                           std::pair{"timeMinutesTumbler", pick.minute}}) {
+            QQuickItem *tumbler = shown(wheel);
+            QTRY_VERIFY(!tumbler->property("moving").toBool());
+            QVERIFY(tumbler->setProperty("currentIndex", index));
+            QTRY_COMPARE(tumbler->property("currentIndex").toInt(), index);
+        }
+        QVERIFY(m_driver.click(shown("timeConfirm")));
+        QTRY_VERIFY(gone("timePicker"));
+        QCOMPARE(valueOf(pick.row), QString::fromLatin1(pick.shown));
+    }
     QCOMPARE(valueOf("startTimeRow"), QStringLiteral("08:00"));
     m_driver.emulator().clearRequests();
     QVERIFY(press(item("saveButton")));
@@ -471,11 +502,11 @@ void TestCameraSettingsScreen::saveWithWorkTimeOnSendsTexts()
     const QJsonObject body = bodiesTo(SavePath).value(0);
     QCOMPARE(body.value("workTimeStartHour"), QJsonValue("08"));
     QCOMPARE(body.value("workTimeStartMinute"), QJsonValue("00"));
-    QCOMPARE(body.value("workTimeEndHour"), QJsonValue("06"));
-    QCOMPARE(body.value("workTimeEndMinute"), QJsonValue("05"));
+    QCOMPARE(body.value("workTimeEndHour"), QJsonValue("21"));
+    QCOMPARE(body.value("workTimeEndMinute"), QJsonValue("45"));
     const QJsonObject kept = m_driver.emulator().device(Bamboo).value("settings").toObject();
     QCOMPARE(kept.value("workTimeStartHour"), QJsonValue(8));
-    QCOMPARE(kept.value("workTimeEndMinute"), QJsonValue(5));
+    QCOMPARE(kept.value("workTimeEndMinute"), QJsonValue(45));
     QCOMPARE(kept.value("timelapseIntervalS"), QJsonValue(600));
 }
 
@@ -526,30 +557,49 @@ void TestCameraSettingsScreen::saveFailureKeepsTheEdits_data()
     QTest::newRow("not JSON") << QJsonObject{{"body", "<html>busy</html>"},
                                              {"contentType", "text/html"}}
                               << "Save failed: ";
-    QTest::newRow("no answer in time") << QJsonObject{{"delayMs", 12500}} << "Save failed: ";
+    // A request that outlasts its deadline is the controller's (tst_camerasettingscontroller).
 }
 
-void TestCameraSettingsScreen::leavingWhileTheSaveIsAnsweredShowsNothing_data()
+void TestCameraSettingsScreen::leavingWhileTheCloudAnswersShowsNothing_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("settings") << SavePath;
+    QTest::addColumn<QString>("control"); // pressed, and confirmed where it asks
+    QTest::newRow("settings") << SavePath << "saveButton";
     // The camera list reloads after the settings were stored, before the page closes.
-    QTest::newRow("reload") << ListPath;
+    QTest::newRow("reload") << ListPath << "saveButton";
+    QTest::newRow("report status") << ReportPath << "reportStatusControl";
+    QTest::newRow("unbind") << "/apiAppCamera/delCamera"
+                            << "unbindControl";
 }
 
 // Back while the cloud has not answered yet: the answer, when it comes, shows nothing and
 // runs nothing against the page that is gone.
-void TestCameraSettingsScreen::leavingWhileTheSaveIsAnsweredShowsNothing()
+void TestCameraSettingsScreen::leavingWhileTheCloudAnswersShowsNothing()
 {
     QFETCH(QString, path);
+    QFETCH(QString, control);
     QVERIFY(openSettings(Ridge));
     QVERIFY(chooseOption(item("pirSensitivityChoice"), 2));
+    // A status report that was answered would reload at once.
+    controller()->setReloadDelayMs(0);
+    QSignalSpy finished(m_page, SIGNAL(finished(bool)));
+    m_driver.emulator().clearRequests();
     QVERIFY(leaveDuringRequest(
-        path, [this] { return press(item("saveButton")); },
+        path,
+        [&] {
+            if (!press(m_driver.find(control)))
+                return false;
+            return control == u"saveButton" || control == u"reportStatusControl" ||
+                   (QTest::qWaitFor([this] { return opened("confirmDialog"); }) &&
+                    m_driver.click(shown("confirmAccept")) &&
+                    QTest::qWaitFor([this] { return gone("confirmDialog"); }));
+        },
         [this] {
-            m_driver.key(Qt::Key_Escape);
-            return waitForTopPage(QStringLiteral("authWrapper"));
+            return m_driver.click(item("backButton")) &&
+                   waitForTopPage(QStringLiteral("authWrapper"));
         }));
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(m_driver.emulator().requestsTo(SettingsPath).size(), 0);
 }
 
 void TestCameraSettingsScreen::saveFailureKeepsTheEdits()
@@ -621,7 +671,9 @@ void TestCameraSettingsScreen::loadFailures()
     QVERIFY(m_page);
     QTRY_VERIFY(!m_driver.emulator().requestsTo(SettingsPath).isEmpty());
     if (message.isEmpty()) {
-        QTest::qWait(500);
+        // Its answer has come, and said nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(callsAnswered(), 15000);
+        m_driver.settle();
         QVERIFY(!SnackQueue::instance()->isVisible());
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(m_driver.snackText().startsWith(message), 15000);
@@ -690,10 +742,14 @@ void TestCameraSettingsScreen::confirmationsAnswerNo()
 
     QVERIFY(answer(how));
     QTRY_VERIFY(gone("confirmDialog"));
-    QTest::qWait(300);
-    QCOMPARE(m_driver.emulator().requests().size(), 0);
     QVERIFY(!SnackQueue::instance()->isVisible());
     QCOMPARE(topPage(), m_page);
+    // Nothing was sent: a command sent now, and answered, is the only request.
+    QVERIFY(press(item("reportStatusControl")));
+    QVERIFY(waitForMessage(QStringLiteral("Status update requested")));
+    const QJsonArray requests = m_driver.emulator().requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.at(0).toObject().value("path").toString(), ReportPath);
 }
 
 void TestCameraSettingsScreen::commandsSucceed_data()
@@ -797,7 +853,8 @@ void TestCameraSettingsScreen::commandsFail()
     QTRY_VERIFY_WITH_TIMEOUT(m_driver.snackText().startsWith(message), 15000);
     // The error's description follows the words.
     QVERIFY2(m_driver.snackText().size() > message.size(), qPrintable(m_driver.snackText()));
-    QTest::qWait(MaintenanceCommand::ReloadDelayMs + 300);
+    // A failed status report schedules no reload.
+    QCOMPARE(controller()->scheduledReloads(), 0);
     QCOMPARE(topPage(), m_page);
     QCOMPARE(finished.size(), 0);
     QCOMPARE(m_driver.emulator().requestsTo(ListPath).size(), 0);
@@ -808,30 +865,22 @@ void TestCameraSettingsScreen::commandsFail()
 void TestCameraSettingsScreen::reportStatusReloadsEachTime()
 {
     QVERIFY(openSettings(Ridge));
+    QCOMPARE(controller()->reloadDelayMs(), 1000);
+    // Each reload waits for its report's answer and its delay; the test shortens the delay.
+    controller()->setReloadDelayMs(100);
     m_driver.emulator().clearRequests();
+    QVERIFY(m_driver.emulator().hold(ReportPath, 2));
     QVERIFY(press(item("reportStatusControl")));
     QVERIFY(press(item("reportStatusControl")));
-    QTRY_COMPARE(m_driver.emulator().requestsTo("/apiAppMedia/reportStatus").size(), 2);
+    QTRY_COMPARE(m_driver.emulator().heldCount(ReportPath), 2);
+    QCOMPARE(m_driver.emulator().requestsTo(SettingsPath).size(), 0);
+    QCOMPARE(m_driver.emulator().release(ReportPath), 2);
     QTRY_COMPARE(SnackQueue::instance()->pending() + (SnackQueue::instance()->isVisible() ? 1 : 0),
                  2);
-    // Each reload one second after its report, and not before.
-    QCOMPARE(m_driver.emulator().requestsTo(SettingsPath).size(), 0);
+    QCOMPARE(SnackQueue::instance()->text(), QStringLiteral("Status update requested"));
     QTRY_COMPARE_WITH_TIMEOUT(m_driver.emulator().requestsTo(SettingsPath).size(), 2, 5000);
     // The form stayed up meanwhile.
     QVERIFY(item("settingsForm"));
-}
-
-void TestCameraSettingsScreen::reportStatusReloadOnlyWhileOpen()
-{
-    QVERIFY(openSettings(Ridge));
-    m_driver.emulator().clearRequests();
-    QVERIFY(press(item("reportStatusControl")));
-    QTRY_COMPARE(m_driver.emulator().requestsTo("/apiAppMedia/reportStatus").size(), 1);
-    QVERIFY(waitForMessage(QStringLiteral("Status update requested")));
-    QVERIFY(press(item("backButton")));
-    QVERIFY(waitForTopPage(QStringLiteral("authWrapper")));
-    QTest::qWait(1800);
-    QCOMPARE(m_driver.emulator().requestsTo(SettingsPath).size(), 0);
 }
 
 // A reload that arrives while the user edits keeps the edits on top of the new record.
@@ -844,6 +893,7 @@ void TestCameraSettingsScreen::reloadKeepsTheEdits()
         Ridge,
         {{"settings", QJsonObject{{"photoResolution", "16M"}, {"pirSensitivity", "middle"}}}}));
     m_driver.emulator().clearRequests();
+    controller()->setReloadDelayMs(0);
     QVERIFY(press(item("reportStatusControl")));
     QTRY_COMPARE_WITH_TIMEOUT(m_driver.emulator().requestsTo(SettingsPath).size(), 1, 5000);
     QTRY_COMPARE(choiceText("photoResolution"), QStringLiteral("16MP"));
@@ -880,8 +930,10 @@ void TestCameraSettingsScreen::locationLineCopies()
     doubleClick(item("locationLine"));
     QVERIFY(waitForMessage(QStringLiteral("Copied: 30.3456, 119.4421")));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("30.3456, 119.4421"));
-    // Shown for one second; the double click opened nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(!SnackQueue::instance()->isVisible(), 2500);
+    // Shown for one second, then gone; the double click opened nothing.
+    QCOMPARE(SnackQueue::instance()->durationMs(), 1000);
+    QVERIFY(!m_page->findChild<QObject *>("locationClickTimer")->property("running").toBool());
+    QTRY_VERIFY(!SnackQueue::instance()->isVisible());
     QCOMPARE(topPage(), m_page);
 }
 
@@ -892,7 +944,8 @@ void TestCameraSettingsScreen::locationLineWithoutPosition()
     QVERIFY(!item("locationName"));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     doubleClick(item("locationLine"));
-    QTest::qWait(800);
+    // The double click stopped the click's wait for a second one: nothing will open.
+    QVERIFY(!m_page->findChild<QObject *>("locationClickTimer")->property("running").toBool());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QVERIFY(!SnackQueue::instance()->isVisible());
     QCOMPARE(topPage(), m_page);
@@ -913,19 +966,20 @@ void TestCameraSettingsScreen::pickerRoundTripReloadsTheLocation()
     QVERIFY(press(item("locationLine")));
     QVERIFY(waitForTopPage(QStringLiteral("locationPickerScreen")));
     QQuickItem *picker = topPage();
+    QObject *pickerController = picker->findChild<QObject *>(QStringLiteral("pickerController"));
+    QVERIFY(pickerController);
     QCOMPARE(picker->property("latitude").toDouble(), 30.3456);
     QCOMPARE(picker->property("longitude").toDouble(), 119.4421);
     QTRY_VERIFY_WITH_TIMEOUT(!textOf(m_driver.find("addressText", picker)).startsWith(u"Getting"),
                              10000);
-    const QString address = textOf(m_driver.find("addressText", picker));
     // Half a view west: the centre moves east.
     QQuickItem *map = m_driver.find("pickerMap", picker);
     drag(map->mapToScene({map->width() / 2, map->height() / 2}), QPointF(-120, 0));
-    QTRY_VERIFY(picker->property("currentLongitude").toDouble() > 119.4421);
-    const double longitude = picker->property("currentLongitude").toDouble();
-    QTRY_VERIFY_WITH_TIMEOUT(picker->property("address").toString() != address ||
-                                 m_driver.emulator().requestsTo("/geocoder").size() >= 2,
-                             10000);
+    QTRY_VERIFY(pickerController->property("currentLongitude").toDouble() > 119.4421);
+    const double longitude = pickerController->property("currentLongitude").toDouble();
+    // The address of the new centre has come (it may be the same place's).
+    QTRY_VERIFY_WITH_TIMEOUT(!pickerController->property("geocoding").toBool(), 10000);
+    QVERIFY(!pickerController->property("address").toString().isEmpty());
     m_driver.emulator().clearRequests();
     QVERIFY(press(m_driver.find("confirmLocationButton", picker)));
     QVERIFY(waitForMessage(QStringLiteral("Location Updated")));

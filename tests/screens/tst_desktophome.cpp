@@ -205,7 +205,10 @@ void TestDesktopHome::noCamerasLeaveTheInitialView()
 {
     QVERIFY(serveNoCameras());
     QVERIFY(openSignedIn());
-    QTest::qWait(300);
+    // The opening load has come back (empty); the map stayed where it starts.
+    QTRY_COMPARE(m_driver.emulator().requestsTo(ListPath).size(), 1);
+    QTRY_VERIFY(!cameras()->isLoading());
+    m_driver.settle();
     QVERIFY(atTheInitialView());
     QVERIFY(openPanel());
     QCOMPARE(shown(QStringLiteral("cameraRows"))->property("count").toInt(), 0);
@@ -401,7 +404,11 @@ void TestDesktopHome::cardWithoutImei()
     QCOMPARE(textOf(shown(QStringLiteral("cameraCardImei"))), QStringLiteral("IMEI: Unknown"));
     QVERIFY(!shown(QStringLiteral("watchLiveButton")));
     QVERIFY(m_driver.click(shown(QStringLiteral("requestPhotoButton"))));
-    QTest::qWait(300);
+    // A request would have closed the card as it went out.
+    m_driver.settle();
+    QVERIFY(m_driver.window()->findChild<QObject *>(QStringLiteral("cameraCard"))
+                ->property("opened")
+                .toBool());
     QCOMPARE(cardTitle(), QStringLiteral("Loose"));
     QVERIFY(m_driver.emulator().requestsTo(PhotoPath).isEmpty());
     QVERIFY(m_driver.click(shown(QStringLiteral("galleryButton"))));
@@ -551,7 +558,8 @@ void TestDesktopHome::addDeviceChecks()
     QVERIFY(m_driver.click(shown(QStringLiteral("addCameraButton"))));
     if (!sent) {
         QVERIFY(waitForMessage(QStringLiteral("Please fill in complete information")));
-        QTest::qWait(200);
+        // A bind would have set the form busy as it started.
+        QVERIFY(!shown(QStringLiteral("addDeviceView"))->property("busy").toBool());
         QVERIFY(m_driver.emulator().requestsTo(AddPath).isEmpty());
         return;
     }
@@ -730,12 +738,12 @@ void TestDesktopHome::photoRequestMessages()
     }
 }
 
-// A reply that arrives after the home has gone (signed out meanwhile) shows
-// nothing and changes nothing.
+// Replies that arrive after the home has gone (signed out meanwhile) show nothing and
+// change nothing: a photo request sent from a card that has closed, and a bind.
 void TestDesktopHome::resultsAfterTheHomeClosedShowNothing()
 {
-    QVERIFY(m_driver.emulator().setFault({{"path", AddPath}, {"delayMs", 1200}}));
-    QVERIFY(m_driver.emulator().setFault({{"path", PhotoPath}, {"delayMs", 1200}}));
+    QVERIFY(m_driver.emulator().hold(AddPath));
+    QVERIFY(m_driver.emulator().hold(PhotoPath));
     QVERIFY(openSignedIn());
     QVERIFY(openPanel());
     QVERIFY(m_driver.click(row(RidgeTrail)));
@@ -743,17 +751,22 @@ void TestDesktopHome::resultsAfterTheHomeClosedShowNothing()
     QVERIFY(m_driver.click(shown(QStringLiteral("requestPhotoButton"))));
     // The card takes clicks on the window until it has faded out.
     QTRY_VERIFY(!shown(QStringLiteral("cameraCardTitle")));
+    QTRY_COMPARE(m_driver.emulator().heldCount(PhotoPath), 1);
     QVERIFY(clickNav("addDevice"));
     QTRY_VERIFY(shown(QStringLiteral("addDeviceView")));
     QVERIFY(m_driver.fill(shown(QStringLiteral("imeiField")), QStringLiteral("861234056000306")));
     QVERIFY(m_driver.fill(shown(QStringLiteral("cameraNameField")), QStringLiteral("Late")));
     QVERIFY(m_driver.click(shown(QStringLiteral("addCameraButton"))));
-    QTRY_COMPARE(m_driver.emulator().requestsTo(AddPath).size(), 1);
+    QTRY_COMPARE(m_driver.emulator().heldCount(AddPath), 1);
     m_driver.clearSnacks();
     m_driver.qmlSession()->logout();
     QTRY_COMPARE(m_driver.gateStage(), QStringLiteral("login"));
-    QTest::qWait(2500);
-    QVERIFY2(m_driver.snackText().isEmpty(), qPrintable(m_driver.snackText()));
+    QCOMPARE(m_driver.emulator().release(), 2);
+    QCOMPARE(m_driver.emulator().heldCount(PhotoPath), 0);
+    QCOMPARE(m_driver.emulator().heldCount(AddPath), 0);
+    m_driver.settle();
+    QVERIFY2(!m_driver.snackVisible(), qPrintable(m_driver.snackText()));
+    QCOMPARE(SnackQueue::instance()->pending(), 0);
     QCOMPARE(m_driver.gateStage(), QStringLiteral("login"));
 }
 

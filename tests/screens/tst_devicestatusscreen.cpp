@@ -1,10 +1,13 @@
 // The device status page in the real window, against the cloud emulator: the four cards and
 // their rows with the fallbacks, the bars and their colours, loading by opening, refresh,
-// pulling the list down and Retry, the failures, copying by double click, and the way on to
-// the firmware upgrade page.
+// pulling the list down and Retry, the failures, copying by double click, the way on to the
+// firmware upgrade page, and leaving while the status is on its way. The words of each kind of
+// reply are the controller's (tst_devicestatuscontroller).
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
 #include "ConfigScreenTestCase.h"
+#include "devicestatus/DeviceStatusController.h"
+#include "devicestatus/StatusRowView.h"
 #include "l10n/AppLocalizations.h"
 #include "theme/AppColorScheme.h"
 #include "ui/SnackQueue.h"
@@ -12,9 +15,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -42,11 +48,13 @@ private Q_SLOTS:
     void copyableRows();
     void otherRowsDoNotCopy();
     void firmwareRowOpensTheUpgrade();
+    void leavingWhileTheStatusLoadsShowsNothing();
     void screenshots();
 
 private:
     QQuickItem *openStatus(const QString &imei, const QString &name = QStringLiteral("Camera"));
     QString value(const QString &row) const;
+    QString label(const char *row) const;
 
     QQuickItem *m_page = nullptr;
 };
@@ -60,6 +68,11 @@ QQuickItem *TestDeviceStatusScreen::openStatus(const QString &imei, const QStrin
 QString TestDeviceStatusScreen::value(const QString &row) const
 {
     return textOf(m_driver.find(row + QStringLiteral("Value")));
+}
+
+QString TestDeviceStatusScreen::label(const char *row) const
+{
+    return item(row)->property("modelData").value<StatusRowView>().label();
 }
 
 void TestDeviceStatusScreen::rowsShowTheRecord_data()
@@ -149,11 +162,16 @@ void TestDeviceStatusScreen::chineseLabels()
     QCOMPARE(textOf(item("pageTitle")), QStringLiteral("竹林"));
     QCOMPARE(value("simStatus"), QStringLiteral("格式错误"));
     QCOMPARE(value("temperature"), QStringLiteral("N/A°C"));
-    QCOMPARE(item("signalStrengthRow")->property("modelData").toMap().value("label").toString(),
-             QStringLiteral("信号强度"));
+    QCOMPARE(label("signalStrengthRow"), QStringLiteral("信号强度"));
+    QCOMPARE(item("networkStatusCard")->property("modelData").value<StatusCardView>().title(),
+             QStringLiteral("网络状态"));
     // The fixed labels stay.
-    QCOMPARE(item("imeiRow")->property("modelData").toMap().value("label").toString(),
-             QStringLiteral("IMEI"));
+    QCOMPARE(label("imeiRow"), QStringLiteral("IMEI"));
+
+    // A change of language relabels the page shown.
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
+    QCOMPARE(label("signalStrengthRow"), QStringLiteral("Signal Strength"));
+    QCOMPARE(value("simStatus"), QStringLiteral("Format Error"));
 }
 
 void TestDeviceStatusScreen::bars_data()
@@ -219,16 +237,7 @@ void TestDeviceStatusScreen::failuresOfferRetry_data()
     QTest::newRow("refused with a reason")
         << QJsonObject{{"refusal", QJsonObject{{"code", 500}, {"msg", "Camera asleep"}}}}
         << "Camera asleep";
-    QTest::newRow("refused without a reason")
-        << QJsonObject{{"refusal", QJsonObject{{"code", 401}}}} << "Failed to get status";
-    QTest::newRow("code 200 and data null")
-        << QJsonObject{{"body", R"({"code":200,"msg":"Not reported yet","data":null})"}}
-        << "Not reported yet";
-    QTest::newRow("data that is not an object")
-        << QJsonObject{{"body", R"({"code":200,"msg":"ok","data":[1,2]})"}} << "Network error: ";
     QTest::newRow("HTTP 502") << QJsonObject{{"status", 502}} << "Network error: ";
-    QTest::newRow("not JSON") << QJsonObject{{"body", "down"}, {"contentType", "text/plain"}}
-                              << "Network error: ";
 }
 
 void TestDeviceStatusScreen::failuresOfferRetry()
@@ -260,11 +269,14 @@ void TestDeviceStatusScreen::refreshShowsTheProgress()
     // The camera reports meanwhile.
     QVERIFY(
         m_driver.emulator().updateDevice(Ridge, {{"status", QJsonObject{{"signalPercent", 12}}}}));
-    QVERIFY(m_driver.emulator().setFault({{"path", StatusPath}, {"delayMs", 1500}, {"count", 1}}));
+    QVERIFY(m_driver.emulator().hold(StatusPath));
     QVERIFY(press(item("refreshButton")));
-    QTRY_VERIFY(item("loadingIndicator"));
+    QTRY_COMPARE(m_driver.emulator().heldCount(StatusPath), 1);
+    QVERIFY(item("loadingIndicator"));
     QVERIFY(!item("statusList"));
+    QCOMPARE(m_driver.emulator().release(StatusPath), 1);
     QTRY_VERIFY_WITH_TIMEOUT(item("statusList"), 10000);
+    QVERIFY(!item("loadingIndicator"));
     QCOMPARE(value("signalStrength"), QStringLiteral("12%"));
     QCOMPARE(m_driver.emulator().requestsTo(StatusPath).size(), 2);
 }
@@ -276,13 +288,14 @@ void TestDeviceStatusScreen::pullingDownReloads()
     QVERIFY(
         m_driver.emulator().updateDevice(Ridge, {{"status", QJsonObject{{"mainBatPercent", 41}}}}));
     QQuickItem *list = item("statusList");
-    // A short pull does nothing; a long one reloads.
+    // A short pull does nothing (a load would show its progress at once); a long one reloads.
     drag(list->mapToScene({list->width() / 2, 120}), QPointF(0, 40));
-    QTest::qWait(500);
-    QCOMPARE(m_driver.emulator().requestsTo(StatusPath).size(), 1);
+    QVERIFY(!item("loadingIndicator"));
+    QVERIFY(item("statusList"));
     drag(list->mapToScene({list->width() / 2, 120}), QPointF(0, 260), 20);
-    QTRY_COMPARE(m_driver.emulator().requestsTo(StatusPath).size(), 2);
+    QVERIFY(item("loadingIndicator"));
     QTRY_COMPARE(value("mainBattery"), QStringLiteral("41%"));
+    QCOMPARE(m_driver.emulator().requestsTo(StatusPath).size(), 2);
 }
 
 void TestDeviceStatusScreen::copyableRows_data()
@@ -310,9 +323,7 @@ void TestDeviceStatusScreen::copyableRows()
     QCOMPARE(SnackQueue::instance()->kind(), QStringLiteral("success"));
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     // Two seconds on screen.
-    QTest::qWait(1400);
-    QVERIFY(SnackQueue::instance()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!SnackQueue::instance()->isVisible(), 2000);
+    QCOMPARE(SnackQueue::instance()->durationMs(), 2000);
 }
 
 void TestDeviceStatusScreen::otherRowsDoNotCopy()
@@ -323,10 +334,15 @@ void TestDeviceStatusScreen::otherRowsDoNotCopy()
     doubleClick(item("iccidRow"));
     doubleClick(item("signalStrengthRow"));
     press(item("imeiRow")); // a single click on a copyable row does nothing either
-    QTest::qWait(600);
+    // A copy puts the value on the clipboard and shows its message at once.
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QVERIFY(!SnackQueue::instance()->isVisible());
     QCOMPARE(topPage(), m_page);
+    // While a double click on a copyable row does, and nothing came before it.
+    doubleClick(item("imeiRow"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), Ridge);
+    QCOMPARE(m_driver.snackText(), QStringLiteral("IMEI copied: ") + Ridge);
+    QCOMPARE(SnackQueue::instance()->pending(), 0);
 }
 
 void TestDeviceStatusScreen::firmwareRowOpensTheUpgrade()
@@ -340,6 +356,34 @@ void TestDeviceStatusScreen::firmwareRowOpensTheUpgrade()
     // And back.
     QVERIFY(m_driver.click(m_driver.find("backButton")));
     QVERIFY(waitForTopPage(QStringLiteral("deviceStatusScreen")));
+}
+
+// Back while the cloud has not answered yet: the answer, when it comes, changes nothing on the
+// page (also while it slides away) and shows nothing.
+void TestDeviceStatusScreen::leavingWhileTheStatusLoadsShowsNothing()
+{
+    QPointer<DeviceStatusController> controller;
+    std::unique_ptr<QSignalSpy> shown;
+    QVERIFY(leaveDuringRequest(
+        StatusPath,
+        [&] {
+            if (!openStatus(Ridge))
+                return false;
+            controller = m_page->findChild<DeviceStatusController *>();
+            shown = std::make_unique<QSignalSpy>(controller.data(),
+                                                 &DeviceStatusController::statusChanged);
+            return controller && item("loadingIndicator");
+        },
+        [&] {
+            // The answer goes out as soon as the page has started to go.
+            return m_driver.click(m_driver.find("backButton")) &&
+                   QTest::qWaitFor([&] { return topPage() != m_page; });
+        }));
+    QCOMPARE(shown->size(), 0);
+    if (controller)
+        QVERIFY(controller->isBusy());
+    QVERIFY(waitForTopPage(QStringLiteral("authWrapper")));
+    QVERIFY(!m_driver.snackVisible());
 }
 
 void TestDeviceStatusScreen::screenshots()

@@ -12,6 +12,7 @@
 #include "gallery/LocalMediaService.h"
 #include "gallery/MediaListModel.h"
 #include "gallery/MediaPaging.h"
+#include "gallery/ShareStaging.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/FixedTexts.h"
 #include "theme/ThemeProvider.h"
@@ -435,7 +436,8 @@ void TestGalleryScreen::shareTwelvePhotosAndThreeVideos()
     }
     QCOMPARE(sharedNames, expected);
     QVERIFY(QFileInfo(folder).fileName().startsWith("share_"));
-    QCOMPARE(QFileInfo(folder).absolutePath(), QDir::tempPath());
+    // In the user's own staging folder, not the temporary folder all users share.
+    QCOMPARE(QFileInfo(folder).absolutePath(), ShareStaging::stagingFolder());
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     QVERIFY(clipboard);
     QCOMPARE(clipboard->urls().size(), 9);

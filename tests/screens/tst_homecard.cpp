@@ -37,8 +37,21 @@ bool TestHomeCard::openCard(bool mobile, const QString &imei)
         return false;
     if (!QTest::qWaitFor([&] { return row(imei) && !m_driver.stackBusy(); }, 5000))
         return false;
-    // The sheet's rise or the panel's slide over.
-    QTest::qWait(400);
+    // The sheet's rise or the panel's slide over: the row is at rest once two frames in a
+    // row draw it in the same place.
+    QPointF last(qQNaN(), qQNaN());
+    const bool still = QTest::qWaitFor(
+        [&] {
+            m_driver.settle();
+            QQuickItem *shownRow = row(imei);
+            const QPointF now = shownRow ? shownRow->mapToScene(QPointF()) : QPointF();
+            const bool same = now == last;
+            last = now;
+            return shownRow && same;
+        },
+        5000);
+    if (!still)
+        return false;
     // A row low in the sheet is scrolled up into the window first, as a hand would.
     QQuickItem *target = row(imei);
     const qreal below =

@@ -8,6 +8,7 @@
 #include "PositionSources.h"
 #include "TestShard.h"
 #include "l10n/AppLocalizations.h"
+#include "map/MapView.h"
 #include "mapcontent/TiandituLayers.h"
 #include "ui/DevicePosition.h"
 #include "ui/SnackQueue.h"
@@ -32,15 +33,6 @@ QString shortest(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QJsonObject geocoderAnswer(const QString &address)
-{
-    return {{"body",
-             QString::fromUtf8(
-                 QJsonDocument(QJsonObject{{"status", "0"},
-                                           {"result", QJsonObject{{"formatted_address", address}}}})
-                     .toJson(QJsonDocument::Compact))}};
-}
-
 } // namespace
 
 class TestLocationPickerScreen : public ConfigScreenTestCase {
@@ -48,10 +40,7 @@ class TestLocationPickerScreen : public ConfigScreenTestCase {
 private Q_SLOTS:
     void startsAtTheCamera();
     void tilesAreTheVectorPair();
-    void geocoderAnswers_data();
-    void geocoderAnswers();
     void draggingAsksForTheNewCentre();
-    void answerForAPositionLeftIsDropped();
     void devicePosition_data();
     void devicePosition();
     void devicePositionFailures_data();
@@ -59,15 +48,22 @@ private Q_SLOTS:
     void searchAndChoose();
     void searchRequestForAwkwardText();
     void emptySearchSendsNothing();
-    void searchAnswers_data();
-    void searchAnswers();
     void saveFailureKeepsThePage();
+    void leavingWhileTheSaveIsAnsweredShowsNothing();
     void screenshots();
 
 private:
     QQuickItem *openPicker(double latitude, double longitude,
                            DevicePosition::SourceFactory source = {});
     QQuickItem *map() const { return item("pickerMap"); }
+    QObject *controller() const
+    {
+        return m_page ? m_page->findChild<QObject *>(QStringLiteral("pickerController")) : nullptr;
+    }
+    double current(const char *coordinate) const
+    {
+        return controller()->property(coordinate).toDouble();
+    }
     QString address() const { return textOf(item("addressText")); }
     bool openSearch();
     bool search(const QString &text);
@@ -152,41 +148,6 @@ void TestLocationPickerScreen::tilesAreTheVectorPair()
         10000);
 }
 
-void TestLocationPickerScreen::geocoderAnswers_data()
-{
-    QTest::addColumn<QJsonObject>("fault");
-    QTest::addColumn<QString>("shown");
-
-    QTest::newRow("the street when the formatted address is empty")
-        << QJsonObject{{"body", R"({"status":"0","result":{"formatted_address":"",)"
-                                R"("addressComponent":{"address":"Side Road 5"}}})"}}
-        << "Side Road 5";
-    QTest::newRow("status the number 0: unchanged")
-        << QJsonObject{{"body", R"({"status":0,"result":{"formatted_address":"Numbered"}})"}}
-        << "Getting address...";
-    QTest::newRow("status 1: unchanged")
-        << QJsonObject{{"body", R"({"status":"1","msg":"bad"})"}} << "Getting address...";
-    QTest::newRow("HTTP 500: unchanged") << QJsonObject{{"status", 500}} << "Getting address...";
-    QTest::newRow("plain text: unchanged")
-        << QJsonObject{{"body", "ok"}, {"contentType", "text/plain"}} << "Getting address...";
-    QTest::newRow("no connection: unchanged")
-        << QJsonObject{{"drop", true}} << "Getting address...";
-}
-
-void TestLocationPickerScreen::geocoderAnswers()
-{
-    QFETCH(QJsonObject, fault);
-    QFETCH(QString, shown);
-
-    fault.insert("path", GeocoderPath);
-    QVERIFY(m_driver.emulator().setFault(fault));
-    QVERIFY(openPicker(30.3456, 119.4421));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_driver.emulator().requestsTo(GeocoderPath).isEmpty(), 10000);
-    QTest::qWait(800);
-    QTRY_COMPARE(address(), shown);
-    QVERIFY(!SnackQueue::instance()->isVisible());
-}
-
 void TestLocationPickerScreen::draggingAsksForTheNewCentre()
 {
     QVERIFY(openPicker(30.3456, 119.4421));
@@ -195,9 +156,9 @@ void TestLocationPickerScreen::draggingAsksForTheNewCentre()
     const QPointF centre = map()->mapToScene({map()->width() / 2, map()->height() / 2});
     // Drag the map north-west: the centre moves south-east.
     drag(centre, QPointF(-150, -100));
-    QTRY_VERIFY(m_page->property("currentLongitude").toDouble() > 119.4421);
-    const double latitude = m_page->property("currentLatitude").toDouble();
-    const double longitude = m_page->property("currentLongitude").toDouble();
+    QTRY_VERIFY(current("currentLongitude") > 119.4421);
+    const double latitude = current("currentLatitude");
+    const double longitude = current("currentLongitude");
     QVERIFY(latitude < 30.3456);
     QCOMPARE(map()->property("latitude").toDouble(), latitude);
     QCOMPARE(textOf(item("coordinatesText")), QString::number(latitude, 'f', 6) +
@@ -208,29 +169,10 @@ void TestLocationPickerScreen::draggingAsksForTheNewCentre()
              QStringLiteral(R"({"lon":%1,"lat":%2,"ver":1})")
                  .arg(shortest(longitude), shortest(latitude)));
 
-    // The page's own moves ask nothing more.
-    QTest::qWait(500);
+    // The page's own moves ask nothing more: the map came to rest, the answer came.
+    QTRY_VERIFY(!map()->property("moving").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!controller()->property("geocoding").toBool(), 10000);
     QCOMPARE(queriesTo(GeocoderPath).size(), 1);
-}
-
-// An answer that arrives after the user moved on never labels the new position.
-void TestLocationPickerScreen::answerForAPositionLeftIsDropped()
-{
-    QJsonObject stale = geocoderAnswer(QStringLiteral("Stale Place"));
-    stale.insert("path", GeocoderPath);
-    stale.insert("delayMs", 2500);
-    stale.insert("count", 1);
-    QVERIFY(m_driver.emulator().setFault(stale));
-    QVERIFY(openPicker(30.3456, 119.4421));
-    QTRY_COMPARE(queriesTo(GeocoderPath).size(), 1);
-    drag(map()->mapToScene({map()->width() / 2, map()->height() / 2}), QPointF(80, 60));
-    QTRY_COMPARE_WITH_TIMEOUT(queriesTo(GeocoderPath).size(), 2, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!address().startsWith(u"Getting"), 5000);
-    const QString current = address();
-    // The late one arrives now.
-    QTest::qWait(3000);
-    QCOMPARE(address(), current);
-    QVERIFY(current != u"Stale Place");
 }
 
 void TestLocationPickerScreen::devicePosition_data()
@@ -255,8 +197,8 @@ void TestLocationPickerScreen::devicePosition()
     QVERIFY(item("confirmProgress"));
     QVERIFY(item("busyIndicator"));
     QTRY_VERIFY_WITH_TIMEOUT(item("confirmLocationButton")->isEnabled(), 15000);
-    QVERIFY(qAbs(m_page->property("currentLatitude").toDouble() - 30.2418) < 1e-5);
-    QVERIFY(qAbs(m_page->property("currentLongitude").toDouble() - 120.1499) < 1e-5);
+    QVERIFY(qAbs(current("currentLatitude") - 30.2418) < 1e-5);
+    QVERIFY(qAbs(current("currentLongitude") - 120.1499) < 1e-5);
     QCOMPARE(textOf(item("coordinatesText")), QStringLiteral("30.241800, 120.149900"));
     QTRY_COMPARE(map()->property("zoom").toDouble(), 16.0);
     QTRY_VERIFY(qAbs(map()->property("latitude").toDouble() - 30.2418) < 1e-6);
@@ -265,10 +207,9 @@ void TestLocationPickerScreen::devicePosition()
 
     // Again from the button, after a drag away.
     drag(map()->mapToScene({map()->width() / 2, map()->height() / 2}), QPointF(100, 0));
-    QTRY_VERIFY(m_page->property("currentLongitude").toDouble() < 120.1499);
+    QTRY_VERIFY(current("currentLongitude") < 120.1499);
     QVERIFY(m_driver.click(item("myPositionButton")));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        qAbs(m_page->property("currentLongitude").toDouble() - 120.1499) < 1e-5, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(current("currentLongitude") - 120.1499) < 1e-5, 15000);
 }
 
 void TestLocationPickerScreen::devicePositionFailures_data()
@@ -335,21 +276,22 @@ void TestLocationPickerScreen::searchAndChoose()
     QVERIFY(shown("searchResult1"));
     // Nearest first: the temple below the camera's mountain.
     QQuickItem *first = shown("searchResult0");
-    const QVariantMap place = first->property("modelData").toMap();
-    QCOMPARE(place.value("name").toString(), QStringLiteral("禅源寺"));
-    QCOMPARE(place.value("lonlat").toString(), QStringLiteral("119.4462,30.3229"));
+    QCOMPARE(first->property("name").toString(), QStringLiteral("禅源寺"));
+    QVERIFY(!first->property("address").toString().isEmpty());
 
-    // The geocoder takes a moment: meanwhile the place's name labels the pin.
-    QVERIFY(
-        m_driver.emulator().setFault({{"path", GeocoderPath}, {"delayMs", 1500}, {"count", 1}}));
+    // Until the geocoder answers, the place's name labels the pin.
+    QVERIFY(m_driver.emulator().hold(GeocoderPath));
     m_driver.emulator().clearRequests();
     QVERIFY(m_driver.click(first));
     QTRY_VERIFY(!m_page->findChild<QObject *>(QStringLiteral("searchDialog")));
-    QCOMPARE(m_page->property("currentLatitude").toDouble(), 30.3229);
-    QCOMPARE(m_page->property("currentLongitude").toDouble(), 119.4462);
+    QCOMPARE(current("currentLatitude"), 30.3229);
+    QCOMPARE(current("currentLongitude"), 119.4462);
     QCOMPARE(address(), QStringLiteral("禅源寺"));
     QCOMPARE(textOf(item("coordinatesText")), QStringLiteral("30.322900, 119.446200"));
     QTRY_COMPARE(map()->property("zoom").toDouble(), 16.0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_driver.emulator().heldCount(GeocoderPath), 1, 10000);
+    QCOMPARE(address(), QStringLiteral("禅源寺"));
+    QCOMPARE(m_driver.emulator().release(GeocoderPath), 1);
     QTRY_VERIFY_WITH_TIMEOUT(address() != u"禅源寺", 10000);
     QVERIFY(address().contains(u"禅源"));
     QCOMPARE(queriesTo(GeocoderPath).constFirst().value("postStr").toString(),
@@ -357,11 +299,11 @@ void TestLocationPickerScreen::searchAndChoose()
 
     // A new dialog starts empty.
     QVERIFY(openSearch());
-    QTest::qWait(200);
+    m_driver.settle();
     QVERIFY(!shown("searchResult0"));
     m_driver.key(Qt::Key_Escape);
     QTRY_VERIFY(!m_page->findChild<QObject *>(QStringLiteral("searchDialog")));
-    QCOMPARE(m_page->property("currentLatitude").toDouble(), 30.3229);
+    QCOMPARE(current("currentLatitude"), 30.3229);
 
     // Storing it: the numbers and the address as shown.
     m_driver.emulator().clearRequests();
@@ -385,7 +327,7 @@ void TestLocationPickerScreen::searchRequestForAwkwardText()
     const QString keyword = QStringLiteral(R"(Old "Trail" \ 5)");
     QVERIFY(search(keyword));
     QTRY_COMPARE_WITH_TIMEOUT(queriesTo(SearchPath).size(), 1, 10000);
-    QTRY_VERIFY(!m_page->findChild<QObject *>("searchDialog")->property("searching").toBool());
+    QTRY_VERIFY(!controller()->property("searching").toBool());
     const QString postStr = queriesTo(SearchPath).constFirst().value("postStr").toString();
     const QString start = QStringLiteral(R"({"keyWord":"Old \"Trail\" \\ 5","level":"15",)");
     QVERIFY2(postStr.startsWith(start), qPrintable(postStr));
@@ -405,78 +347,10 @@ void TestLocationPickerScreen::emptySearchSendsNothing()
     QVERIFY(m_driver.click(shown("searchGo")));
     QVERIFY(m_driver.click(shown("searchField")));
     m_driver.key(Qt::Key_Return);
-    QTest::qWait(600);
-    QCOMPARE(m_driver.emulator().requestsTo(SearchPath).size(), 0);
+    // A search would be under way from the moment it was asked for.
+    QVERIFY(!controller()->property("searching").toBool());
     QVERIFY(!shown("searchProgress"));
-}
-
-void TestLocationPickerScreen::searchAnswers_data()
-{
-    QTest::addColumn<QJsonObject>("fault");
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<bool>("choosable");
-
-    const QString place = QStringLiteral(R"({"name":"Ranger Hut","address":"Trail 7",)"
-                                         R"("lonlat":"119.5,30.4"})");
-    QTest::newRow("infocode 1000 as text")
-        << QJsonObject{{"body", R"({"status":{"infocode":"1000"},"pois":[)" + place + "]}"}}
-        << QStringList{"Ranger Hut"} << true;
-    QTest::newRow("infocode 1000 as a number")
-        << QJsonObject{{"body", R"({"status":{"infocode":1000},"pois":[)" + place + "]}"}}
-        << QStringList{"Ranger Hut"} << true;
-    QTest::newRow("another infocode")
-        << QJsonObject{{"body", R"({"status":{"infocode":2004},"pois":[)" + place + "]}"}}
-        << QStringList{} << false;
-    QTest::newRow("plain text") << QJsonObject{{"body", "busy"}, {"contentType", "text/plain"}}
-                                << QStringList{} << false;
-    QTest::newRow("HTTP 500") << QJsonObject{{"status", 500}} << QStringList{} << false;
-    QTest::newRow("no connection") << QJsonObject{{"drop", true}} << QStringList{} << false;
-    QTest::newRow("a place without lonlat cannot be chosen")
-        << QJsonObject{{"body", R"({"status":{"infocode":1000},"pois":[{"name":"Nowhere"}]})"}}
-        << QStringList{"Nowhere"} << false;
-    QTest::newRow("a lonlat of three pieces cannot be chosen")
-        << QJsonObject{{"body", R"({"status":{"infocode":1000},"pois":[{"name":"Odd",)"
-                                R"("lonlat":"1,2,3"}]})"}}
-        << QStringList{"Odd"} << false;
-}
-
-void TestLocationPickerScreen::searchAnswers()
-{
-    QFETCH(QJsonObject, fault);
-    QFETCH(QStringList, names);
-    QFETCH(bool, choosable);
-
-    QVERIFY(openPicker(30.3456, 119.4421));
-    QVERIFY(openSearch());
-    // Results of a first search, which a failed one empties.
-    QVERIFY(search(QStringLiteral("Temple")));
-    QTRY_VERIFY_WITH_TIMEOUT(shown("searchResult0"), 10000);
-    fault.insert("path", SearchPath);
-    QVERIFY(m_driver.emulator().setFault(fault));
-    QVERIFY(search(QStringLiteral("Hut")));
-    // (Qt sends a request again once when a kept-alive connection drops.)
-    QTRY_VERIFY_WITH_TIMEOUT(queriesTo(SearchPath).size() >= 2, 10000);
-    QObject *dialog = m_page->findChild<QObject *>(QStringLiteral("searchDialog"));
-    QTRY_VERIFY(!dialog->property("searching").toBool());
-    QStringList shownNames;
-    for (const QVariant &result : dialog->property("results").toList())
-        shownNames << result.toMap().value("name").toString();
-    QCOMPARE(shownNames, names);
-    if (names.isEmpty())
-        return;
-    QTRY_VERIFY(shown("searchResult0"));
-    // The geocoder's answer for the place comes later; until then its name shows.
-    QVERIFY(m_driver.emulator().setFault({{"path", GeocoderPath}, {"delayMs", 2000}}));
-    QVERIFY(m_driver.click(shown("searchResult0")));
-    if (choosable) {
-        QTRY_VERIFY(!m_page->findChild<QObject *>(QStringLiteral("searchDialog")));
-        QCOMPARE(m_page->property("currentLatitude").toDouble(), 30.4);
-        QCOMPARE(address(), QStringLiteral("Ranger Hut"));
-    } else {
-        QTest::qWait(400);
-        QVERIFY(dialog->property("opened").toBool());
-        QCOMPARE(m_page->property("currentLatitude").toDouble(), 30.3456);
-    }
+    QCOMPARE(m_driver.emulator().requestsTo(SearchPath).size(), 0);
 }
 
 void TestLocationPickerScreen::saveFailureKeepsThePage()
@@ -499,6 +373,21 @@ void TestLocationPickerScreen::saveFailureKeepsThePage()
     QTRY_COMPARE(finished.size(), 1);
 }
 
+// Back while the cloud holds the answer to the save: when it comes, nothing shows and the page
+// hands back nothing.
+void TestLocationPickerScreen::leavingWhileTheSaveIsAnsweredShowsNothing()
+{
+    QVERIFY(openPicker(30.3456, 119.4421));
+    QSignalSpy finished(m_page, SIGNAL(finished(bool)));
+    QVERIFY(leaveDuringRequest(
+        SavePath, [this] { return m_driver.click(item("confirmLocationButton")); },
+        [this] {
+            m_driver.key(Qt::Key_Escape);
+            return waitForTopPage(QStringLiteral("authWrapper"));
+        }));
+    QCOMPARE(finished.size(), 0);
+}
+
 void TestLocationPickerScreen::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("ZZ_SCREENSHOT_DIR"))
@@ -508,7 +397,11 @@ void TestLocationPickerScreen::screenshots()
                QTest::qWaitFor([this] { return m_page->property("address") != QString(); }, 10000);
     };
     QVERIFY(forEachLook(open, [this](const QString &look) {
-        QTest::qWait(1500); // tiles of the new size
+        // The tiles of the new size.
+        m_driver.settle();
+        auto *view = qobject_cast<MapView *>(map());
+        QTRY_COMPARE_WITH_TIMEOUT(view->pendingRequestCount(), 0, 10000);
+        m_driver.settle();
         QVERIFY(m_driver.screenshot(QStringLiteral("picker") + look));
         QVERIFY(openSearch());
         QVERIFY(search(QStringLiteral("Temple")));

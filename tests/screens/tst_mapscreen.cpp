@@ -4,6 +4,7 @@
 // under the drag, the dimmed part, its rows as the list changes, a row's click), and the
 // swap with the desktop home as the width crosses 1100.
 #include "CameraPageTestCase.h"
+#include "cameras/CameraView.h"
 #include "DemoCameras.h"
 #include "l10n/AppLocalizations.h"
 #include "providers/CameraProvider.h"
@@ -136,8 +137,7 @@ QStringList TestMapScreen::markerImeis() const
 {
     QStringList imeis;
     for (QQuickItem *marker : shownInOrder(map(), QStringLiteral("cameraMarker"))) {
-        const QVariantMap record = marker->property("record").toMap();
-        imeis << record.value(QStringLiteral("bindImei")).toString();
+        imeis << marker->property("camera").value<CameraView>().bindImei();
     }
     imeis.sort();
     return imeis;
@@ -184,7 +184,10 @@ void TestMapScreen::noCamerasLeaveTheInitialViewAndAnEmptySheet()
 {
     QVERIFY(serveNoCameras());
     QVERIFY(openSignedIn());
-    QTest::qWait(300);
+    // The opening load has come back (empty); the map stayed where it starts.
+    QTRY_COMPARE(m_driver.emulator().requestsTo(ListPath).size(), 1);
+    QTRY_VERIFY(!cameras()->isLoading());
+    m_driver.settle();
     QVERIFY(atTheInitialView());
     QVERIFY(openSheet());
     QVERIFY(sheetImeis().isEmpty());
@@ -276,6 +279,8 @@ void TestMapScreen::buttonsPushTheirPagesAndTheMapStays_data()
                                 << "addCameraScreen";
     QTest::newRow("camera list") << "cameraListButton"
                                  << "cameraListScreen";
+    QTest::newRow("profile") << "profileButton"
+                             << "profileScreen";
 }
 
 void TestMapScreen::buttonsPushTheirPagesAndTheMapStays()
@@ -362,7 +367,11 @@ void TestMapScreen::sheetClosesOnTheDimmedPartOnly()
     if (closes) {
         QTRY_VERIFY(!sheetList());
     } else {
-        QTest::qWait(400);
+        // A close would have begun with the click: the sheet is no longer opened then.
+        m_driver.settle();
+        QVERIFY(m_driver.window()->findChild<QObject *>(QStringLiteral("cameraSheet"))
+                    ->property("opened")
+                    .toBool());
         QVERIFY(sheetList());
         QCOMPARE(sheetFraction(), 0.5);
     }

@@ -1,22 +1,25 @@
 // The firmware upgrade page in the real window, against the cloud emulator: the version read
-// when it opens, the button's states, the request with the version as shown, and the message
-// box in green or orange for each outcome.
+// when it opens, the button's states, the request with the version as shown, the message box
+// in green or orange, and leaving while the cloud has not answered. What each kind of reply
+// leads to is the controller's (tst_firmwareupgradecontroller).
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the page are written there.
 #include "ConfigScreenTestCase.h"
+#include "devicestatus/FirmwareUpgradeController.h"
 #include "l10n/AppLocalizations.h"
 #include "theme/AppColorScheme.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
-const QString Ridge = QStringLiteral("861234056000101");    // fwVer and firmwareVersion
-const QString Bamboo = QStringLiteral("861234056000102");   // fwVer only
-const QString Workshop = QStringLiteral("861234056000106"); // neither
-const QString Newest = QStringLiteral("861234056000107");   // already runs the newest
+const QString Ridge = QStringLiteral("861234056000101");  // fwVer and firmwareVersion
+const QString Newest = QStringLiteral("861234056000107"); // already runs the newest
 const QString StatusPath = QStringLiteral("/apiAppCamera/statusCamera");
 const QString UpgradePath = QStringLiteral("/apiAppMedia/fwDownload");
 const QString SentText =
@@ -27,13 +30,13 @@ const QString SentText =
 class TestOtaUpgradeScreen : public ConfigScreenTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void readsTheVersion_data();
     void readsTheVersion();
     void buttonWaitsForTheRead();
     void outcomes_data();
     void outcomes();
-    void failedReadSendsNoVersion_data();
     void failedReadSendsNoVersion();
+    void leavingWhileAnsweredShowsNothing_data();
+    void leavingWhileAnsweredShowsNothing();
     void screenshots();
 
 private:
@@ -58,20 +61,10 @@ QString TestOtaUpgradeScreen::boxColour() const
     return fill.name();
 }
 
-void TestOtaUpgradeScreen::readsTheVersion_data()
-{
-    QTest::addColumn<QString>("imei");
-    QTest::addColumn<QString>("version");
-    QTest::newRow("firmwareVersion before fwVer") << Ridge << "V2.3.5_20261105";
-    QTest::newRow("fwVer") << Bamboo << "ZC4G_V2.3.6_20261105";
-    QTest::newRow("neither") << Workshop << "Unknown";
-}
-
 void TestOtaUpgradeScreen::readsTheVersion()
 {
-    QFETCH(QString, imei);
-    QFETCH(QString, version);
-
+    const QString imei = Ridge;
+    const QString version = QStringLiteral("V2.3.5_20261105");
     QVERIFY(openUpgrade(imei));
     QCOMPARE(textOf(item("pageTitle")), QStringLiteral("OTA Upgrade"));
     QCOMPARE(textOf(item("nameLine")), QStringLiteral("Device Name: Trail Cam"));
@@ -84,13 +77,15 @@ void TestOtaUpgradeScreen::readsTheVersion()
 
 void TestOtaUpgradeScreen::buttonWaitsForTheRead()
 {
-    QVERIFY(m_driver.emulator().setFault({{"path", StatusPath}, {"delayMs", 2000}}));
+    QVERIFY(m_driver.emulator().hold(StatusPath));
     QVERIFY(openUpgrade(Ridge));
+    QTRY_COMPARE(m_driver.emulator().heldCount(StatusPath), 1);
     QCOMPARE(textOf(item("versionLine")), QStringLiteral("Current Version: Loading..."));
     QVERIFY(!item("upgradeButton")->isEnabled());
     QVERIFY(item("upgradeProgress"));
     // A click meanwhile sends nothing.
-    m_driver.clickAt(item("upgradeButton")->mapToScene({20, 20}));
+    QVERIFY(m_driver.clickAt(item("upgradeButton")->mapToScene({20, 20})));
+    QCOMPARE(m_driver.emulator().release(StatusPath), 1);
     QTRY_VERIFY_WITH_TIMEOUT(item("upgradeButton")->isEnabled(), 10000);
     QCOMPARE(m_driver.emulator().requestsTo(UpgradePath).size(), 0);
     QVERIFY(!item("upgradeProgress"));
@@ -107,23 +102,10 @@ void TestOtaUpgradeScreen::outcomes_data()
 
     QTest::newRow("sent: the Chinese lines in green, in English too")
         << Ridge << QJsonObject{} << "en_US" << SentText << "successFill";
-    QTest::newRow("sent, in Chinese")
-        << Ridge << QJsonObject{} << "zh_CN" << SentText << "successFill";
-    QTest::newRow("refused by the cloud with its reason") << Newest << QJsonObject{} << "en_US"
-                                                          << ""
-                                                          << "warningFill";
     QTest::newRow("refused without a reason")
         << Ridge << QJsonObject{{"refusal", QJsonObject{{"code", 500}}}} << "en_US"
         << "Upgrade Failed"
         << "warningFill";
-    QTest::newRow("a refusal whose reason holds 成功 is green")
-        << Ridge << QJsonObject{{"refusal", QJsonObject{{"code", 500}, {"msg", "已成功排队"}}}}
-        << "en_US"
-        << "已成功排队"
-        << "successFill";
-    QTest::newRow("no connection") << Ridge << QJsonObject{{"drop", true}} << "en_US"
-                                   << "Network error: "
-                                   << "warningFill";
     QTest::newRow("no connection, in Chinese") << Ridge << QJsonObject{{"status", 500}} << "zh_CN"
                                                << "网络错误: "
                                                << "warningFill";
@@ -157,46 +139,76 @@ void TestOtaUpgradeScreen::outcomes()
     QCOMPARE(bodies.constLast(), (QJsonObject{{"imei", imei}, {"fwVerName", shown}}));
 
     // The message stays until the next request clears it; a second press sends the same.
-    QVERIFY(m_driver.emulator().setFault({{"path", UpgradePath}, {"delayMs", 1500}}));
+    QVERIFY(m_driver.emulator().hold(UpgradePath));
     const qsizetype sent = bodies.size();
     QVERIFY(press(item("upgradeButton")));
-    QTRY_VERIFY(!item("messageBox"));
+    QVERIFY(!item("messageBox"));
     QVERIFY(!item("upgradeButton")->isEnabled());
+    QVERIFY(item("upgradeProgress"));
+    QTRY_COMPARE(m_driver.emulator().heldCount(UpgradePath), 1);
+    QCOMPARE(m_driver.emulator().release(UpgradePath), 1);
     QTRY_VERIFY_WITH_TIMEOUT(item("messageBox"), 10000);
     QCOMPARE(bodiesTo(UpgradePath).size(), sent + 1);
     QCOMPARE(bodiesTo(UpgradePath).constLast().value("fwVerName").toString(), shown);
 }
 
-void TestOtaUpgradeScreen::failedReadSendsNoVersion_data()
-{
-    QTest::addColumn<QJsonObject>("fault");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("status refused")
-        << QJsonObject{{"refusal", QJsonObject{{"code", 500}, {"msg", "Camera asleep"}}}}
-        << "Camera asleep";
-    QTest::newRow("status refused without a reason")
-        << QJsonObject{{"refusal", QJsonObject{{"code", 500}}}} << "Failed to get status";
-    QTest::newRow("status unreachable")
-        << QJsonObject{{"status", 503}} << "Failed to get version: ";
-}
-
 void TestOtaUpgradeScreen::failedReadSendsNoVersion()
 {
-    QFETCH(QJsonObject, fault);
-    QFETCH(QString, message);
-
-    fault.insert("path", StatusPath);
-    QVERIFY(m_driver.emulator().setFault(fault));
+    QVERIFY(m_driver.emulator().setFault(
+        {{"path", StatusPath}, {"refusal", QJsonObject{{"code", 500}, {"msg", "Camera asleep"}}}}));
     QVERIFY(openUpgrade(Ridge));
     QTRY_VERIFY_WITH_TIMEOUT(item("messageBox"), 15000);
-    QVERIFY2(textOf(item("messageText")).startsWith(message),
-             qPrintable(textOf(item("messageText"))));
+    QCOMPARE(textOf(item("messageText")), QStringLiteral("Camera asleep"));
     QCOMPARE(boxColour(), QStringLiteral("warningFill"));
     QCOMPARE(textOf(item("versionLine")), QStringLiteral("Current Version: Loading..."));
     QVERIFY(item("upgradeButton")->isEnabled());
     QVERIFY(press(item("upgradeButton")));
     QTRY_COMPARE(bodiesTo(UpgradePath).size(), 1);
     QCOMPARE(bodiesTo(UpgradePath).constFirst().value("fwVerName"), QJsonValue(QString()));
+}
+
+void TestOtaUpgradeScreen::leavingWhileAnsweredShowsNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("the version read") << StatusPath;
+    QTest::newRow("the download request") << UpgradePath;
+}
+
+// Back while the cloud has not answered yet: the answer, when it comes, changes nothing on the
+// page (also while it slides away) and shows nothing.
+void TestOtaUpgradeScreen::leavingWhileAnsweredShowsNothing()
+{
+    QFETCH(QString, path);
+    QPointer<FirmwareUpgradeController> controller;
+    std::unique_ptr<QSignalSpy> versions;
+    std::unique_ptr<QSignalSpy> outcomes;
+    const auto send = [&] {
+        QQuickItem *page = path == StatusPath ? openUpgrade(Ridge) : m_driver.currentPage();
+        controller = page ? page->findChild<FirmwareUpgradeController *>() : nullptr;
+        if (!controller)
+            return false;
+        versions = std::make_unique<QSignalSpy>(controller.data(),
+                                                &FirmwareUpgradeController::versionChanged);
+        outcomes = std::make_unique<QSignalSpy>(controller.data(),
+                                                &FirmwareUpgradeController::outcomeChanged);
+        return path == StatusPath || press(item("upgradeButton"));
+    };
+    if (path == UpgradePath) {
+        QVERIFY(openUpgrade(Ridge));
+        QTRY_VERIFY(item("upgradeButton")->isEnabled());
+    }
+    QVERIFY(leaveDuringRequest(path, send, [&] {
+        // The answer goes out as soon as the page has started to go.
+        QQuickItem *page = m_driver.currentPage();
+        return m_driver.click(m_driver.find("backButton")) &&
+               QTest::qWaitFor([&] { return topPage() != page; });
+    }));
+    QCOMPARE(versions->size(), 0);
+    QCOMPARE(outcomes->size(), 0);
+    if (controller)
+        QVERIFY(controller->isBusy());
+    QVERIFY(waitForTopPage(QStringLiteral("authWrapper")));
+    QVERIFY(!m_driver.snackVisible());
 }
 
 void TestOtaUpgradeScreen::screenshots()

@@ -1,9 +1,10 @@
 // The live view in the real window, against the cloud emulator and its real RTSP streams:
 // the moving picture drawn in the window (its time code read back from the screen), the
-// snapshot written as a JPEG of the stream's size into the Pictures folder, the reply forms
-// that play and those that end in the error state, a stream that drops, a stream that never
-// shows a picture, the snapshot's failures, leaving at any moment (the player released, the
-// stop sent), and the page's looks in both themes.
+// snapshot written as a JPEG of the stream's size into the Pictures folder, the player opened
+// with the live configuration, the reply forms that play and those that end in the error
+// state, a stream that drops, a stream that never shows a picture, the snapshot's failures,
+// leaving at any moment (the player released, the stop sent, a late answer to the start
+// reaching nothing), and the page's looks in both themes.
 //
 // With ZZ_SCREENSHOT_DIR set, screenshots of the three states are written there.
 #include "MediaFixture.h"
@@ -13,6 +14,8 @@
 #include "gallery/LocalMediaService.h"
 #include "gallery/PhotoGallery.h"
 #include "l10n/AppLocalizations.h"
+#include "live/LiveStream.h"
+#include "live/LiveViewController.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 #include "video/MpvCore.h"
@@ -24,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -78,6 +82,7 @@ private Q_SLOTS:
     void replies();
     void leavingWhileConnecting_data();
     void leavingWhileConnecting();
+    void leavingWhileTheStartIsAnsweredShowsNothing();
     void aStreamThatDrops();
     void aStreamWithoutPictureInTime();
     void snapshotFailures();
@@ -91,6 +96,8 @@ private:
     QQuickItem *player() const { return findItem(m_driver.window(), "livePlayer"); }
     QQuickItem *page() const { return findItem(m_driver.window(), "playerScreen"); }
     bool waitForPicture();
+    // The theme `dark` shown, its fade from the old look over.
+    bool showTheme(bool dark);
     // The picture as the window shows it: the player's area, less the bars mpv leaves.
     QImage shownPicture();
     bool leave();
@@ -168,6 +175,18 @@ QImage TestPlayerScreen::shownPicture()
     return window.copy(picture.toRect());
 }
 
+bool TestPlayerScreen::showTheme(bool dark)
+{
+    themeProvider()->toggleTheme(dark);
+    QQuickWindow *window = m_driver.window();
+    // The window lays a picture of the old look over the new one and fades it out; the
+    // picture goes when the fade has ended.
+    return QTest::qWaitFor([window, dark] {
+        return window->property("appliedDark").toBool() == dark &&
+               !window->property("fadeGrab").value<QObject *>();
+    });
+}
+
 bool TestPlayerScreen::leave()
 {
     QQuickItem *back = item("backButton");
@@ -205,6 +224,13 @@ void TestPlayerScreen::playsLiveAndSavesASnapshot()
                                 .arg(m_driver.emulator().rtspPort())
                                 .arg(Streaming);
     QVERIFY2(source.startsWith(address), qPrintable(source));
+    // With the live configuration and the low-latency options.
+    QQuickItem *opened = player();
+    QCOMPARE(opened->property("title").toString(), LiveStream::playerTitle());
+    QCOMPARE(opened->property("logLevel").toString(), LiveStream::playerLogLevel());
+    QCOMPARE(opened->property("bufferSize").toInt(), LiveStream::PlayerBufferBytes);
+    QCOMPARE(opened->property("allowedProtocols").toStringList(), LiveStream::allowedProtocols());
+    QCOMPARE(opened->property("fileOptions").toMap(), LiveStream::streamOptions());
     QVERIFY(item("liveBottomBar"));
     QVERIFY(!item("connectingView"));
     QVERIFY(!item("liveError"));
@@ -342,20 +368,14 @@ void TestPlayerScreen::replies()
 void TestPlayerScreen::leavingWhileConnecting_data()
 {
     QTest::addColumn<bool>("byKey");
-    QTest::addColumn<int>("startDelayMs");
-    QTest::newRow("the back button, the stream opening") << false << 0;
-    QTest::newRow("the Escape key, the stream opening") << true << 0;
-    QTest::newRow("the back button, the cloud not yet answered") << false << 1500;
+    QTest::newRow("the back button, the stream opening") << false;
+    QTest::newRow("the Escape key, the stream opening") << true;
 }
 
 void TestPlayerScreen::leavingWhileConnecting()
 {
     QFETCH(bool, byKey);
-    QFETCH(int, startDelayMs);
 
-    EmulatorProcess &emulator = m_driver.emulator();
-    if (startDelayMs > 0)
-        QVERIFY(emulator.setFault({{"path", LivePath}, {"delayMs", startDelayMs}}));
     // The silent camera's server takes the connection and never says a word.
     QQuickItem *screen = openPlayer({{"imei", Silent}, {"cameraName", "Workshop Test Unit"}});
     QVERIFY(screen);
@@ -363,9 +383,7 @@ void TestPlayerScreen::leavingWhileConnecting()
     QVERIFY(item("connectingView"));
     QCOMPARE(textOf(item("connectingView")->childItems().at(1)),
              AppLocalizations::instance()->text(QStringLiteral("establishingEncryptedConnection")));
-    if (startDelayMs == 0)
-        QTRY_COMPARE_WITH_TIMEOUT(player()->property("status").toInt(), 1 /* Loading */, 10000);
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(player()->property("status").toInt(), 1 /* Loading */, 10000);
     QVERIFY(screen->property("connecting").toBool());
     QCOMPARE(MpvCore::liveCount(), 1);
 
@@ -378,6 +396,44 @@ void TestPlayerScreen::leavingWhileConnecting()
     QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(liveCamera(Silent)["stops"].toInt(), 1, 10000);
     QCOMPARE(liveCamera(Silent)["starts"].toInt(), 1);
+}
+
+// Back while the cloud has not answered the start: the answer, when it comes, opens nothing
+// (also while the page slides away) and shows nothing; the stop follows it.
+void TestPlayerScreen::leavingWhileTheStartIsAnsweredShowsNothing()
+{
+    QPointer<LiveViewController> controller;
+    std::unique_ptr<QSignalSpy> opens;
+    std::unique_ptr<QSignalSpy> errors;
+    QVERIFY(leaveDuringRequest(
+        LivePath,
+        [&] {
+            if (!openPlayer({{"imei", Streaming}}))
+                return false;
+            controller = page()->findChild<LiveViewController *>();
+            if (!controller)
+                return false;
+            opens =
+                std::make_unique<QSignalSpy>(controller.data(), &LiveViewController::openRequested);
+            errors = std::make_unique<QSignalSpy>(controller.data(),
+                                                  &LiveViewController::errorTextChanged);
+            return item("connectingView") != nullptr;
+        },
+        [&] {
+            // The answer goes out as soon as the page has started to go.
+            QQuickItem *shown = page();
+            return m_driver.click(item("backButton")) &&
+                   QTest::qWaitFor([&] { return m_driver.currentPage() != shown; });
+        }));
+    QCOMPARE(opens->count(), 0);
+    QCOMPARE(errors->count(), 0);
+    if (controller)
+        QVERIFY(controller->isConnecting());
+    QTRY_VERIFY_WITH_TIMEOUT(!page() && !m_driver.stackBusy(), 10000);
+    QCOMPARE(MpvCore::liveCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(liveCamera(Streaming)["stops"].toInt(), 1, 10000);
+    QCOMPARE(liveCamera(Streaming)["starts"].toInt(), 1);
+    QVERIFY(!m_driver.snackVisible());
 }
 
 void TestPlayerScreen::aStreamThatDrops()
@@ -474,11 +530,6 @@ void TestPlayerScreen::looks()
     AppLocalizations::instance()->setLocaleName(language);
     const bool chinese = language.startsWith(QLatin1String("zh"));
 
-    const auto showTheme = [this, dark] {
-        themeProvider()->toggleTheme(dark);
-        return QTest::qWaitFor(
-            [this, dark] { return m_driver.window()->property("appliedDark").toBool() == dark; });
-    };
     const AppColorScheme colors = dark ? AppColorScheme::dark() : AppColorScheme::light();
     const auto pixel = [this](QQuickItem *at, QPointF point) {
         const QPointF scene = at->mapToScene(point);
@@ -489,8 +540,7 @@ void TestPlayerScreen::looks()
     // A record without a name gives undefined.
     QQuickItem *screen = openPlayer({{"imei", Silent}, {"cameraName", QVariant()}}, size);
     QVERIFY(screen);
-    QVERIFY(showTheme());
-    QTest::qWait(400); // the theme's fade
+    QVERIFY(showTheme(dark));
     QCOMPARE(textOf(item("titleLabel")),
              chinese ? QStringLiteral("实时视频") : QStringLiteral("Live Video"));
     QCOMPARE(item("titleLabel")->property("color").value<QColor>(), colors.role("onLive"));
@@ -502,9 +552,9 @@ void TestPlayerScreen::looks()
     // Playing: the picture, and the bar below it in the theme's colour.
     screen = openPlayer({{"imei", Streaming}, {"cameraName", "North Ridge"}}, size);
     QVERIFY(screen);
-    QVERIFY(showTheme());
+    QVERIFY(showTheme(dark));
     QVERIFY(waitForPicture());
-    QTest::qWait(600);
+    QTRY_VERIFY_WITH_TIMEOUT(TimeCode::decode(shownPicture()).has_value(), 10000);
     QQuickItem *bar = item("liveBottomBar");
     QVERIFY(bar);
     QVERIFY(bar->height() >= item("snapshotButton")->height());
@@ -521,10 +571,9 @@ void TestPlayerScreen::looks()
     screen = openPlayer(
         {{"imei", QStringLiteral("861234056000112")}, {"cameraName", "Pine Saddle"}}, size);
     QVERIFY(screen);
-    QVERIFY(showTheme());
+    QVERIFY(showTheme(dark));
     QTRY_VERIFY_WITH_TIMEOUT(item("liveError"), 10000);
     QCOMPARE(textOf(item("liveError")), QStringLiteral("Could not get stream URL"));
-    QTest::qWait(300);
     saveScreenshot(QStringLiteral("player-error-") + name);
     QVERIFY(leave());
 }

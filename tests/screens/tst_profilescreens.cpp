@@ -86,6 +86,18 @@ QByteArray portraitPng(QColor colour)
     return bytes;
 }
 
+// The popup (a dialog) that shows `item`: the object behind the popup's own item, found
+// up the item's visual parents.
+QObject *popupOf(QQuickItem *item)
+{
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        QObject *owner = up->parent();
+        if (owner && owner->inherits("QQuickPopup"))
+            return owner;
+    }
+    return nullptr;
+}
+
 struct Tile {
     QString name;
     QString title;
@@ -138,11 +150,18 @@ private Q_SLOTS:
     void phoneSuccessCloses();
     void phoneWithoutUserRecord();
 
+    void leavingDuringTheRequestShowsNothing_data();
+    void leavingDuringTheRequestShowsNothing();
+    void theRecordGoesBackWhole_data();
+    void theRecordGoesBackWhole();
+
     void screenshots();
 
 private:
     bool signIn(const QSize &size = QSize(1280, 800));
     bool signInWithoutRecord();
+    bool signInWithRecord(const QByteArray &record);
+    bool renameInDialog(const QString &name);
     bool openWindow(const QSize &size);
     QQuickItem *push(const QString &screen);
     QQuickItem *pushDesktopView();
@@ -194,6 +213,42 @@ bool TestProfileScreens::signInWithoutRecord()
     const bool in = QTest::qWaitFor([this] { return m_driver.signedIn(); }, 10000);
     m_driver.emulator().clearFaults();
     return in && !m_driver.qmlSession()->hasUserInfo();
+}
+
+// A real session whose sign-in reply carried `record` as the user record.
+bool TestProfileScreens::signInWithRecord(const QByteArray &record)
+{
+    m_driver.close();
+    if (!m_driver.forgetEverything())
+        return false;
+    const QString token = m_driver.emulator().signIn(Demo, DemoPassword);
+    const QByteArray body =
+        R"({"code":200,"msg":"ok","token":")" + token.toUtf8() + R"(","data":)" + record + "}";
+    if (token.isEmpty() ||
+        !m_driver.emulator().setFault(
+            {{"path", "/apiAppUser/login"}, {"body", QString::fromUtf8(body)}, {"count", 1}}))
+        return false;
+    if (!openWindow(QSize(420, 800)))
+        return false;
+    m_driver.qmlSession()->login(Demo, DemoPassword);
+    const bool in = QTest::qWaitFor(
+        [this] { return m_driver.signedIn() && m_driver.qmlSession()->hasUserInfo(); }, 10000);
+    m_driver.emulator().clearFaults();
+    return in;
+}
+
+// On the user info page: the nickname dialog, the name typed over the old one, OK.
+bool TestProfileScreens::renameInDialog(const QString &name)
+{
+    if (!m_driver.click(item("nicknameRow")))
+        return false;
+    QQuickItem *field = findItem(m_driver.window(), "nicknameField");
+    if (!field || !QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 5000))
+        return false;
+    QTest::keyClick(m_driver.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_driver.window(), Qt::Key_Backspace);
+    m_driver.type(name);
+    return clickDialogButton("nicknameOk");
 }
 
 QQuickItem *TestProfileScreens::push(const QString &screen)
@@ -283,8 +338,10 @@ bool TestProfileScreens::clickDialogButton(const char *name)
     QQuickItem *button = findItem(m_driver.window(), QString::fromLatin1(name));
     if (!button || !QTest::qWaitFor([button] { return button->isVisible(); }, 5000))
         return false;
-    // The dialog grows in; click where it comes to rest.
-    QTest::qWait(250);
+    // The dialog grows in; click where it comes to rest, once it is open.
+    QObject *dialog = popupOf(button);
+    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000))
+        return false;
     QPointer<QQuickItem> pressed(button);
     if (!m_driver.click(button))
         return false;
@@ -481,6 +538,7 @@ void TestProfileScreens::headerCollapsesToABar()
     QTest::mousePress(window, Qt::LeftButton, {}, QPoint(x, 440));
     for (int y = 430; y >= 180; y -= 10) {
         QTest::mouseMove(window, QPoint(x, y));
+        // A hand's pace, one step a frame: the flick follows the finger rather than jumping.
         QTest::qWait(16);
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(x, 180));
@@ -654,7 +712,7 @@ void TestProfileScreens::logoutDialog()
     // Closed, or gone with the page it belonged to.
     QTRY_VERIFY(!dialog || !dialog->property("visible").toBool());
     if (!confirm) {
-        QTest::qWait(200);
+        // Confirm signs out at once; cancel leaves everything as it was.
         QVERIFY(m_driver.signedIn());
         QCOMPARE(m_driver.depth(), 2);
         QVERIFY(m_driver.qmlSession()->hasUserInfo());
@@ -875,7 +933,8 @@ void TestProfileScreens::nicknameRules()
     QTRY_VERIFY(!dialog->property("visible").toBool());
 
     if (!sent) {
-        QTest::qWait(300);
+        // A change would have set the page busy as the dialog closed.
+        QVERIFY(!pageObject()->property("busy").toBool());
         QCOMPARE(m_driver.emulator().requestsTo(ProfilePath).size(), 0);
         QCOMPARE(m_driver.snackText(), QString());
         QCOMPARE(m_driver.qmlSession()->userInfo(), before);
@@ -945,7 +1004,9 @@ void TestProfileScreens::escapeClosesTheDialogFirst()
     QTRY_VERIFY(popup->property("opened").toBool());
     m_driver.key(Qt::Key_Escape);
     QTRY_VERIFY(!popup->property("visible").toBool());
-    QTest::qWait(300);
+    // A page that closed with it would be leaving by the next frame.
+    m_driver.settle();
+    QVERIFY(!m_driver.stackBusy());
     QCOMPARE(m_driver.depth(), 2);
     QCOMPARE(m_driver.currentPage(), page);
     QVERIFY(m_driver.signedIn());
@@ -1266,6 +1327,94 @@ void TestProfileScreens::phoneWithoutUserRecord()
     QCOMPARE(m_driver.currentPage()->objectName(), QStringLiteral("changePhoneScreen"));
 }
 
+// --- answers after the page was left, and the record sent whole ---
+
+void TestProfileScreens::leavingDuringTheRequestShowsNothing_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("avatar upload") << "UserInfoScreen" << AvatarPath;
+    QTest::newRow("nickname") << "UserInfoScreen" << ProfilePath;
+    QTest::newRow("password") << "ChangePasswordScreen" << PasswordPath;
+    QTest::newRow("phone") << "ChangePhoneScreen" << ProfilePath;
+}
+
+// The page goes back while the cloud holds the answer; the answer, once sent, shows
+// nothing and changes nothing in the session.
+void TestProfileScreens::leavingDuringTheRequestShowsNothing()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, path);
+    QVERIFY(m_files.isValid());
+    const QString picture = m_files.filePath(QStringLiteral("late portrait.png"));
+    {
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(portraitPng(Qt::darkGreen));
+    }
+    QVERIFY(signIn(QSize(420, 800)));
+    const QVariantMap before = m_driver.qmlSession()->userInfo();
+    QVERIFY(push(screen));
+    const auto send = [&]() -> bool {
+        if (path == AvatarPath)
+            return chooseInDialog(picture);
+        if (screen == QLatin1String("UserInfoScreen"))
+            return renameInDialog(QStringLiteral("Late Name"));
+        if (path == PasswordPath) {
+            return m_driver.fill(item("oldPasswordField"), DemoPassword) &&
+                   m_driver.fill(item("newPasswordField"), "Fresh5678") &&
+                   m_driver.fill(item("confirmPasswordField"), "Fresh5678") &&
+                   m_driver.click(item("submitButton"));
+        }
+        return m_driver.fill(item("phoneField"), "13900001111") &&
+               m_driver.click(item("submitButton"));
+    };
+    QVERIFY(leaveDuringRequest(path, send, [this] {
+        return m_driver.click(item("backButton")) &&
+               QTest::qWaitFor([this] { return m_driver.depth() == 1; }, 10000);
+    }));
+    QCOMPARE(m_driver.qmlSession()->userInfo(), before);
+}
+
+void TestProfileScreens::theRecordGoesBackWhole_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("nickname") << "UserInfoScreen" << "username" << "Ranger";
+    QTest::newRow("phone") << "ChangePhoneScreen" << "phone" << "13900001111";
+}
+
+// What the sign-in brought goes back unchanged with the one field replaced: a null, nested
+// lists and objects, and an integer that a JavaScript number cannot hold (2^53 + 1).
+void TestProfileScreens::theRecordGoesBackWhole()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    const QByteArray record =
+        R"({"userId":9007199254740993,"username":"Demo Owner","email":"demo@zeroziz.com",)"
+        R"("phone":"13800138000","mobile":"+86 138 0013 8000","remark":null,)"
+        R"("tags":["ranger",["north",2]],"prefs":{"units":{"metric":true,"steps":[1,null]}}})";
+    QVERIFY(signInWithRecord(record));
+    QVERIFY(push(screen));
+    if (screen == QLatin1String("UserInfoScreen")) {
+        QVERIFY(renameInDialog(value));
+        QVERIFY(waitForMessage(QStringLiteral("昵称更新成功")));
+    } else {
+        QVERIFY(m_driver.fill(item("phoneField"), value));
+        QVERIFY(m_driver.click(item("submitButton")));
+        QVERIFY(waitForMessage(QStringLiteral("手机号修改成功")));
+    }
+    const QJsonArray sent = m_driver.emulator().requestsTo(ProfilePath);
+    QCOMPARE(sent.size(), 1);
+    const QByteArray body = sent.at(0).toObject().value("body").toString().toUtf8();
+    QJsonObject expected = QJsonDocument::fromJson(record).object();
+    expected.insert(field, value);
+    QCOMPARE(QJsonDocument::fromJson(body).object(), expected);
+    QVERIFY2(body.contains("\"userId\":9007199254740993"), body.constData());
+}
+
 // --- how it looks ---
 
 void TestProfileScreens::screenshots()
@@ -1290,14 +1439,14 @@ void TestProfileScreens::screenshots()
             QVERIFY(push("ProfileScreen"));
             shoot("profile" + narrowName);
             QVERIFY(m_driver.click(item("logoutTile")));
-            QTest::qWait(300);
+            QTRY_VERIFY(pageObject()->findChild<QObject *>("logoutDialog")->property("opened").toBool());
             shoot("profile-logout" + narrowName);
             QVERIFY(clickDialogButton("logoutCancel"));
             QVERIFY(m_driver.click(item("userInfoTile")));
             QVERIFY(waitForPage("userInfoScreen"));
             shoot("user-info" + narrowName);
             QVERIFY(m_driver.click(item("nicknameRow")));
-            QTest::qWait(300);
+            QTRY_VERIFY(pageObject()->findChild<QObject *>("nicknameDialog")->property("opened").toBool());
             shoot("user-info-nickname" + narrowName);
             QVERIFY(clickDialogButton("nicknameCancel"));
             QVERIFY(m_driver.click(item("backButton")));

@@ -1,7 +1,7 @@
 // The camera configuration logic as the screens reach it from QML: every type registers,
 // and records, numbers and "nothing" cross between JavaScript and C++ with the meaning the
 // rules give them (a JavaScript number against the cloud's whole numbers, undefined for an
-// absent value, the language passed in).
+// absent value, the language passed in, the typed views of the settings page).
 #include "base/AppConfig.h"
 
 #include <QQmlComponent>
@@ -34,87 +34,33 @@ void TestConfigurationQml::initTestCase()
         import QtQml
         import Zeroziz.Core
         QtObject {
-            property SettingsForm form: SettingsForm {}
-            property GeocodeSequence sequence: GeocodeSequence {}
-            property TiandituService tianditu: TiandituService {}
+            property CameraSettingsController settings: CameraSettingsController {}
+            property LocationPickerController picker: LocationPickerController {}
 
             function probe() {
                 const out = {}
-                const jsRecord = { pirDetDelay: 120, workMode: "motionDetection", shootMode: "photo" }
-                const list = SettingsRecords.dropdown("pirDetDelay", jsRecord, "en")
-                out.dropdownCount = list.options.length
-                out.dropdownCurrent = list.currentIndex
-                out.dropdownLast = list.options[list.options.length - 1].label
-                out.dropdownTitleZh = SettingsRecords.dropdown("pirDetDelay", jsRecord, "zh").title
-                out.jsNumberMatches = SettingsRecords.dropdown("photoBurst", { photoBurst: 2 }, "en").currentIndex
-                out.absentSelectsNothing = SettingsRecords.dropdown("workMode", {}, "en").currentIndex
-                out.controls = SettingsRecords.visibleControls(jsRecord).join(",")
-                out.intervalText = SettingsRecords.captureIntervalText({}, "zh")
-                out.wheelsMinutes = SettingsRecords.intervalWheels(3661).minutes
-                out.pickerHourIsNumber = typeof SettingsRecords.timePickerStart().hour === "number"
-                out.positionLine = SettingsRecords.positionLine(22.5, 114)
-                out.positionMissing = SettingsRecords.positionLine(undefined, 114)
-                out.switchOnlyForTrue = SettingsRecords.isOn({ recordAudio: 1 }, "recordAudio")
+                const view = settings.settings
+                const delay = view.choice("pirDetDelay")
+                out.choiceTitle = delay.title
+                out.choiceCount = delay.labels.length
+                out.choiceLast = delay.labels[delay.labels.length - 1]
+                out.choiceNone = delay.currentIndex
+                out.noChoice = view.choice("imei").labels.length
+                out.intervalText = view.captureIntervalText
+                out.intervalMinutes = view.intervalMinutes
+                out.emptyTime = view.workTimeStartText
+                out.switchOff = view.recordAudio
+                out.loading = settings.loading
+                settings.latitude = 22.5
+                settings.longitude = "114"
+                out.positionText = settings.positionText
+                settings.latitude = undefined
+                out.positionMissing = settings.positionText
+                out.pickerLatitude = settings.pickerLatitude
 
-                out.loadError = form.takeReply({ code: 200, data: { timelapseIntervalS: 300.5 } })
-                out.loadedBefore = form.loaded
-                form.takeReply({ code: 200, data: { workTimeOnOff: true, workTimeStartHour: 8,
-                                                    workTimeStartMinute: 0, custom: { a: [1] } } })
-                out.loadedAfter = form.loaded
-                out.derivedTime = form.record.workTimeStart
-                form.choose("pirDetDelay", 12)
-                out.chosenDelay = form.record.pirDetDelay
-                out.raised = form.confirmInterval(120)
-                form.setValue("recordAudio", true)
-                form.setValue("zone", { corners: [1, 2], name: "gate" })
-                const body = form.saveBody("861234")
-                out.bodyHourType = typeof body.workTimeStartHour
-                out.bodyHour = body.workTimeStartHour
-                out.bodyImei = body.imei
-                out.bodyCustom = JSON.stringify(body.custom)
-                out.bodySwitch = JSON.stringify(body.recordAudio)
-                out.bodyZone = JSON.stringify(body.zone)
-                out.bodyHasLocalKey = body.workTimeStart !== undefined
-                out.edited = form.edited
-
-                const cards = StatusRecords.cards({ signalPercent: 50, mainBatPercent: "75" }, "8600", "en")
-                out.cardCount = cards.length
-                out.signalLevel = cards[0].rows[0].level
-                out.batteryFill = cards[1].rows[0].fill
-                out.emergencyHasBar = cards[1].rows[1].hasBar
-                out.imeiRow = cards[3].rows[2].value + "|" + cards[3].rows[2].copyable
-                out.statusMessage = StatusRecords.readReply({ code: 200, data: null, msg: "later" }, "en").message
-                out.copyMessage = StatusRecords.copyMessage("IMEI", "8600", "en")
-
-                out.version = FirmwareUpgrades.readVersion({ code: 200, data: { fwVer: "V1" } }, "en").version
-                out.versionRefused = FirmwareUpgrades.readVersion({ code: 500 }, "en").message
-                out.fwVerNameNone = FirmwareUpgrades.fwVerName(undefined)
-                out.fwVerName = FirmwareUpgrades.fwVerName("V2.1")
-                out.versionLineNone = FirmwareUpgrades.versionLine(undefined, "en")
-                out.upgradeLevel = FirmwareUpgrades.messageLevel(FirmwareUpgrades.upgradeMessage({ code: 200 }, "en"))
-
-                out.commandIds = MaintenanceCommands.commands.map(c => c.id).join(",")
-                out.reportConfirms = MaintenanceCommands.command("reportStatus").confirms
-                out.unknownCommand = MaintenanceCommands.command("reboot") === undefined
-                out.reportFailure = MaintenanceCommands.failureMessage("reportStatus", "x", "en")
-                out.reloadDelay = MaintenanceCommands.reloadDelayMs
-
-                const place = LocationChoices.choosePlace({ name: "天安门", lonlat: "116.391231,39.907334" })
-                out.placeLatitude = place.latitude
-                out.placeUnchoosable = LocationChoices.choosePlace({ name: "A" }) === undefined
-                out.parsedLongitude = LocationChoices.parsePosition(place.latitude, place.longitude).longitude
-                out.unparsable = LocationChoices.parsePosition("x", "1") === undefined
-                out.startKnown = LocationChoices.start(22.5, 0).known
-                out.startLatitude = LocationChoices.start(22.5, 0).latitude
-                out.coordinates = LocationChoices.coordinatesLine(39.907334, 116.391231)
-                out.bounds = LocationChoices.boundsText(116.3, 39.85, 116.48, 39.96)
-                out.foundZoom = LocationChoices.foundZoom
-
-                const first = sequence.begin(39.9, 116.4)
-                const second = sequence.begin(40.0, 116.5)
-                out.leftAnswer = sequence.accept(first, 40.0, 116.5)
-                out.currentAnswer = sequence.accept(second, 40.0, 116.5)
-                out.tiandituHost = tianditu.host
+                picker.start(22.5, 0)
+                out.pickerStart = picker.coordinatesText
+                out.places = picker.places.count
                 return out
             }
         })",
@@ -135,71 +81,21 @@ void TestConfigurationQml::values_data()
     const auto row = [](const char *name, const QVariant &expected) {
         QTest::newRow(name) << QString::fromLatin1(name) << expected;
     };
-    row("dropdownCount", 25);
-    row("dropdownCurrent", 24);
-    row("dropdownLast", "120 (Current)");
-    row("dropdownTitleZh", "侦测间隔");
-    row("jsNumberMatches", 1);
-    row("absentSelectsNothing", -1);
-    row("controls", "cameraName,location,workMode,pirSensitivity,pirDetDelay,shootMode,"
-                    "photoResolution,photoBurst,workTimeOnOff,timeFormat,dateFormat,loopRecord,"
-                    "fillLightDistance");
-    row("intervalText", "5分钟");
-    row("wheelsMinutes", 1);
-    row("pickerHourIsNumber", true);
-    row("positionLine", "22.5, 114.0");
+    row("choiceTitle", "Detection Interval");
+    row("choiceCount", 24);
+    row("choiceLast", "1 hour");
+    row("choiceNone", -1);
+    row("noChoice", 0);
+    row("intervalText", "5 minutes");
+    row("intervalMinutes", 5);
+    row("emptyTime", "00:00");
+    row("switchOff", false);
+    row("loading", true);
+    row("positionText", "22.5, 114.0");
     row("positionMissing", "");
-    row("switchOnlyForTrue", false);
-
-    row("loadError", "The capture interval is not a whole number: 300.5");
-    row("loadedBefore", false);
-    row("loadedAfter", true);
-    row("derivedTime", "08:00");
-    row("chosenDelay", 300);
-    row("raised", true);
-    row("bodyHourType", "string");
-    row("bodyHour", "08");
-    row("bodyImei", "861234");
-    row("bodyCustom", R"({"a":[1]})");
-    row("bodySwitch", "true");
-    row("bodyZone", R"({"corners":[1,2],"name":"gate"})");
-    row("bodyHasLocalKey", false);
-    row("edited", true);
-
-    row("cardCount", 4);
-    row("signalLevel", "warning");
-    row("batteryFill", 0.75);
-    row("emergencyHasBar", false);
-    row("imeiRow", "8600|true");
-    row("statusMessage", "later");
-    row("copyMessage", "IMEI copied: 8600");
-
-    row("version", "V1");
-    row("versionRefused", "Failed to get status");
-    row("fwVerNameNone", "");
-    row("fwVerName", "V2.1");
-    row("versionLineNone", "Loading...");
-    row("upgradeLevel", "success");
-
-    row("commandIds", "formatSdCard,reportStatus,clearGallery,unbind");
-    row("reportConfirms", false);
-    row("unknownCommand", true);
-    row("reportFailure", "请求失败: x");
-    row("reloadDelay", 1000);
-
-    row("placeLatitude", "39.907334");
-    row("placeUnchoosable", true);
-    row("parsedLongitude", 116.391231);
-    row("unparsable", true);
-    row("startKnown", false);
-    row("startLatitude", 39.907334);
-    row("coordinates", "39.907334, 116.391231");
-    row("bounds", "116.3,39.85,116.48,39.96");
-    row("foundZoom", 16);
-
-    row("leftAnswer", false);
-    row("currentAnswer", true);
-    row("tiandituHost", "127.0.0.1:9");
+    row("pickerLatitude", 0);
+    row("pickerStart", "39.907334, 116.391231");
+    row("places", 0);
 }
 
 void TestConfigurationQml::values()

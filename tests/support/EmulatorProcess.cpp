@@ -17,6 +17,8 @@ namespace {
 const QString ReadyLine = QStringLiteral("Zeroziz cloud emulator listening on https://127.0.0.1:");
 const QString SecondOriginLine =
     QStringLiteral("Zeroziz cloud emulator second origin on https://127.0.0.1:");
+const QString FloodOriginLine =
+    QStringLiteral("Zeroziz cloud emulator flood origin on https://127.0.0.1:");
 
 } // namespace
 
@@ -91,6 +93,8 @@ bool EmulatorProcess::launch(int timeoutMs)
             for (const QString &earlier : std::as_const(m_console)) {
                 if (earlier.startsWith(SecondOriginLine))
                     m_secondPort = earlier.mid(SecondOriginLine.size()).toUShort();
+                if (earlier.startsWith(FloodOriginLine))
+                    m_floodPort = earlier.mid(FloodOriginLine.size()).toUShort();
             }
             QFile portFile(m_dir.filePath(QStringLiteral("port")));
             // The tile and RTSP port files are written before the ready line.
@@ -137,6 +141,7 @@ void EmulatorProcess::stop()
     m_process.reset();
     m_port = 0;
     m_secondPort = 0;
+    m_floodPort = 0;
     m_tilePort = 0;
     m_rtspPort = 0;
 }
@@ -154,6 +159,11 @@ QString EmulatorProcess::baseUrl() const
 QString EmulatorProcess::secondBaseUrl() const
 {
     return QStringLiteral("https://127.0.0.1:%1").arg(m_secondPort);
+}
+
+QString EmulatorProcess::floodBaseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_floodPort);
 }
 
 QUrl EmulatorProcess::url(const QString &path) const

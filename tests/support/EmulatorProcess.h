@@ -40,6 +40,9 @@ public:
     // A second origin of the same service (another port, the same CA), the
     // target of the redirect faults.
     QString secondBaseUrl() const;
+    // An origin (the same CA) that answers every request with an endless camera list as fast
+    // as the connection takes it, over HTTP/2 when the client offers it.
+    QString floodBaseUrl() const;
     QUrl url(const QString &path) const;
     quint16 port() const { return m_port; }
     QString caFile() const;
@@ -162,6 +165,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     quint16 m_port = 0;
     quint16 m_secondPort = 0;
+    quint16 m_floodPort = 0;
     quint16 m_tilePort = 0;
     quint16 m_rtspPort = 0;
     QByteArray m_pendingOutput;

@@ -75,6 +75,8 @@ bool useFolders(const QString &root, const QString &configFolder)
     if (!dir.mkpath(QStringLiteral("tmp")) || !QDir().mkpath(configFolder))
         return false;
     qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
+    // The program's own folders for downloads and shares are in the cache location.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
     QFile userDirs(configFolder + QStringLiteral("/user-dirs.dirs"));
     if (!userDirs.open(QIODevice::WriteOnly))
         return false;

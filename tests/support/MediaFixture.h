@@ -25,7 +25,8 @@ struct Outcome {
 // Waits (at most `timeoutMs`) for `call` to settle; attach before anything can settle it.
 Outcome waitFor(MediaCall *call, int timeoutMs = 30000);
 
-// The system's temporary folder becomes `root`/tmp, and the desktop's Pictures and Videos
+// The system's temporary folder becomes `root`/tmp, the cache location (where the program's
+// own download and share folders are) `root`/cache, and the desktop's Pictures and Videos
 // folders `root`/Pictures and `root`/Videos, as named in `configFolder`/user-dirs.dirs
 // (which must be the XDG_CONFIG_HOME in force). False when a folder or file cannot be made.
 bool useFolders(const QString &root, const QString &configFolder);

@@ -1,14 +1,24 @@
 // The program's window as main() builds it: the start gate between the login
 // screen and the home layouts, by session and by width; the named routes on
-// the page stack and closing them; the snack messages; the theme switch.
+// the page stack and closing them; the snack messages; the theme switch; the account's
+// pictures leaving the disk at logout.
 #include "ScreenTestCase.h"
+#include "platform/NetworkCacheFactory.h"
 #include "providers/AuthProvider.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
+#include <QDirIterator>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QQmlEngine>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+
+#include <memory>
 
 class TestShellWindow : public ScreenTestCase {
     Q_OBJECT
@@ -25,6 +35,22 @@ private Q_SLOTS:
 private:
     bool signInThroughScreen();
 };
+
+// The addresses of the cloud's pictures (thumbnails, previews, avatars, camera pictures) in
+// the picture cache below `folder`.
+static QStringList cachedAccountPictures(const QString &folder)
+{
+    QNetworkDiskCache cache;
+    cache.setCacheDirectory(folder);
+    QStringList found;
+    QDirIterator it(folder, {"*.d"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QUrl url = cache.fileMetaData(it.next()).url();
+        if (url.path().startsWith(QLatin1String("/files/")))
+            found.append(url.toString());
+    }
+    return found;
+}
 
 bool TestShellWindow::signInThroughScreen()
 {
@@ -70,12 +96,26 @@ void TestShellWindow::signInSwitchesToHomeAndLogoutBack()
     QTRY_VERIFY(m_driver.find(QStringLiteral("desktopHome")));
     QVERIFY(!m_driver.find(QStringLiteral("loginScreen")));
 
+    // A picture of the account, fetched as the screens fetch theirs: it is on disk now.
+    QQmlEngine *engine = qmlEngine(m_driver.find(QStringLiteral("desktopHome")));
+    QVERIFY(engine && engine->networkAccessManager());
+    std::unique_ptr<QNetworkReply> avatar(engine->networkAccessManager()->get(
+        QNetworkRequest(m_driver.emulator().url(QStringLiteral("/files/avatars/demo-owner.png")))));
+    QSignalSpy fetched(avatar.get(), &QNetworkReply::finished);
+    QVERIFY(fetched.wait(20000));
+    QCOMPARE(avatar->error(), QNetworkReply::NoError);
+    avatar.reset();
+    const QString cache = NetworkCacheFactory().directory();
+    QTRY_VERIFY(!cachedAccountPictures(cache).isEmpty());
+
     // Signing out anywhere ends the session; the gate alone goes back.
     QVERIFY(m_driver.qmlSession());
     m_driver.qmlSession()->logout();
     QTRY_COMPARE(m_driver.gateStage(), QStringLiteral("login"));
     QTRY_VERIFY(m_driver.find(QStringLiteral("loginScreen")));
     QVERIFY(!m_driver.signedIn());
+    // And the account's pictures left the disk with it (map tiles may stay).
+    QCOMPARE(cachedAccountPictures(cache), QStringList());
 }
 
 void TestShellWindow::homeLayoutFollowsWidth()

@@ -263,7 +263,7 @@ void TestVideoPlayer::playsToTheEndWithPictureAndSnapshot()
     // The width arrives once, with the height already known.
     QCOMPARE(seenWidths, QList<int>{320});
     QCOMPARE(player->videoHeight(), 240);
-    QCOMPARE(player->status(), VideoPlayer::Ready);
+    QVERIFY2(player->status() == VideoPlayer::Ready, qPrintable(player->errorString()));
     QVERIFY(player->playing());
     QTRY_VERIFY(qAbs(player->duration() - 2.0) < 0.1);
     QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.2, 5000);

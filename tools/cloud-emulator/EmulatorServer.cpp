@@ -267,10 +267,9 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
         return;
     }
     HttpReply reply;
-    const bool generated = fault && (fault->hostile.bodyBytes >= 0 || fault->hostile.endless);
     if (fault && fault->reply) {
         reply = *fault->reply;
-    } else if (generated || (fault && !fault->hostile.redirectTo.isEmpty())) {
+    } else if (fault && fault->hostile.answersAlone()) {
         // Answered by the fault alone; the model never sees the request.
     } else if (geoRequest) {
         reply = m_geo.handle(request);

@@ -78,7 +78,8 @@ QString FaultTable::set(const QJsonObject &definition)
     if (fault.delayMs == 0 && !fault.hold && !fault.drop && !fault.reply &&
         !fault.hostile.isSet() && fault.breakAfterBytes < 0)
         return QStringLiteral("a fault needs delayMs, hold, status, body, refusal, drop, "
-                              "breakAfterBytes, redirectTo, bodyBytes, endless, dripMs or token");
+                              "breakAfterBytes, redirectTo, bodyBytes, endless, hugePicture, "
+                              "hugeJpeg, dripMs or token");
     m_faults.insert(path, fault);
     return {};
 }

@@ -15,9 +15,10 @@ class QTcpSocket;
 
 // The faults of a hostile or broken server, beside FaultTable's plain ones:
 // a redirect (to the emulator's second origin or anywhere), a body far larger
-// than any real reply (declared, or only seen as it arrives, or endless), a
-// reply dripped a byte at a time, and a sign-in that hands out a token of the
-// test's choosing.
+// than any real reply (declared, or only seen as it arrives, or endless; a
+// camera list or a picture; paced by the peer or as fast as the connection
+// takes it), a picture of enormous dimensions, a reply dripped a byte at a
+// time, and a sign-in that hands out a token of the test's choosing.
 struct HostileFault {
     // "second", "primary" or an absolute URL; empty: no redirect.
     QString redirectTo;
@@ -27,7 +28,18 @@ struct HostileFault {
     bool chunked = false; // the generated body without a declared length
     bool endless = false; // a generated body that never ends
     int dripMs = 0;       // the body goes out one byte every dripMs
+    // The generated body is a PNG picture (a valid start, then filler), sent as image/png.
+    bool picture = false;
+    // The generated body goes out as fast as the connection takes it, in large blocks made
+    // once, rather than a batch of fresh rows at a time.
+    bool fast = false;
+    // The answer is a complete, valid PNG of HugePictureSide × HugePictureSide pixels.
+    bool hugePicture = false;
+    // The same as a baseline JPEG, which a decoder asked for a small size reads at an eighth.
+    bool hugeJpeg = false;
     std::optional<QString> token;
+
+    static constexpr int HugePictureSide = 30000;
 
     bool isSet() const;
     // Reads the hostile fields of a fault definition; an empty text when
@@ -40,6 +52,21 @@ struct HostileFault {
                     const QString &primary, const QString &second) const;
     // True when the reply has to be written by a StreamedReply.
     bool streams() const { return bodyBytes >= 0 || endless || dripMs > 0; }
+    // True when the fault alone makes the answer (the model never sees the request).
+    bool answersAlone() const
+    {
+        return bodyBytes >= 0 || endless || hugePicture || hugeJpeg || !redirectTo.isEmpty();
+    }
+
+    // A black one-bit grey PNG of `side` × `side` pixels: small on the wire (its pixels
+    // compress a thousandfold), but a decoder that believes its header works through
+    // side² pixels.
+    static QByteArray pngOfSide(int side);
+    // A grey baseline JPEG of `side` × `side` pixels (`side` a multiple of 8): each block
+    // costs two bits with the one-code tables it brings.
+    static QByteArray jpegOfSide(int side);
+    // The start of a PNG picture: its signature and the header of a small picture.
+    static QByteArray pngStart();
 };
 
 // Writes one streamed reply on a socket: the generated body, paced by how fast
@@ -60,6 +87,7 @@ private:
     void drip();
     void finish();
     QByteArray nextRows(qint64 limit);
+    QByteArray nextBlock(qint64 limit);
 
     QPointer<QTcpSocket> m_socket;
     HostileFault m_fault;

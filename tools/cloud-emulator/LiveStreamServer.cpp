@@ -250,6 +250,9 @@ void LiveStreamServer::addStream(const QString &imei, const QString &name)
     // A pipeline per viewer: the picture starts with a key frame at once
     // instead of waiting for the next one of a shared stream.
     gst_rtsp_media_factory_set_shared(factory, FALSE);
+    // RTP interleaved on the RTSP connection only: for UDP the server would bind its media
+    // ports on every address of the machine, and the emulator stays on loopback.
+    gst_rtsp_media_factory_set_protocols(factory, GST_RTSP_LOWER_TRANS_TCP);
     g_signal_connect(factory, "media-configure", G_CALLBACK(configureMedia), stream.get());
     GstRTSPMountPoints *mounts = gst_rtsp_server_get_mount_points(m_server);
     gst_rtsp_mount_points_add_factory(mounts, (QByteArray(LivePrefix) + imei.toUtf8()).constData(),

@@ -2,6 +2,7 @@
 
 #include "CertificateFactory.h"
 #include "EmulatorServer.h"
+#include "FloodOrigin.h"
 #include "GstRuntime.h"
 #include "TimeCode.h"
 
@@ -245,6 +246,11 @@ int main(int argc, char **argv)
     if (parser.isSet(portFileOption) &&
         !writeFile(parser.value(portFileOption), QByteArray::number(server.port()) + '\n', error))
         return fail(error);
+    // Beside the service: a server that floods every request faster than any fault.
+    FloodOrigin flood;
+    if (!flood.start(tls, error))
+        return fail(error);
+    server.printLine(QStringLiteral("Zeroziz cloud emulator flood origin on %1").arg(flood.origin()));
     server.printLine(
         QStringLiteral("Zeroziz cloud emulator second origin on %1").arg(server.secondOrigin()));
     server.printLine(QStringLiteral("Zeroziz cloud emulator listening on %1").arg(server.origin()));

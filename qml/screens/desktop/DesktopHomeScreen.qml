@@ -17,25 +17,16 @@ Page {
     property bool panelShown: false
     property bool reordering: false
     property string versionText
-    property bool addBusy: false
     // The view beside the sidebar, and the map monitor while it is the one.
     property Item _view: null
     readonly property DesktopMapMonitor mapMonitor: _view as DesktopMapMonitor
-
-    // Results that arrive after the window has closed change nothing: the
-    // callbacks look here first.
-    property var _life: ({ open: true })
 
     function _loadVersion() {
         screen.versionText = Qt.application.version
     }
 
     function _openingLoad() {
-        const life = screen._life
-        CameraProvider.fetchCameras().then(() => {
-            if (life.open)
-                screen._moveToFirstCamera()
-        })
+        home.load()
     }
 
     // Centres the map on the first camera in list order that has a position.
@@ -72,7 +63,7 @@ Page {
         if (view === screen.currentView)
             return
         if (view === "addDevice")
-            screen.addBusy = false
+            home.addFormShown()
         screen.currentView = view
         screen._buildView()
     }
@@ -95,36 +86,18 @@ Page {
     }
 
     // A camera row in the panel: the map goes to the camera, then its card opens.
-    function _onCameraRowClicked(record) {
+    function _onCameraRowClicked(camera: cameraView) {
         if (screen.mapMonitor)
-            screen.mapMonitor.moveToCamera(record, 16)
-        screen._showCameraDetails(record)
+            screen.mapMonitor.moveToCamera(camera, 16)
+        screen._showCameraDetails(camera)
     }
 
-    function _showCameraDetails(record): CameraCard {
-        return cardHost.show(record)
+    function _showCameraDetails(camera: cameraView): CameraCard {
+        return cardHost.show(camera)
     }
 
     function _addCamera(imei: string, name: string) {
-        // Blanks count as filled; only an empty field is missing.
-        if (imei === "" || name === "") {
-            SnackQueue.show(AppLocalizations.fillCompleteInfo)
-            return
-        }
-        screen.addBusy = true
-        const life = screen._life
-        CameraProvider.addCamera(imei, name).then(added => {
-            if (!life.open)
-                return
-            if (added === true) {
-                SnackQueue.show(AppLocalizations.addSuccess)
-                screen._showView("mapMonitor")
-                screen.panelShown = false
-            } else {
-                SnackQueue.show(AppLocalizations.addFailed)
-            }
-            screen.addBusy = false
-        })
+        home.addCamera(imei, name)
     }
 
     objectName: "desktopHome"
@@ -135,7 +108,19 @@ Page {
         // Right after the window is first drawn.
         Qt.callLater(() => screen._openingLoad()) // qmllint disable type
     }
-    Component.onDestruction: screen._life.open = false
+    // The window is going: what it waits for has nowhere to show.
+    Component.onDestruction: home.leave()
+
+    HomeController {
+        id: home
+        cameras: CameraProvider
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        onLoaded: screen._moveToFirstCamera()
+        onCameraAdded: {
+            screen._showView("mapMonitor")
+            screen.panelShown = false
+        }
+    }
 
     // The camera card and the pages its actions open.
     CameraCardHost {
@@ -174,15 +159,15 @@ Page {
             onReorderToggled: screen.reordering = !screen.reordering
             onSortRequested: ascending => CameraProvider.sortCamerasByName(ascending)
             onMoveRequested: (oldIndex, newIndex) => CameraProvider.reorderCameras(oldIndex, newIndex)
-            onCameraTapped: record => screen._showCameraDetails(record)
-            onCameraRowClicked: record => screen._onCameraRowClicked(record)
+            onCameraTapped: camera => screen._showCameraDetails(camera)
+            onCameraRowClicked: camera => screen._onCameraRowClicked(camera)
         }
     }
     Component {
         id: addDeviceView
         DesktopAddDeviceView {
             anchors.fill: parent
-            busy: screen.addBusy
+            busy: home.busy
             onSubmitted: (imei, name) => screen._addCamera(imei, name)
         }
     }

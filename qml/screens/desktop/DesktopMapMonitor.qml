@@ -26,11 +26,11 @@ Item {
     // As a drag-to-reorder list reports it (CameraReorderList).
     signal moveRequested(int oldIndex, int newIndex)
     // A marker's camera, and a row's.
-    signal cameraTapped(var record)
-    signal cameraRowClicked(var record)
+    signal cameraTapped(cameraView camera)
+    signal cameraRowClicked(cameraView camera)
 
-    function moveToCamera(record, zoom: real): bool {
-        return mapContent.moveToCamera(record, zoom)
+    function moveToCamera(camera: cameraView, zoom: real): bool {
+        return mapContent.moveToCamera(camera, zoom)
     }
 
     function moveToFirstCamera(zoom: real) {
@@ -44,7 +44,7 @@ Item {
         objectName: "homeMap"
         anchors.fill: parent
         satellite: monitor.satellite
-        onCameraTapped: record => monitor.cameraTapped(record)
+        onCameraTapped: camera => monitor.cameraTapped(camera)
     }
 
     // The layer switch: the filled symbol while the satellite layers are on.
@@ -172,7 +172,7 @@ Item {
                     delegate: CameraRow {
                         id: cameraRow
                         width: ListView.view.width
-                        onClicked: monitor.cameraRowClicked(cameraRow.record)
+                        onClicked: monitor.cameraRowClicked(cameraRow.camera)
 
                         Rectangle {
                             anchors.left: parent.left

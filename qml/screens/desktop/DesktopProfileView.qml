@@ -14,9 +14,9 @@ Item {
     id: view
 
     property color backgroundColor: AppPalette.colors.desktopPage
-    readonly property var info: AuthProvider.userInfo
-    readonly property string userName: ProfileEdits.textField(info, "username")
-    readonly property string mobile: ProfileEdits.textField(info, "mobile")
+    readonly property userView user: AuthProvider.user
+    readonly property string userName: user.name
+    readonly property string mobile: user.mobile
 
     function open(screen) {
         Navigator.push(Qt.resolvedUrl(screen))
@@ -87,7 +87,7 @@ Item {
                             objectName: "desktopAvatar"
                             Layout.alignment: Qt.AlignHCenter
                             size: 100
-                            address: ProfileEdits.textField(view.info, "avatar")
+                            address: view.user.avatar
                         }
                         Label {
                             objectName: "desktopUserName"

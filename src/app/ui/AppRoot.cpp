@@ -42,6 +42,10 @@ AppRoot::AppRoot()
     CameraProvider::setInstance(m_cameras.get());
     // Made before the first window, so Qt's own controls come up translated.
     AppLocalizations::instance();
+    // The pictures one account saw (thumbnails, previews, avatars) are not left on disk for
+    // the next one to sign in here.
+    connect(m_auth.get(), &AuthProvider::logoutFinished, this,
+            [this] { m_networkFactory.clear(); });
 
     // The typeface is registered on a worker thread while the QML compiles;
     // load() makes it the application font before the window is built.
@@ -226,6 +230,14 @@ void AppRoot::clickThenShoot(QStringList names, const QString &path, int delayMs
         // What the click opens takes a moment to slide or fade in.
         QTimer::singleShot(500, this,
                            [this, names, path, delayMs] { clickThenShoot(names, path, delayMs); });
+        return;
+    }
+    // The start gate first looks for a stored session and then builds its page in the
+    // background, which takes as long as the machine takes; the delay counts from then.
+    if (shown && FirstScreenProbe::completeStage(shown).isEmpty() && waitedMs < GiveUpMs) {
+        QTimer::singleShot(PollMs, this, [this, path, delayMs, waitedMs] {
+            clickThenShoot({}, path, delayMs, waitedMs + PollMs);
+        });
         return;
     }
     QTimer::singleShot(delayMs, this, [this, path] {

@@ -1,5 +1,6 @@
 #include "ProfileEdits.h"
 
+#include "base/WebAddress.h"
 #include "l10n/StringCatalogue.h"
 #include "services/CloudReply.h"
 
@@ -40,13 +41,7 @@ QString ProfileEdits::textField(const QVariantMap &record, const QString &key)
 
 QUrl ProfileEdits::pictureUrl(const QString &address)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return {};
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-        return {};
-    return url;
+    return WebAddress::fromCloud(address);
 }
 
 QString ProfileEdits::localFilePath(const QUrl &file)

@@ -27,41 +27,41 @@ public:
 
     // A field of the user record as the pages show it: its text, or an empty text when the
     // field is missing or holds no text.
-    Q_INVOKABLE static QString textField(const QVariantMap &record, const QString &key);
+    static QString textField(const QVariantMap &record, const QString &key);
     // An address the pages may load a picture from: an absolute http or https URL with a
     // host; an empty URL for anything else (no local files, no resources).
     Q_INVOKABLE static QUrl pictureUrl(const QString &address);
     // The local path of a file the dialog chose; empty when it is no local file.
-    Q_INVOKABLE static QString localFilePath(const QUrl &file);
+    static QString localFilePath(const QUrl &file);
     // Where the avatar dialog opens: the user's pictures, else the home folder.
     Q_INVOKABLE static QUrl pictureFolder();
 
     // Whether the nickname dialog's result asks for a change: a text that is not empty
     // and not the record's current `username`. `entered` is undefined when the dialog
     // was cancelled.
-    Q_INVOKABLE static bool isNicknameChange(const QVariant &entered, const QVariantMap &record);
+    static bool isNicknameChange(const QVariant &entered, const QVariantMap &record);
     // The whole record (an empty one when nobody is signed in) with one field set.
-    Q_INVOKABLE static QVariantMap withField(const QVariantMap &record, const QString &key,
+    static QVariantMap withField(const QVariantMap &record, const QString &key,
                                              const QString &value);
 
     // The changes an avatar reply's `data` asks for: `{"avatar": address}` when `data` is
     // an object with a text `avatar`, or is a text itself; otherwise nothing.
-    Q_INVOKABLE static QVariantMap avatarChanges(const QVariantMap &reply);
+    static QVariantMap avatarChanges(const QVariantMap &reply);
     // A refused reply as the pages report it: "Exception: " and the reply's `msg` (its
     // `code` when it has no `msg`).
-    Q_INVOKABLE static QString refusalText(const QVariantMap &reply);
+    static QString refusalText(const QVariantMap &reply);
     // A failure the page itself decides on, reported like a refusal.
-    Q_INVOKABLE static QString exceptionText(const QString &text);
+    static QString exceptionText(const QString &text);
 
     // The password page's checks, each message for the field it stands under, or an
     // empty text: {"oldPassword", "newPassword", "confirmPassword"}.
-    Q_INVOKABLE static QVariantMap passwordProblems(const QString &oldPassword,
+    static QVariantMap passwordProblems(const QString &oldPassword,
                                                     const QString &newPassword,
                                                     const QString &confirmation);
     // True when all three of passwordProblems() are empty.
-    Q_INVOKABLE static bool passwordAcceptable(const QVariantMap &problems);
+    static bool passwordAcceptable(const QVariantMap &problems);
     // The phone page's check of the typed number: the message, or an empty text.
-    Q_INVOKABLE static QString phoneProblem(const QString &typed);
+    static QString phoneProblem(const QString &typed);
     // The number the phone page sends: the typed text without surrounding blanks.
-    Q_INVOKABLE static QString phoneNumber(const QString &typed);
+    static QString phoneNumber(const QString &typed);
 };

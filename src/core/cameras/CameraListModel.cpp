@@ -1,6 +1,7 @@
 #include "CameraListModel.h"
 
 #include "CameraRecord.h"
+#include "CameraView.h"
 
 #include <QSet>
 
@@ -69,6 +70,8 @@ QVariant CameraListModel::data(const QModelIndex &index, int role) const
         return CameraRecord::avatarSource(record);
     case ReportTimeRole:
         return CameraRecord::variantOf(CameraRecord::reportTime(record));
+    case CameraRole:
+        return QVariant::fromValue(CameraView(record));
     default:
         return QVariant();
     }
@@ -102,6 +105,7 @@ QHash<int, QByteArray> CameraListModel::roleNames() const
         {LocationNameRole, "locationName"},
         {AvatarSourceRole, "avatarSource"},
         {ReportTimeRole, "reportTime"},
+        {CameraRole, "camera"},
     };
 }
 
@@ -110,6 +114,15 @@ QVariantMap CameraListModel::get(int row) const
     if (row < 0 || row >= m_rows.size())
         return QVariantMap();
     return m_rows.at(row);
+}
+
+CameraView CameraListModel::firstCameraWithPosition() const
+{
+    for (const QVariantMap &record : m_rows) {
+        if (CameraRecord::position(record))
+            return CameraView(record);
+    }
+    return CameraView();
 }
 
 void CameraListModel::setCameras(const QVariantList &cameras)

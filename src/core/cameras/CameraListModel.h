@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cameras/CameraView.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QVariantList>
@@ -44,6 +46,7 @@ public:
         LocationNameRole,
         AvatarSourceRole,
         ReportTimeRole,
+        CameraRole, // the row as a CameraView
     };
     Q_ENUM(Role)
 
@@ -55,6 +58,9 @@ public:
 
     // The record of a row; empty outside the list.
     Q_INVOKABLE QVariantMap get(int row) const;
+    // The first camera in list order whose position parses; an empty one (no position)
+    // when there is none.
+    Q_INVOKABLE CameraView firstCameraWithPosition() const;
 
     // Makes the rows equal to `cameras`, with the fewest changes it finds.
     void setCameras(const QVariantList &cameras);

@@ -1,5 +1,7 @@
 #include "CameraRecord.h"
 
+#include "base/WebAddress.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -54,6 +56,12 @@ std::optional<QString> CameraRecord::textOf(const QVariant &value)
         return value.toString();
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    // Whole numbers that the JSON held as integers keep every digit, however long (an
+    // IMEI written as a number may be beyond what a double holds exactly).
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return QString::number(value.toLongLong());
+    if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::UInt)
+        return QString::number(value.toULongLong());
     if (isNumberType(value))
         return numberText(value.toDouble());
     return std::nullopt;
@@ -120,8 +128,8 @@ std::optional<QString> CameraRecord::avatar(const QVariantMap &record)
 
 QString CameraRecord::avatarSource(const QVariantMap &record)
 {
-    const std::optional<QString> address = avatar(record);
-    return address && !address->isEmpty() ? *address : defaultAvatarUrl();
+    const QString address = WebAddress::textFromCloud(avatar(record).value_or(QString()));
+    return address.isEmpty() ? defaultAvatarUrl() : address;
 }
 
 bool CameraRecord::reportsOnlineState(const QVariantMap &record)

@@ -72,7 +72,7 @@ public:
     static std::optional<QString> locationName(const QVariantMap &record);
     static std::optional<QString> reportTime(const QVariantMap &record);
     static std::optional<QString> avatar(const QVariantMap &record);
-    // The picture to show: `avatar` when present and not empty, else the default.
+    // The picture to show: `avatar` when it is a web address (WebAddress), else the default.
     static QString avatarSource(const QVariantMap &record);
 
     // Online state and the live view are both absent on one model.

@@ -4,6 +4,7 @@
 #include "gallery/MediaFileName.h"
 #include "gallery/MediaRecord.h"
 #include "gallery/PhotoGallery.h"
+#include "platform/PrivateFolder.h"
 #include "services/FileDownload.h"
 #include "services/MediaCall.h"
 
@@ -21,10 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 Q_LOGGING_CATEGORY(lcLocalMedia, "zeroziz.media", QtInfoMsg)
 
@@ -66,12 +63,8 @@ LocalMediaService::~LocalMediaService() = default;
 
 QString LocalMediaService::defaultFolder()
 {
-    QString name = QStringLiteral("zeroziz-media");
-#ifdef Q_OS_UNIX
-    // The system's temporary folder is shared by every user here.
-    name += QLatin1Char('-') + QString::number(::geteuid());
-#endif
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QLatin1Char('/') + name;
+    // Not the system's temporary folder, which every user of the computer shares.
+    return PrivateFolder::inCache(QStringLiteral("media"));
 }
 
 QString LocalMediaService::localPathFor(const QString &fileName, const QString &url) const
@@ -236,26 +229,11 @@ QString LocalMediaService::preparedFolder(QString *error) const
 
 QString LocalMediaService::prepareFolder(const QString &folder, QString *error)
 {
-    const QFileInfo info(folder);
-    if (info.isSymLink() || (info.exists() && !info.isDir())) {
-        *error = QStringLiteral("The download folder %1 is not a folder").arg(folder);
-        return QString();
-    }
-    if (!info.exists() && !QDir().mkpath(folder)) {
-        *error = QStringLiteral("Cannot make the download folder %1").arg(folder);
-        return QString();
-    }
-#ifdef Q_OS_UNIX
-    // Another user could have made it first, to hand us files of their choice.
-    if (QFileInfo(folder).ownerId() != ::geteuid()) {
-        *error = QStringLiteral("The download folder %1 belongs to another user").arg(folder);
-        return QString();
-    }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                      QFileDevice::WriteUser | QFileDevice::ExeUser);
-#endif
-    return folder;
+    const QString problem = PrivateFolder::prepare(folder);
+    if (problem.isEmpty())
+        return folder;
+    *error = problem;
+    return QString();
 }
 
 QString LocalMediaService::downloadTimeText(const QDateTime &localTime, int microseconds)

@@ -40,11 +40,11 @@ public:
     explicit LocalMediaService(QObject *parent = nullptr);
     ~LocalMediaService() override;
 
-    // The application's temporary folder: a folder of this user's own in the system's
-    // temporary folder.
+    // The application's temporary folder: a folder of this user's own in the user's cache
+    // location (PrivateFolder).
     static QString defaultFolder();
-    // `folder` ready for use: made if missing, this user's own, closed to others. Empty with
-    // `error` set when it cannot be used.
+    // `folder` ready for use (PrivateFolder::prepare): made if missing, this user's own,
+    // closed to others, no link. Empty with `error` set when it cannot be used.
     static QString prepareFolder(const QString &folder, QString *error);
     QString folder() const { return m_folder; }
     void setFolder(const QString &folder) { m_folder = folder; }

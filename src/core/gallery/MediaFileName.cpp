@@ -57,10 +57,19 @@ QString fitBytes(const QString &text, int bytes)
     return out;
 }
 
+// The last segment of the address's path: the query and fragment go first (an object
+// store's query holds the signed access right, and may itself hold a "/").
 QString lastSegment(const QString &url)
 {
-    const qsizetype slash = url.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? url : url.mid(slash + 1);
+    qsizetype end = url.size();
+    for (const QChar mark : {QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = url.indexOf(mark);
+        if (at >= 0)
+            end = qMin(end, at);
+    }
+    const QString path = url.left(end);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
 }
 
 QString trimEnd(QString name)
@@ -115,9 +124,7 @@ QString MediaFileName::fromUrl(const QString &url)
 
 QString MediaFileName::forSharing(const QString &url)
 {
-    const QString segment = lastSegment(url);
-    const qsizetype question = segment.indexOf(QLatin1Char('?'));
-    return safe(question < 0 ? segment : segment.left(question));
+    return fromUrl(url);
 }
 
 QString MediaFileName::numbered(const QString &safeName, int attempt, int maxBytes)

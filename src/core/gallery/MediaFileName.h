@@ -22,10 +22,11 @@ public:
     // 255 bytes most file systems allow.
     static QString safe(const QString &name, int maxBytes = MaxBytes);
 
-    // The download name: the part of the address after its last "/" (a query string stays
-    // in it, its "?" made safe), made safe.
+    // The download name: the last segment of the address's path, without its query or
+    // fragment (a signed address's access right stays out of the name, and the name keeps
+    // its extension), made safe.
     static QString fromUrl(const QString &url);
-    // The share name: the same part cut at its first "?", made safe.
+    // The share name: the same.
     static QString forSharing(const QString &url);
 
     // The candidate names for a file that must not replace another: the name itself, then

@@ -6,6 +6,7 @@
 #include "MediaRecord.h"
 #include "PhotoGallery.h"
 #include "base/DebugLog.h"
+#include "base/WebAddress.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/StringCatalogue.h"
 #include "services/ApiService.h"
@@ -133,12 +134,13 @@ void MediaPreviewController::resolveUrl(const QVariantMap &record, const QString
 
 void MediaPreviewController::preparePlayback(int index)
 {
-    // A page turned meanwhile abandons the earlier preparation: its answer is not given.
+    // A page turned meanwhile abandons the earlier preparation: its answer is not given. The
+    // player opens web addresses only; anything else leaves the still picture.
     const int preparation = ++m_playback;
     resolveUrl(record(index), QStringLiteral("获取HD视频链接失败: "),
                [this, preparation, index](const QString &url) {
                    if (preparation == m_playback)
-                       Q_EMIT playbackReady(index, url);
+                       Q_EMIT playbackReady(index, WebAddress::textFromCloud(url));
                });
 }
 

@@ -1,5 +1,6 @@
 #include "MediaRecord.h"
 
+#include "base/WebAddress.h"
 #include "cameras/CameraRecord.h"
 #include "services/CloudReply.h"
 
@@ -77,12 +78,17 @@ std::optional<QString> MediaRecord::captureTime(const QVariantMap &record)
     return CameraRecord::textField(record, QStringLiteral("captureTime"));
 }
 
+QString MediaRecord::fileUrl(const QVariantMap &record)
+{
+    return WebAddress::textFromCloud(filePath(record).value_or(QString()));
+}
+
 QString MediaRecord::thumbnailUrl(const QVariantMap &record)
 {
-    const std::optional<QString> path = filePath(record);
-    if (!path)
+    const QString url = fileUrl(record);
+    if (url.isEmpty())
         return QString();
-    return isVideo(record) ? *path + QLatin1String(VideoSnapshotSuffix) : *path;
+    return isVideo(record) ? url + QLatin1String(VideoSnapshotSuffix) : url;
 }
 
 std::optional<QString> MediaRecord::hdLink(const QVariantMap &reply)

@@ -40,8 +40,11 @@ public:
     static std::optional<QString> filePath(const QVariantMap &record);
     static std::optional<QString> captureTime(const QVariantMap &record);
 
+    // `filePath` as an address to load: empty when the record has none or it is no web
+    // address (WebAddress), so a record cannot point the program at a local file.
+    static QString fileUrl(const QVariantMap &record);
     // The picture a tile shows: the photo itself, or for a video its first frame; empty when
-    // the record has no `filePath` (the tile is then a plain grey square).
+    // fileUrl() is (the tile is then a plain grey square).
     static QString thumbnailUrl(const QVariantMap &record);
 
     // The address an HD-link reply names: `data` as an object whose `filePath` is a non-empty

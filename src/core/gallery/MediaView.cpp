@@ -28,6 +28,11 @@ QString MediaView::thumbnailUrl() const
     return MediaRecord::thumbnailUrl(m_record);
 }
 
+QString MediaView::fileUrl() const
+{
+    return MediaRecord::fileUrl(m_record);
+}
+
 QString MediaView::title() const
 {
     const std::optional<QString> time = MediaRecord::captureTime(m_record);

@@ -21,6 +21,8 @@ class MediaView {
     Q_PROPERTY(QString filePath READ filePath CONSTANT)
     // The picture a tile or a preview page shows; empty for a record without a file.
     Q_PROPERTY(QString thumbnailUrl READ thumbnailUrl CONSTANT)
+    // The picture itself, for the full-screen view; "" when `filePath` is no web address.
+    Q_PROPERTY(QString fileUrl READ fileUrl CONSTANT)
     // `captureTime`, or "媒体预览" (media preview) in every language when it has none.
     Q_PROPERTY(QString title READ title CONSTANT)
 public:
@@ -33,6 +35,7 @@ public:
     bool hasHd() const;
     QString filePath() const;
     QString thumbnailUrl() const;
+    QString fileUrl() const;
     QString title() const;
 
     const QVariantMap &record() const { return m_record; }

@@ -2,6 +2,7 @@
 
 #include "LocalMediaService.h"
 #include "gallery/MediaFileName.h"
+#include "platform/PrivateFolder.h"
 #include "services/FileDownload.h"
 #include "services/MediaCall.h"
 
@@ -28,9 +29,33 @@ ShareStaging::ShareStaging(QObject *parent)
 
 ShareStaging::~ShareStaging() = default;
 
+QString ShareStaging::stagingFolder()
+{
+    return PrivateFolder::inCache(QStringLiteral("share"));
+}
+
+void ShareStaging::removeStagedFolders(const QString &parent)
+{
+    const QStringList earlier =
+        QDir(parent).entryList({QLatin1String(FolderPrefix) + QLatin1Char('*')},
+                               QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
+    for (const QString &name : earlier)
+        QDir(parent + QLatin1Char('/') + name).removeRecursively();
+}
+
 QString ShareStaging::makeShareFolder(QString *error)
 {
-    QTemporaryDir folder(QDir::tempPath() + QLatin1Char('/') + QLatin1String(FolderPrefix) +
+    const QString parent = stagingFolder();
+    const QString problem = PrivateFolder::prepare(parent);
+    if (!problem.isEmpty()) {
+        *error = QStringLiteral("Cannot make a folder for the shared photos: %1").arg(problem);
+        return QString();
+    }
+    // The photos of the share before are done with by now: the file manager showed them
+    // and the clipboard that named them is this share's.
+    removeStagedFolders(parent);
+    // A new name made by the system in one step, closed to others.
+    QTemporaryDir folder(parent + QLatin1Char('/') + QLatin1String(FolderPrefix) +
                          QStringLiteral("XXXXXX"));
     if (!folder.isValid()) {
         *error = QStringLiteral("Cannot make a folder for the shared photos: %1")

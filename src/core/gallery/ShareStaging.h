@@ -11,9 +11,10 @@
 class FileDownload;
 class QNetworkAccessManager;
 
-// Fetches the photos to be shared into a new folder of their own in the system's temporary
-// folder, named "share_" and a random part, each under the last part of its address cut at
-// the first "?", made safe and unique within the folder. Each photo is a plain GET with the
+// Fetches the photos to be shared into a new folder of their own, named "share_" and a
+// random part, in the user's own staging folder (PrivateFolder, never the temporary folder
+// all users share), each under the last part of its address's path, made safe and unique
+// within the folder. Each new staging removes the folders of the ones before. Each photo is a plain GET with the
 // download rules of the local media store (no token, bounded, a deadline on silence); one
 // the object store does not answer with status 200 is left out without a word, while a
 // failed transfer fails the whole operation.
@@ -33,9 +34,13 @@ public:
     // could be fetched, and then no folder is left either).
     Q_INVOKABLE MediaCall *stagePhotos(const QStringList &urls);
 
-    // A new, empty folder "share_…" in the system's temporary folder; empty with `error`
-    // set when none can be made.
+    // The folder the "share_…" folders are made in.
+    static QString stagingFolder();
+    // A new, empty folder "share_…" in stagingFolder(), the earlier ones removed; empty with
+    // `error` set when none can be made.
     static QString makeShareFolder(QString *error);
+    // Removes the "share_…" folders in `parent`.
+    static void removeStagedFolders(const QString &parent);
 
 private:
     struct Run;

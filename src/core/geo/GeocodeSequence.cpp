@@ -1,8 +1,5 @@
 #include "GeocodeSequence.h"
 
-GeocodeSequence::GeocodeSequence(QObject *parent) : QObject(parent)
-{}
-
 int GeocodeSequence::begin(double latitude, double longitude)
 {
     const int ticket = m_next++;

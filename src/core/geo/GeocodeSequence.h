@@ -3,8 +3,6 @@
 #include "geo/GeoPoint.h"
 
 #include <QHash>
-#include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 // Keeps geocoder answers to the position they were asked for. Quick drags send several
 // requests at once and their answers can arrive in any order; an answer may label the
@@ -12,22 +10,16 @@
 // answer shown last. So an answer for a position already left, or one that arrives after
 // a later answer, never ends up as the address of the current position.
 //
-//     const ticket = sequence.begin(lat, lon)
-//     tianditu.geocode(lat, lon).then(reply => {
-//         if (reply.address !== undefined && sequence.accept(ticket, current.lat, current.lon))
-//             address = reply.address
-//     })
-class GeocodeSequence : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
+//     const int ticket = sequence.begin(lat, lon);
+//     ... the answer's address, when it has one, labels the position only if
+//     sequence.accept(ticket, current.latitude, current.longitude)
+class GeocodeSequence {
 public:
-    explicit GeocodeSequence(QObject *parent = nullptr);
-
     // The ticket of a request about to be sent for this position; tickets grow.
-    Q_INVOKABLE int begin(double latitude, double longitude);
+    int begin(double latitude, double longitude);
     // Whether the answer to `ticket` may label the position chosen now. An accepted answer
     // becomes the newest shown one, so every older ticket is refused from then on.
-    Q_INVOKABLE bool accept(int ticket, double latitude, double longitude);
+    bool accept(int ticket, double latitude, double longitude);
 
 private:
     QHash<int, GeoPoint> m_asked;

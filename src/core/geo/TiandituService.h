@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -18,7 +17,6 @@ class QUrl;
 // do is in the reply map, and failures go to the debug log only.
 class TiandituService : public QObject {
     Q_OBJECT
-    QML_ELEMENT
     // The host and key are read from the deployment's settings when the service is made.
     Q_PROPERTY(QString host READ host CONSTANT)
 public:
@@ -30,11 +28,11 @@ public:
 
     // Settles with { address } when the answer labels the position (the address may be
     // empty), and with {} when the address is to stay as it was.
-    Q_INVOKABLE ApiCall *geocode(double latitude, double longitude);
+    ApiCall *geocode(double latitude, double longitude);
     // Settles with { places } when the result list is to become `places` (an empty list
     // empties it), and with {} when it is to stay as it was. The page sends nothing for
     // an empty search field; a field of blanks is searched as it is.
-    Q_INVOKABLE ApiCall *search(const QString &keyword, const QString &bounds);
+    ApiCall *search(const QString &keyword, const QString &bounds);
 
     QString host() const { return m_host; }
     void setDeadline(int ms) { m_deadlineMs = ms; }

@@ -11,10 +11,15 @@ QString textValue(const QVariant &value)
 
 QStringList LiveStream::allowedProtocols()
 {
+    // What RTSP and RTSPS open beneath them: the control connection (tcp, under tls for
+    // rtsps) and, for RTP over UDP, rtp and udp. The RTSP demuxer itself opens no protocol
+    // of the list. Nothing that reads a local file (file, data) or fetches from the web
+    // (http, https, crypto) is left for a stream's description to point at.
     return {
-        QStringLiteral("udp"),  QStringLiteral("rtp"),   QStringLiteral("tcp"),
-        QStringLiteral("tls"),  QStringLiteral("data"),  QStringLiteral("file"),
-        QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("crypto"),
+        QStringLiteral("udp"),
+        QStringLiteral("rtp"),
+        QStringLiteral("tcp"),
+        QStringLiteral("tls"),
     };
 }
 
@@ -58,7 +63,12 @@ bool LiveStream::isStreamAddress(const QString &playUrl)
 
 QString LiveStream::streamUrl(const QString &playUrl, qint64 nowMs)
 {
-    return playUrl + QStringLiteral("?t=") + QString::number(nowMs);
+    const QString stamp = QStringLiteral("?t=") + QString::number(nowMs);
+    // A fragment stays last: what follows "#" never reaches the server.
+    const qsizetype fragment = playUrl.indexOf(QLatin1Char('#'));
+    if (fragment >= 0)
+        return playUrl.left(fragment) + stamp + playUrl.mid(fragment);
+    return playUrl + stamp;
 }
 
 QString LiveStream::snapshotFileName(qint64 nowMs)

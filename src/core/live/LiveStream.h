@@ -37,7 +37,7 @@ public:
 
     // `playUrl` + "?t=" + `nowMs`, appended as it is even when the address holds
     // a query string already, as the stream server expects; every opening so has
-    // an address of its own.
+    // an address of its own. An address with a fragment gets it before the "#".
     static QString streamUrl(const QString &playUrl, qint64 nowMs);
 
     // "snapshot_" + `nowMs` + ".jpg".

@@ -29,12 +29,12 @@ void sendStop(ApiService *service, const QString &imei)
 } // namespace
 
 LiveViewController::LiveViewController(QObject *parent)
-    : QObject(parent), m_snapshotFolder(LocalMediaService::defaultFolder()),
-      m_api(new ApiService(this))
+    : PageController(parent), m_snapshotFolder(LocalMediaService::defaultFolder()),
+      m_stream(new ApiService(this))
 {
     m_pictureDeadline.setSingleShot(true);
     connect(&m_pictureDeadline, &QTimer::timeout, this, [this] {
-        if (m_started || m_closed)
+        if (m_started || !isOpen())
             return;
         fail(fixedText("liveNoPicture"));
         Q_EMIT stopRequested();
@@ -43,7 +43,7 @@ LiveViewController::LiveViewController(QObject *parent)
 
 LiveViewController::~LiveViewController()
 {
-    close();
+    leave();
 }
 
 void LiveViewController::setImei(const QString &imei)
@@ -92,19 +92,18 @@ QStringList LiveViewController::allowedProtocols() const
 
 void LiveViewController::initStream()
 {
-    if (m_closed || m_asked)
+    if (!isOpen() || m_asked)
         return;
     m_asked = true;
-    ApiCall *call = m_api->getLiveCamera(m_imei);
+    ApiCall *call = m_stream->getLiveCamera(m_imei);
     m_startCall = call;
-    connect(call, &ApiCall::finished, this, &LiveViewController::streamAnswered);
-    connect(call, &ApiCall::errorOccurred, this, &LiveViewController::fail);
+    follow(
+        call, [this](const QVariantMap &reply) { streamAnswered(reply); },
+        [this](const QString &error) { fail(error); });
 }
 
 void LiveViewController::streamAnswered(const QVariantMap &reply)
 {
-    if (m_closed)
-        return;
     const QString playUrl = LiveStream::playUrl(reply);
     if (playUrl.isEmpty()) {
         fail(fixedText("liveNoStreamUrl"));
@@ -122,7 +121,7 @@ void LiveViewController::streamAnswered(const QVariantMap &reply)
 
 void LiveViewController::videoWidthReported(int width)
 {
-    if (width <= 0 || m_started || m_closed)
+    if (width <= 0 || m_started || !isOpen())
         return;
     m_pictureDeadline.stop();
     m_started = true;
@@ -132,7 +131,7 @@ void LiveViewController::videoWidthReported(int width)
 
 void LiveViewController::playbackFailed(const QString &message)
 {
-    if (!m_closed)
+    if (isOpen())
         fail(message);
 }
 
@@ -155,15 +154,12 @@ void LiveViewController::setConnecting(bool connecting)
     Q_EMIT connectingChanged();
 }
 
-void LiveViewController::close()
+void LiveViewController::leaving()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
     m_pictureDeadline.stop();
-    // The service leaves this object, which is about to go with its page.
-    ApiService *service = m_api;
-    m_api = nullptr;
+    // The stream's client leaves this object, which is about to go with its page.
+    ApiService *service = m_stream;
+    m_stream = nullptr;
     service->setParent(QCoreApplication::instance());
     const QString imei = m_imei;
     if (imei.isEmpty()) {
@@ -172,7 +168,6 @@ void LiveViewController::close()
         return;
     }
     if (m_startCall && !m_startCall->isDone()) {
-        disconnect(m_startCall, nullptr, this, nullptr);
         connect(m_startCall, &ApiCall::settled, service,
                 [service, imei] { sendStop(service, imei); });
         return;
@@ -189,7 +184,7 @@ QString LiveViewController::beginSnapshot()
     QString error;
     const QString folder = LocalMediaService::prepareFolder(m_snapshotFolder, &error);
     if (folder.isEmpty()) {
-        Q_EMIT snapshotFailed(snapshotFailedText(error));
+        snapshotFailed(error);
         return QString();
     }
     return QDir(folder).filePath(LiveStream::snapshotFileName(QDateTime::currentMSecsSinceEpoch()));
@@ -198,19 +193,23 @@ QString LiveViewController::beginSnapshot()
 void LiveViewController::finishSnapshot(const QString &path)
 {
     // The file stays in the temporary folder; the gallery gets a copy.
-    PhotoGallery::add(PhotoGallery::Kind::Image, path, this,
-                      [this](const QString &, const QString &error) {
-                          if (error.isEmpty())
-                              Q_EMIT snapshotSaved(snapshotSavedText());
-                          else
-                              Q_EMIT snapshotFailed(snapshotFailedText(error));
-                      });
+    PhotoGallery::add(
+        PhotoGallery::Kind::Image, path, this, [this](const QString &, const QString &error) {
+            if (error.isEmpty())
+                say(snapshotSavedText(), QString::fromLatin1(Success), SnapshotSavedMs);
+            else
+                snapshotFailed(error);
+        });
 }
 
 void LiveViewController::snapshotNotTaken(bool noFrame, const QString &reason)
 {
-    Q_EMIT snapshotFailed(
-        snapshotFailedText(noFrame || reason.isEmpty() ? noFrameReason() : reason));
+    snapshotFailed(noFrame || reason.isEmpty() ? noFrameReason() : reason);
+}
+
+void LiveViewController::snapshotFailed(const QString &reason)
+{
+    say(snapshotFailedText(reason), QString::fromLatin1(Error));
 }
 
 QString LiveViewController::snapshotSavedText()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/PageController.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,16 +17,17 @@ class ApiService;
 // The work of the live view page: asking the cloud to start the camera's
 // stream, the address and options the page's player opens, the page's three
 // states (connecting, playing, error), the snapshot's file and its way into
-// the photo gallery, and telling the cloud to stop the stream when the page
-// closes.
+// the photo gallery with its messages, and telling the cloud to stop the
+// stream when the page is left.
 //
-// The start request goes through an ApiService of this object, so its reply
-// goes nowhere once the page has gone. The stop request outlives the page: it
-// goes through a service of its own that deletes itself when the call ends
-// (within the client's deadline). A start still on its way when the page
-// closes is waited for before the stop is sent, so that the stop cannot reach
-// the cloud before the start and leave the camera streaming.
-class LiveViewController : public QObject {
+// Once the page was left nothing changes and nothing is said; the reply to a
+// start still on its way goes nowhere. The stream's own client sends the start
+// and the stop, because the stop outlives the page and must come after the
+// start: when the page is left, that client leaves this object and deletes
+// itself once the stop has ended (within the client's deadline); a start still
+// on its way is waited for before the stop is sent, so that the stop cannot
+// reach the cloud before the start and leave the camera streaming.
+class LiveViewController : public PageController {
     Q_OBJECT
     QML_ELEMENT
     // The camera's `bindImei`, sent as `imei`.
@@ -56,7 +59,7 @@ public:
     static constexpr int DefaultPictureDeadlineMs = 20000;
 
     explicit LiveViewController(QObject *parent = nullptr);
-    // Closes, if the page did not.
+    // Leaves, if the page did not.
     ~LiveViewController() override;
 
     QString imei() const { return m_imei; }
@@ -83,21 +86,20 @@ public:
     // The player failed (it could not open the stream, it has no picture, the
     // stream was cut off): the error state with the player's words.
     Q_INVOKABLE void playbackFailed(const QString &message);
-    // The page closes: from now on nothing changes, and the cloud is told to
-    // stop the stream. Call it after releasing the player; once is enough.
-    Q_INVOKABLE void close();
 
     // The snapshot's file: a new name in the snapshot folder, which is made
-    // ready for it. Empty after a failure (snapshotFailed has been emitted).
+    // ready for it. Empty after a failure (its message has been said).
     Q_INVOKABLE QString beginSnapshot();
     // The player wrote the snapshot to `path`: hands it to the photo gallery;
-    // ends with snapshotSaved or snapshotFailed, unless the page has gone.
+    // ends with the saved or the failed message, unless the page was left.
     Q_INVOKABLE void finishSnapshot(const QString &path);
     // The player wrote no snapshot: it had no picture (`noFrame`), or the file
-    // could not be written (`reason`). Ends with snapshotFailed.
+    // could not be written (`reason`). Ends with the failed message.
     Q_INVOKABLE void snapshotNotTaken(bool noFrame, const QString &reason);
 
-    // The texts of the page's snack messages.
+    // The texts of the page's snack messages: the saved one in green for
+    // SnapshotSavedMs, the failed one as an error.
+    static constexpr int SnapshotSavedMs = 4000;
     static QString snapshotSavedText();
     static QString snapshotFailedText(const QString &reason);
     static QString noFrameReason();
@@ -113,23 +115,26 @@ Q_SIGNALS:
     void openRequested(const QUrl &url, const QVariantMap &options);
     // The stream gave no picture in time: stop the player.
     void stopRequested();
-    void snapshotSaved(const QString &message);
-    void snapshotFailed(const QString &message);
+
+protected:
+    // Sends the stop; the player has been released by then.
+    void leaving() override;
 
 private:
     void streamAnswered(const QVariantMap &reply);
     void fail(const QString &message);
     void setConnecting(bool connecting);
+    void snapshotFailed(const QString &reason);
 
     QString m_imei;
     bool m_connecting = true;
     bool m_started = false;
     bool m_asked = false;
-    bool m_closed = false;
     QString m_errorText;
     int m_pictureDeadlineMs = DefaultPictureDeadlineMs;
     QString m_snapshotFolder;
-    ApiService *m_api = nullptr;
+    // The stream's client: the start and the stop.
+    ApiService *m_stream;
     QPointer<ApiCall> m_startCall;
     QTimer m_pictureDeadline;
 };

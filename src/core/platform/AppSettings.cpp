@@ -8,6 +8,16 @@ const QString UserInfoKey = QStringLiteral("user_info");
 const QString ThemeModeKey = QStringLiteral("theme_mode");
 const QString SignedOutOriginKeyPrefix = QStringLiteral("token_signed_out_");
 const QString LocalMediaKeyPrefix = QStringLiteral("local_media_");
+
+// A slash or backslash would open a group of keys, and two names could then meet under one
+// key; "%" is written so, too, so that the escaping cannot be mistaken for a name.
+QString escapedKeyPart(QString part)
+{
+    part.replace(QLatin1Char('%'), QLatin1String("%25"))
+        .replace(QLatin1Char('/'), QLatin1String("%2F"))
+        .replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return part;
+}
 } // namespace
 
 AppSettings::AppSettings() = default;
@@ -99,16 +109,11 @@ bool AppSettings::sync()
 
 QString AppSettings::localMediaKey(const QString &imei)
 {
-    return LocalMediaKeyPrefix + imei;
+    // The IMEI comes from the cloud's camera record.
+    return LocalMediaKeyPrefix + escapedKeyPart(imei);
 }
 
 QString AppSettings::signedOutOriginKey(const QString &service)
 {
-    // A slash or backslash would open a group of keys, and two names could
-    // then meet under one key.
-    QString escaped = service;
-    escaped.replace(QLatin1Char('%'), QLatin1String("%25"))
-        .replace(QLatin1Char('/'), QLatin1String("%2F"))
-        .replace(QLatin1Char('\\'), QLatin1String("%5C"));
-    return SignedOutOriginKeyPrefix + escaped;
+    return SignedOutOriginKeyPrefix + escapedKeyPart(service);
 }

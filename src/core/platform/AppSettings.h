@@ -46,8 +46,8 @@ public:
     QString signedOutOrigin(const QString &service) const;
     void setSignedOutOrigin(const QString &service, const QString &origin);
 
-    // "local_media_" + IMEI (list of texts): the local media records of one
-    // camera, one JSON object each.
+    // "local_media_" + IMEI, escaped as the service name above (list of
+    // texts): the local media records of one camera, one JSON object each.
     QStringList localMedia(const QString &imei) const;
     void setLocalMedia(const QString &imei, const QStringList &records);
 

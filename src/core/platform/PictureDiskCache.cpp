@@ -1,11 +1,31 @@
 #include "PictureDiskCache.h"
 
-PictureDiskCache::PictureDiskCache(QObject *parent) : QNetworkDiskCache(parent)
+PictureDiskCache::PictureDiskCache(qint64 maximumEntryBytes, QObject *parent)
+    : QNetworkDiskCache(parent), m_maximumEntryBytes(maximumEntryBytes)
 {}
 
 QIODevice *PictureDiskCache::prepare(const QNetworkCacheMetaData &metaData)
 {
+    if (!isStorable(metaData, qMin(m_maximumEntryBytes, maximumCacheSize())))
+        return nullptr;
     return QNetworkDiskCache::prepare(withFreshness(metaData, QDateTime::currentDateTimeUtc()));
+}
+
+void PictureDiskCache::trim()
+{
+    expire();
+}
+
+bool PictureDiskCache::isStorable(const QNetworkCacheMetaData &metaData, qint64 limit)
+{
+    for (const auto &[name, value] : metaData.rawHeaders()) {
+        if (name.compare("content-length", Qt::CaseInsensitive) != 0)
+            continue;
+        bool ok = false;
+        const qint64 length = value.trimmed().toLongLong(&ok);
+        return ok && length >= 0 && length <= limit;
+    }
+    return false;
 }
 
 void PictureDiskCache::updateMetaData(const QNetworkCacheMetaData &metaData)

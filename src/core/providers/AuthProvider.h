@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/UserView.h"
 #include "platform/AppSettings.h"
 
 #include <QObject>
@@ -27,6 +28,8 @@ class AuthProvider : public QObject {
     Q_PROPERTY(QString token READ token NOTIFY tokenChanged)
     Q_PROPERTY(QVariantMap userInfo READ userInfo NOTIFY userInfoChanged)
     Q_PROPERTY(bool hasUserInfo READ hasUserInfo NOTIFY hasUserInfoChanged)
+    // The same record as the pages read it.
+    Q_PROPERTY(UserView user READ user NOTIFY userInfoChanged)
 public:
     // No default argument: QML must take the root's instance through create().
     explicit AuthProvider(QObject *parent);
@@ -42,6 +45,7 @@ public:
     QString token() const { return m_token; }
     QVariantMap userInfo() const { return m_userInfo; }
     bool hasUserInfo() const { return m_hasUserInfo; }
+    UserView user() const { return UserView(m_userInfo); }
 
     // Signs in; loginFinished tells the outcome. The texts go out as typed.
     Q_INVOKABLE void login(const QString &email, const QString &password);

@@ -409,6 +409,10 @@ void ApiService::dispatch(ApiCall *call, const Request &request, const QString &
     networkRequest.setTransferTimeout(TimeoutMs);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 only: over HTTP/2 Qt takes the body off the connection as fast as the server
+    // sends it, whatever the reply's read buffer, and a fast server fills the memory with it
+    // before the size check below has run.
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     // 1. Content type: JSON bodies get one unless they carry their own; the
     //    multipart body sets its own with the boundary.
     if (request.jsonBody) {

@@ -1,5 +1,7 @@
 #include "FileDownload.h"
 
+#include "base/WebAddress.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -55,9 +57,7 @@ bool FileDownload::isAcceptedStatus(int status)
 
 bool FileDownload::isFetchable(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+    return WebAddress::isWebAddress(url);
 }
 
 void FileDownload::start(const QUrl &url, const QString &target, const Limits &limits)
@@ -81,6 +81,10 @@ void FileDownload::start(const QUrl &url, const QString &target, const Limits &l
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // HTTP/1.1 only: over HTTP/2 Qt takes the body off the connection as fast as it comes,
+    // whatever the read buffer below, and a file far larger than the memory would pile up
+    // there whenever the disk is slower than the network.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     m_reply = m_network->get(request);
     m_reply->setParent(this);
     m_reply->setReadBufferSize(ReadBufferBytes);
@@ -169,6 +173,7 @@ bool FileDownload::writeAvailable()
 
 void FileDownload::onRedirected(const QUrl &target)
 {
+    ++m_redirects;
     m_silence->start(m_limits.silenceMs);
     // The reply already names the new address; the hop starts where the last one led.
     const QUrl from = m_current;
@@ -212,6 +217,14 @@ void FileDownload::onFinished()
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     m_status = status.toInt();
+    // Past the last allowed hop Qt ends the chain without a final answer, and without an
+    // error either: what it reports as the status then (100) is none the server sent.
+    if (reply->error() == QNetworkReply::TooManyRedirectsError ||
+        (m_redirects > 0 && status.isValid() && (m_status < 200 || isRedirectStatus(m_status)))) {
+        m_status = 0;
+        finish(QStringLiteral("The server redirected the download too often"));
+        return;
+    }
     if (!status.isValid()) {
         finish(QStringLiteral("Cannot reach %1: %2").arg(m_url.host(), reply->errorString()));
         return;

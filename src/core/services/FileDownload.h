@@ -68,6 +68,7 @@ private:
     QString m_target;
     Limits m_limits;
     qint64 m_received = 0;
+    int m_redirects = 0;
     int m_status = 0;
     QString m_cutOff;
     QString m_error;

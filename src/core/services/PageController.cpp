@@ -18,8 +18,11 @@ void PageController::leave()
         return;
     m_left = true;
     leaving();
-    // The calls are its children: they and their replies go with it. Not at once: the page
-    // may be left from the handler of one of those calls, which is still running.
+    // The calls are its children: they and their replies go with it. A reply's own handler
+    // may be what left the page (it closed it), so the call that is settling must outlive
+    // its signal: the client goes once control is back in the event loop, and until then
+    // nothing of it reaches the page (follow() looks at m_left first).
+    m_api->setParent(nullptr);
     m_api->deleteLater();
     m_api = nullptr;
 }

@@ -5,13 +5,12 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 // The settings page's working copy of a camera's settings record, and how a reload meets
-// the user's edits. The page reads `record` (with SettingsRecords for what it shows) and
-// writes through the setters; nothing is sent until Save.
+// the user's edits. The page's controller reads `record` (through SettingsView for what the
+// page shows) and writes through the setters; nothing is sent until Save.
 //
 // A reload (after the report-status command) does not throw edits away: the reloaded
 // record replaces the copy, and every key the user changed since the last load keeps the
@@ -20,7 +19,6 @@
 // since it may predate what was just saved and the page closes anyway.
 class SettingsForm : public QObject {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(QVariantMap record READ record NOTIFY recordChanged)
     // True once a record has been taken; the page shows its progress indicator until then.
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
@@ -39,24 +37,24 @@ public:
     // "Failed to get settings: " prefix when the reply cannot be used (the copy stays as
     // it was); the empty text when the record was taken, held for a running save, or the
     // reply had no `data` (nothing to show).
-    Q_INVOKABLE QString takeReply(const QVariantMap &reply);
+    QString takeReply(const QVariantMap &reply);
 
     // Writes one value into the copy, with its JSON type.
-    Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
+    void setValue(const QString &key, const QVariant &value);
     // Writes the value of option `index` of the choice list of `key`, as
-    // SettingsRecords.dropdown() lists it for the current copy.
-    Q_INVOKABLE void choose(const QString &key, int index);
+    // SettingsChoice lists it for the current copy.
+    void choose(const QString &key, int index);
     // The capture-interval picker's Confirm with the pending duration in seconds; returns
     // true when it was below the minimum and 300 was stored (the page says so).
-    Q_INVOKABLE bool confirmInterval(qint64 seconds);
+    bool confirmInterval(qint64 seconds);
     // A time-of-day picker's result for "workTimeStart" or "workTimeEnd".
-    Q_INVOKABLE void setWorkTime(const QString &key, int hour, int minute);
+    void setWorkTime(const QString &key, int hour, int minute);
 
     // Save: beginSave() when the user presses Save, saveBody() after the rename step,
     // endSave() with the outcome of the settings request.
-    Q_INVOKABLE void beginSave();
-    Q_INVOKABLE QVariantMap saveBody(const QString &imei) const;
-    Q_INVOKABLE void endSave(bool succeeded);
+    void beginSave();
+    QVariantMap saveBody(const QString &imei) const;
+    void endSave(bool succeeded);
 
 Q_SIGNALS:
     void recordChanged();

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zeroziz
+import ZerozizTest
 
 // The camera card in both forms: title, model and IMEI lines with their
 // fallbacks, the buttons and their arrangement (no live view for a Q530), the
@@ -29,7 +30,7 @@ TestCase {
     SignalSpy { id: statusSpy; signalName: "deviceStatusRequested" }
 
     function openCard(record, mobile) {
-        const card = createTemporaryObject(cardComponent, testCase, { record: record, mobile: mobile === true })
+        const card = createTemporaryObject(cardComponent, testCase, { camera: TestCameras.view(record), mobile: mobile === true })
         verify(card)
         for (const spy of [settingsSpy, photoSpy, liveSpy, gallerySpy, statusSpy]) {
             spy.clear()
@@ -176,10 +177,11 @@ TestCase {
     function test_actionsWithoutImei(data) {
         const card = openCard({ cameraName: "Loose", modelName: "ZC-4G Pro" })
         mouseClick(button(card, data.button))
+        // A card asked to close is no longer opened from that moment, while it fades out.
         if (data.closes)
             tryCompare(card, "visible", false)
         else
-            wait(100)
+            compare(card.opened, true)
         compare(card.visible, !data.closes)
         const spies = [settingsSpy, photoSpy, liveSpy, gallerySpy, statusSpy]
         compare(spies.reduce((sum, spy) => sum + spy.count, 0), 0)
@@ -193,8 +195,7 @@ TestCase {
         const card = openCard(online, data.mobile)
         // A click on the card itself keeps it.
         mouseClick(findChild(card.contentItem, "cameraCardImei"))
-        wait(50)
-        verify(card.visible)
+        verify(card.opened)
         mouseClick(testCase, 10, 10)
         tryCompare(card, "visible", false)
         const spies = [settingsSpy, photoSpy, liveSpy, gallerySpy, statusSpy]

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zeroziz
+import ZerozizTest
 
 // A camera row in both forms, from records as the cloud sends them: names,
 // the online badge (none for a Q530), the three indicators with their texts
@@ -27,7 +28,7 @@ TestCase {
     }
 
     function makeRow(record, mobile) {
-        const row = createTemporaryObject(rowComponent, testCase, { record: record, mobile: mobile === true })
+        const row = createTemporaryObject(rowComponent, testCase, { camera: TestCameras.view(record), mobile: mobile === true })
         verify(row)
         return row
     }
@@ -130,9 +131,12 @@ TestCase {
         return [
             { tag: "desktop, no avatar", mobile: false, avatar: undefined, height: 50 },
             { tag: "desktop, empty avatar", mobile: false, avatar: "", height: 50 },
-            { tag: "desktop, avatar that fails", mobile: false, avatar: "file:///nonexistent/camera.png", height: 50 },
+            { tag: "desktop, avatar that fails", mobile: false, avatar: "https://127.0.0.1:1/camera.png", height: 50 },
             { tag: "mobile, no avatar", mobile: true, avatar: undefined, height: 80 },
-            { tag: "mobile, avatar that fails", mobile: true, avatar: "file:///nonexistent/camera.png", height: 80 }
+            { tag: "mobile, avatar that fails", mobile: true, avatar: "https://127.0.0.1:1/camera.png", height: 80 },
+            // Not a web address: never asked for, the default at once.
+            { tag: "desktop, a local file", mobile: false, avatar: "file:///etc/camera.png", height: 50, local: true },
+            { tag: "mobile, a data address", mobile: true, avatar: "data:image/png;base64,iVBORw0KGgo=", height: 80, local: true }
         ]
     }
 
@@ -146,7 +150,9 @@ TestCase {
         const letter = findChild(row, "cameraPictureLetter")
         compare(frame.width, 50)
         compare(frame.height, data.height)
-        if (data.avatar) {
+        if (data.local) {
+            compare(String(image.source), defaultPicture)
+        } else if (data.avatar) {
             // The own picture is asked for first; the phone-style row shows the
             // name's letter while it is on its way.
             compare(String(image.source), data.avatar)
@@ -159,7 +165,7 @@ TestCase {
     }
 
     function test_placeholderLetterWithoutName() {
-        const row = makeRow({ avatar: "file:///nonexistent/camera.png" }, true)
+        const row = makeRow({ avatar: "https://127.0.0.1:1/camera.png" }, true)
         compare(findChild(row, "cameraPictureLetter").text, "C")
     }
 
