@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 298;
+constexpr qsizetype kEntryCount = 314;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -42,6 +42,8 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("exportJobsRange"), Insert::Number},
     {QStringLiteral("exportJournalFailed"), Insert::Text},
     {QStringLiteral("exportListingFailed"), Insert::Text},
+    {QStringLiteral("exportProgressBytes"), Insert::Text},
+    {QStringLiteral("exportProgressFiles"), Insert::Text},
     {QStringLiteral("exportRefused"), Insert::Text},
     {QStringLiteral("exportSkippedCount"), Insert::Number},
     {QStringLiteral("exportTemplateUnknownField"), Insert::Text},
@@ -50,6 +52,10 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("getSettingsFailed"), Insert::Text},
     {QStringLiteral("getVersionFailed"), Insert::Text},
     {QStringLiteral("hoursAgo"), Insert::Number},
+    {QStringLiteral("liveGridFull"), Insert::Number},
+    {QStringLiteral("liveGridReconnecting"), Insert::Number},
+    {QStringLiteral("liveGridStale"), Insert::Number},
+    {QStringLiteral("liveGridViews"), Insert::Number},
     {QStringLiteral("loadingFailed"), Insert::Text},
     {QStringLiteral("locationFailed"), Insert::Text},
     {QStringLiteral("minutesAgo"), Insert::Number},
