@@ -148,8 +148,12 @@ Page {
                                 objectName: "allCamerasBox"
                                 text: AppLocalizations.exportChosenCameras
                                 Accessible.name: text
+                                Accessible.checkable: true
+                                Accessible.checked: controller.allChosen
+                                // The controller decides: a click asks it, the box shows it.
+                                checkable: false
                                 checked: controller.allChosen
-                                onClicked: controller.chooseAll(checked)
+                                onClicked: controller.chooseAll(!controller.allChosen)
                             }
                             Rectangle {
                                 Layout.fillWidth: true
@@ -163,12 +167,17 @@ Page {
                                     model: controller.cameraChoices
                                     delegate: CheckBox {
                                         required property var modelData
+                                        readonly property bool chosen: controller.revision >= 0
+                                                                       && controller.isChosen(modelData.imei)
                                         objectName: "cameraBox_" + modelData.imei
                                         width: Math.min(implicitWidth, column.width - 24)
                                         text: modelData.name
                                         Accessible.name: text
-                                        checked: modelData.chosen
-                                        onClicked: controller.setChosen(modelData.imei, checked)
+                                        Accessible.checkable: true
+                                        Accessible.checked: chosen
+                                        checkable: false
+                                        checked: chosen
+                                        onClicked: controller.setChosen(modelData.imei, !chosen)
                                     }
                                 }
                             }

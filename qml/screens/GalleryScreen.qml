@@ -151,6 +151,16 @@ Page {
                     font.bold: true
                 }
                 ToolButton {
+                    objectName: "exportButton"
+                    text: AppLocalizations.exportAction
+                    Accessible.name: text
+                    Material.foreground: AppPalette.colors.brandText
+                    font.pixelSize: 15
+                    font.bold: true
+                    onClicked: Navigator.push(Qt.resolvedUrl("ExportScreen.qml"),
+                                              { preselected: [screen.imei] })
+                }
+                ToolButton {
                     objectName: "selectButton"
                     text: screen._text(screen._selection.toggleKey)
                     Accessible.name: text

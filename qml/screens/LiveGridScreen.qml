@@ -10,7 +10,7 @@ import Zeroziz.Video
 // live view's player configuration, its name, and its own state: connecting, playing (with
 // "No picture for 3 s" while pictures stop coming), or waiting to reconnect, which it does on
 // its own. A click shows one view large, with the others in a strip below it; another click
-// (or Escape) brings the grid back. Each view saves snapshots as the live view does. Leaving
+// brings the grid back. Each view saves snapshots as the live view does. Leaving
 // releases the players and tells the cloud to stop each camera's stream once.
 //
 //   Navigator.push(<this page>, { cameras: [record, ...], gridSize: 4 })
@@ -31,11 +31,47 @@ Page {
     readonly property LiveGridController controller: controller
 
     readonly property int _count: controller.viewCount
-    readonly property int _columns: page.gridSize === 9 ? 3
-                                    : page.gridSize === 4 ? 2
-                                    : gridArea.width >= gridArea.height ? 2 : 1
+    // The columns that show the pictures largest in the area, for the grid's size.
+    readonly property int _columns: {
+        let best = 1
+        let bestArea = 0
+        for (let columns = 1; columns <= page.gridSize; ++columns) {
+            const rows = Math.ceil(page.gridSize / columns)
+            const box = page._fit(0, 0, gridArea.width / columns, gridArea.height / rows)
+            if (box.width * box.height > bestArea + 0.5) {
+                best = columns
+                bestArea = box.width * box.height
+            }
+        }
+        return best
+    }
     readonly property int _rows: Math.max(1, Math.ceil(page.gridSize / _columns))
     property bool _closed: false
+
+    // The largest 16:9 box inside the rectangle, in its middle.
+    function _fit(x: real, y: real, width: real, height: real): rect {
+        const fitted = Math.max(0, Math.min(width, height * 16 / 9))
+        return Qt.rect(x + (width - fitted) / 2, y + (height - fitted * 9 / 16) / 2, fitted,
+                       fitted * 9 / 16)
+    }
+
+    // Where view `index` is: its cell of the grid; or, with a view large, the large one above
+    // the strip of the others.
+    function _boxOf(index: int, large: int, width: real, height: real, strip: real): rect {
+        if (large < 0) {
+            const cellWidth = width / page._columns
+            const cellHeight = height / page._rows
+            return page._fit((index % page._columns) * cellWidth,
+                             Math.floor(index / page._columns) * cellHeight, cellWidth, cellHeight)
+        }
+        if (index === large)
+            return page._fit(0, 0, width, height - strip)
+        const others = Math.max(1, page._count - 1)
+        const slot = Math.min(strip * 16 / 9, width / others)
+        const start = (width - slot * others) / 2
+        const place = index > large ? index - 1 : index
+        return page._fit(start + place * slot, height - strip, slot, strip)
+    }
 
     // Closing releases the players first, then the controller tells the cloud.
     function _close() {
@@ -95,12 +131,6 @@ Page {
         onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
-    Shortcut {
-        sequence: "Escape"
-        enabled: controller.largeIndex >= 0 && page.StackView.status === StackView.Active
-        onActivated: controller.toggleLarge(-1)
-    }
-
     // One camera's view.
     component LiveTile: Rectangle {
         id: tile
@@ -128,9 +158,7 @@ Page {
         }
 
         objectName: "liveTile" + index
-        color: AppPalette.colors.backdrop
-        border.width: 1
-        border.color: AppPalette.colors.shade
+        color: tile.view.playing ? AppPalette.colors.backdrop : AppPalette.colors.videoCell
         clip: true
         Behavior on x { NumberAnimation { duration: 150 } }
         Behavior on y { NumberAnimation { duration: 150 } }
@@ -153,7 +181,6 @@ Page {
             id: player
             objectName: "gridPlayer" + tile.index
             anchors.fill: parent
-            anchors.margins: 1
             title: controller.playerTitle
             logLevel: controller.playerLogLevel
             bufferSize: controller.playerBufferSize
@@ -308,18 +335,13 @@ Page {
             id: views
             model: controller.views
             delegate: LiveTile {
-                readonly property int _small: controller.largeIndex >= 0 && index > controller.largeIndex
-                                              ? index - 1 : index
-                readonly property real _stripWidth: Math.min(gridArea.stripHeight * 16 / 9,
-                                                             gridArea.width / Math.max(1, page._count - 1))
-                x: controller.largeIndex < 0 ? (index % page._columns) * (gridArea.width / page._columns)
-                   : large ? 0 : _small * _stripWidth
-                y: controller.largeIndex < 0 ? Math.floor(index / page._columns) * (gridArea.height / page._rows)
-                   : large ? 0 : gridArea.height - gridArea.stripHeight
-                width: controller.largeIndex < 0 ? gridArea.width / page._columns
-                       : large ? gridArea.width : _stripWidth
-                height: controller.largeIndex < 0 ? gridArea.height / page._rows
-                        : large ? gridArea.height - gridArea.stripHeight : gridArea.stripHeight
+                readonly property rect box: page._boxOf(index, controller.largeIndex,
+                                                        gridArea.width, gridArea.height,
+                                                        gridArea.stripHeight)
+                x: box.x
+                y: box.y
+                width: box.width
+                height: box.height
                 z: large ? 1 : 0
             }
         }

@@ -42,9 +42,10 @@ Popup {
     signal liveViewRequested(cameraView camera)
     signal galleryRequested(cameraView camera)
     signal deviceStatusRequested(cameraView camera)
+    signal exportRequested(cameraView camera)
 
-    // Settings, live view, gallery, device status: "settings", "live",
-    // "gallery" or "status".
+    // Settings, live view, gallery, device status, export: "settings", "live",
+    // "gallery", "status" or "export".
     function openScreen(which) {
         card.close()
         if (!card.hasImei)
@@ -61,6 +62,9 @@ Popup {
             break
         case "status":
             card.deviceStatusRequested(card.camera)
+            break
+        case "export":
+            card.exportRequested(card.camera)
             break
         }
     }
@@ -186,6 +190,18 @@ Popup {
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
+            }
+            ToolButton {
+                objectName: "cameraCardExport"
+                Accessible.name: AppLocalizations.exportAction
+                ToolTip.visible: hovered
+                ToolTip.text: AppLocalizations.exportAction
+                ToolTip.delay: 500
+                contentItem: AppIcon {
+                    name: "download"
+                    size: 22
+                }
+                onClicked: card.openScreen("export")
             }
             ToolButton {
                 objectName: "cameraCardSettings"

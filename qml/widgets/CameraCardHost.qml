@@ -52,6 +52,10 @@ Item {
         })
     }
 
+    function openExport(camera: cameraView) {
+        Navigator.push(exportScreen, { preselected: [camera.bindImei] })
+    }
+
     function requestPhoto(camera: cameraView) {
         photoRequests.request(camera.bindImei)
     }
@@ -75,6 +79,7 @@ Item {
             onLiveViewRequested: camera => host.openLiveView(camera)
             onGalleryRequested: camera => host.openGallery(camera)
             onDeviceStatusRequested: camera => host.openDeviceStatus(camera)
+            onExportRequested: camera => host.openExport(camera)
         }
     }
 
@@ -93,5 +98,9 @@ Item {
     Component {
         id: galleryScreen
         GalleryScreen {}
+    }
+    Component {
+        id: exportScreen
+        ExportScreen {}
     }
 }

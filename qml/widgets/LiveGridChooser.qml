@@ -91,9 +91,14 @@ Dialog {
                 width: ListView.view.width
                 text: modelData.online ? modelData.name
                                        : modelData.name + " · " + AppLocalizations.liveGridOffline
+                readonly property bool chosen: choice.revision >= 0 && choice.isChosen(modelData.imei)
                 Accessible.name: text
-                checked: modelData.chosen
-                enabled: checked || !choice.full
+                Accessible.checkable: true
+                Accessible.checked: chosen
+                // The choice decides: a click asks it, the box shows what it holds.
+                checkable: false
+                checked: chosen
+                enabled: chosen || !choice.full
                 onClicked: choice.toggle(modelData.imei)
             }
         }

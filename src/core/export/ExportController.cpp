@@ -144,6 +144,7 @@ void ExportController::readCameras()
             chosen.append(camera.imei);
     }
     m_chosen = chosen;
+    Q_EMIT cameraListChanged();
     changed();
 }
 
@@ -154,7 +155,6 @@ QVariantList ExportController::cameraChoices() const
         list.append(QVariantMap{
             {QStringLiteral("imei"), camera.imei},
             {QStringLiteral("name"), camera.name.isEmpty() ? camera.imei : camera.name},
-            {QStringLiteral("chosen"), m_chosen.contains(camera.imei)},
         });
     }
     return list;
@@ -239,6 +239,7 @@ void ExportController::setHd(bool hd)
         return;
     m_options.hd = hd;
     // HD or not, the names stay: no new preview is needed.
+    ++m_revision;
     Q_EMIT choicesChanged();
 }
 
@@ -270,6 +271,7 @@ void ExportController::setJobs(int jobs)
     if (value == m_options.jobs)
         return;
     m_options.jobs = value;
+    ++m_revision;
     Q_EMIT choicesChanged();
 }
 
@@ -310,6 +312,7 @@ QString ExportController::problem() const
 
 void ExportController::changed()
 {
+    ++m_revision;
     Q_EMIT choicesChanged();
     schedulePreview();
 }

@@ -25,8 +25,10 @@ class ExportController : public PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(CameraProvider *cameras READ cameras WRITE setCameras NOTIFY camerasChanged)
-    // {imei, name, chosen} per camera of the list, in its order.
-    Q_PROPERTY(QVariantList cameraChoices READ cameraChoices NOTIFY choicesChanged)
+    // {imei, name} per camera of the list, in its order; it changes with the list only.
+    Q_PROPERTY(QVariantList cameraChoices READ cameraChoices NOTIFY cameraListChanged)
+    // Counts the changes of the choices, for bindings of isChosen().
+    Q_PROPERTY(int revision READ revision NOTIFY choicesChanged)
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY choicesChanged)
     Q_PROPERTY(bool allChosen READ allChosen NOTIFY choicesChanged)
     // "YYYY-MM-DD", or empty for no limit.
@@ -77,6 +79,8 @@ public:
     CameraProvider *cameras() const { return m_cameras; }
     void setCameras(CameraProvider *cameras);
     QVariantList cameraChoices() const;
+    int revision() const { return m_revision; }
+    Q_INVOKABLE bool isChosen(const QString &imei) const { return m_chosen.contains(imei); }
     int chosenCount() const;
     bool allChosen() const;
     QString fromText() const { return m_fromText; }
@@ -147,6 +151,7 @@ public:
 Q_SIGNALS:
     void camerasChanged();
     void choicesChanged();
+    void cameraListChanged();
     void previewChanged();
     void exportChanged();
     void progressChanged();
@@ -179,4 +184,5 @@ private:
     QTimer m_previewTimer;
     QString m_journalFolder;
     int m_retryDelayMs = -1;
+    int m_revision = 0;
 };

@@ -23,9 +23,12 @@ void LiveGridChoice::setCameras(CameraProvider *cameras)
                     kept.append(imei);
             }
             m_chosen = kept;
+            Q_EMIT listChanged();
+            ++m_revision;
             Q_EMIT choicesChanged();
         });
     Q_EMIT camerasChanged();
+    Q_EMIT listChanged();
     fill();
 }
 
@@ -44,7 +47,6 @@ QVariantList LiveGridChoice::choices() const
             {QStringLiteral("imei"), imei},
             {QStringLiteral("name"), CameraRecord::listRowName(record)},
             {QStringLiteral("online"), CameraRecord::isOnline(record)},
-            {QStringLiteral("chosen"), m_chosen.contains(imei)},
         });
     }
     return list;
@@ -90,6 +92,7 @@ void LiveGridChoice::fill()
         }
     }
     m_chosen = chosen;
+    ++m_revision;
     Q_EMIT choicesChanged();
 }
 
@@ -97,6 +100,7 @@ bool LiveGridChoice::toggle(const QString &imei)
 {
     m_touched = true;
     if (m_chosen.removeAll(imei) > 0) {
+        ++m_revision;
         Q_EMIT choicesChanged();
         return true;
     }
@@ -105,6 +109,7 @@ bool LiveGridChoice::toggle(const QString &imei)
     for (const QVariant &record : liveRecords()) {
         if (CameraRecord::bindImei(record.toMap()) == imei) {
             m_chosen.append(imei);
+            ++m_revision;
             Q_EMIT choicesChanged();
             return true;
         }

@@ -17,8 +17,11 @@ class LiveGridChoice : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(CameraProvider *cameras READ cameras WRITE setCameras NOTIFY camerasChanged)
-    // {imei, name, online, chosen} per camera with a live view, in the list's order.
-    Q_PROPERTY(QVariantList choices READ choices NOTIFY choicesChanged)
+    // {imei, name, online} per camera with a live view, in the list's order; it changes only
+    // with the camera list, so a list view of it keeps its rows while cameras are chosen.
+    Q_PROPERTY(QVariantList choices READ choices NOTIFY listChanged)
+    // Counts the changes of the choice, for bindings of isChosen().
+    Q_PROPERTY(int revision READ revision NOTIFY choicesChanged)
     // 2, 4 or 9.
     Q_PROPERTY(int gridSize READ gridSize WRITE setGridSize NOTIFY choicesChanged)
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY choicesChanged)
@@ -29,6 +32,8 @@ public:
     CameraProvider *cameras() const { return m_cameras; }
     void setCameras(CameraProvider *cameras);
     QVariantList choices() const;
+    int revision() const { return m_revision; }
+    Q_INVOKABLE bool isChosen(const QString &imei) const { return m_chosen.contains(imei); }
     int gridSize() const { return m_gridSize; }
     void setGridSize(int size);
     int chosenCount() const { return int(m_chosen.size()); }
@@ -44,6 +49,7 @@ public:
 Q_SIGNALS:
     void camerasChanged();
     void choicesChanged();
+    void listChanged();
 
 private:
     QVariantList liveRecords() const;
@@ -55,4 +61,5 @@ private:
     int m_gridSize = 4;
     // The user chose or left out a camera: the grid no longer fills up by itself.
     bool m_touched = false;
+    int m_revision = 0;
 };
