@@ -43,6 +43,50 @@ Page {
         title: page.title
         onBackClicked: page.close()
     }
+    // What keeps the choices from starting, and the button that starts them, always in view.
+    footer: Rectangle {
+        visible: !page.exporting && !controller.ended
+        implicitHeight: visible ? footerColumn.implicitHeight + 24 : 0
+        color: AppPalette.colors.card
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 1
+            color: AppPalette.colors.outlineVariant
+        }
+        ResponsiveContainer {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.topMargin: 12
+            ColumnLayout {
+                id: footerColumn
+                spacing: 8
+                Label {
+                    objectName: "exportProblem"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    visible: text !== ""
+                    text: controller.problem
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: AppPalette.colors.error
+                    font.pixelSize: 13
+                }
+                FilledButton {
+                    objectName: "startExportButton"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    text: AppLocalizations.exportStart
+                    enabled: controller.problem === ""
+                    onClicked: controller.start()
+                }
+            }
+        }
+    }
 
     ExportController {
         id: controller
@@ -330,11 +374,10 @@ Page {
                                       ? AppLocalizations.exportPreviewEmpty : ""
                             }
                             Label {
-                                objectName: "exportProblem"
+                                objectName: "previewError"
                                 Layout.fillWidth: true
                                 visible: text !== ""
-                                text: controller.problem !== "" ? controller.problem
-                                                                : controller.previewError
+                                text: controller.problem === "" ? controller.previewError : ""
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 color: AppPalette.colors.error
@@ -367,14 +410,6 @@ Page {
                         Hint {
                             Layout.topMargin: 8
                             text: AppLocalizations.exportResumable
-                        }
-                        FilledButton {
-                            objectName: "startExportButton"
-                            Layout.fillWidth: true
-                            Layout.topMargin: 8
-                            text: AppLocalizations.exportStart
-                            enabled: controller.problem === ""
-                            onClicked: controller.start()
                         }
                     }
 
