@@ -5,14 +5,7 @@
 # A long run's output is often cut in the middle, where a failure printed at its own place is
 # lost.
 # Usage: scripts/failed-tests.sh BUILD_DIR
-#        scripts/failed-tests.sh --exit-crashes-only BUILD_DIR
-#   (the failed tests whose every case passed and that crashed after the last, one a line)
 set -uo pipefail
-only_exit_crashes=0
-if [ "${1:-}" = --exit-crashes-only ]; then
-    only_exit_crashes=1
-    shift
-fi
 dir=$1
 log="$dir/Testing/Temporary/LastTest.log"
 failed="$dir/Testing/Temporary/LastTestsFailed.log"
@@ -29,16 +22,6 @@ section() {
 
 while IFS=: read -r _ name; do
     [ -n "$name" ] || continue
-    if [ "$only_exit_crashes" = 1 ]; then
-        text=$(section "$name")
-        # QtTest names no test function for a crash after the last one.
-        if grep -Eq '^Totals: [0-9]+ passed, 0 failed' <<<"$text" &&
-            grep -A1 '^Received signal' <<<"$text" | grep -q '\[Non-test\] function time' &&
-            ! grep -Eq '^(FAIL!|QFATAL)' <<<"$text"; then
-            echo "$name"
-        fi
-        continue
-    fi
     echo "===== $name ====="
     section "$name" | awk -v root="$root" '
         function flush() {

@@ -44,20 +44,5 @@ status=0
 run_tests -j "$(nproc)" "$@" || status=$?
 if [ "$status" -ne 0 ]; then
     "$root/scripts/failed-tests.sh" "$dir" >&2 || true
-    # A test whose every case passed and that then crashed while the program came down
-    # (seen once in many runs, cause not found) gets one more run; a failed case, or a
-    # crash during one, never does. The crash stays in the log above, and the warning
-    # below says it was seen. Any other failure fails the run as it is.
-    mapfile -t crashed < <("$root/scripts/failed-tests.sh" --exit-crashes-only "$dir")
-    failed=$(grep -c . "$dir/Testing/Temporary/LastTestsFailed.log" || true)
-    if [ "${#crashed[@]}" -gt 0 ] && [ "${#crashed[@]}" -eq "$failed" ]; then
-        names=$(IFS='|'; echo "${crashed[*]}")
-        echo "Crashed after all their cases passed, run once more: ${crashed[*]}" >&2
-        if run_tests -R "^($names)\$"; then
-            echo "WARNING: ${crashed[*]} crashed while coming down in the first run" \
-                "(frames above) and passed in the second." >&2
-            status=0
-        fi
-    fi
 fi
 exit "$status"

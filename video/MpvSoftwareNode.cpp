@@ -41,13 +41,22 @@ void MpvSoftwareNode::createContext()
 void MpvSoftwareNode::renderFrame(const QSize &pixelSize, const QRectF &rect)
 {
     createContext();
-    setRect(rect);
+    if (this->rect() != rect)
+        setRect(rect);
     if (!m_context || pixelSize.isEmpty())
         return;
-    if (m_image.size() != pixelSize) {
-        // "rgb0" is this byte order on every machine.
+    // Asked after every update callback, as mpv wants; the picture is drawn again only when
+    // there is a new frame or a new size, not whenever the item is synchronised.
+    const uint64_t flags = mpv_render_context_update(m_context);
+    if (m_image.size() == pixelSize && !(flags & MPV_RENDER_UPDATE_FRAME))
+        return;
+    const bool resized = m_image.size() != pixelSize;
+    if (resized || !m_image.isDetached()) {
+        // "rgb0" is this byte order on every machine. The last frame's texture may still hold
+        // the old image; a new one costs less than copying it to write over it.
         m_image = QImage(pixelSize, QImage::Format_RGBX8888);
-        m_image.fill(Qt::black);
+        if (resized)
+            m_image.fill(Qt::black);
     }
     int size[2] = {m_image.width(), m_image.height()};
     size_t stride = static_cast<size_t>(m_image.bytesPerLine());

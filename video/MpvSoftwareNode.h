@@ -17,8 +17,9 @@ public:
     MpvSoftwareNode(std::shared_ptr<MpvCore> core, QQuickWindow *window);
     ~MpvSoftwareNode() override;
 
-    // Draws the current frame at `pixelSize` and shows it over `rect`, once
-    // the core allows a render context for this node.
+    // Shows the picture over `rect`, drawing it at `pixelSize` when mpv has a
+    // new frame (or the size changed), once the core allows a render context
+    // for this node.
     void renderFrame(const QSize &pixelSize, const QRectF &rect);
 
 private:

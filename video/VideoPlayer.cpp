@@ -1,7 +1,7 @@
 #include "VideoPlayer.h"
 
 #include "MpvCore.h"
-#include "MpvGlRenderer.h"
+#include "MpvGlNode.h"
 #include "MpvSoftwareNode.h"
 #include "PlaybackTime.h"
 #include "l10n/AppLocalizations.h"
@@ -122,11 +122,10 @@ const QStringList VideoPlayer::DefaultAllowedProtocols = {
     QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("crypto"),
 };
 
-VideoPlayer::VideoPlayer(QQuickItem *parent) : QQuickFramebufferObject(parent)
+VideoPlayer::VideoPlayer(QQuickItem *parent) : QQuickItem(parent)
 {
     m_configuration.allowedProtocols = DefaultAllowedProtocols;
-    // mpv draws the picture fitted inside the whole framebuffer itself.
-    setTextureFollowsItemSize(true);
+    setFlag(ItemHasContents);
 }
 
 VideoPlayer::~VideoPlayer()
@@ -139,11 +138,6 @@ VideoPlayer::~VideoPlayer()
     }
     // The renderer may still hold the core; it frees its render context and
     // then lets go of it when the scene graph drops the node.
-}
-
-QQuickFramebufferObject::Renderer *VideoPlayer::createRenderer() const
-{
-    return new MpvGlRenderer(m_core);
 }
 
 std::shared_ptr<MpvCore> VideoPlayer::coreForRenderer() const
@@ -225,7 +219,7 @@ bool VideoPlayer::playing() const
 
 void VideoPlayer::componentComplete()
 {
-    QQuickFramebufferObject::componentComplete();
+    QQuickItem::componentComplete();
     createCore();
 }
 
@@ -236,7 +230,15 @@ void VideoPlayer::itemChange(ItemChange change, const ItemChangeData &value)
     if (change == ItemSceneChange && value.window && !m_core && !isReleased() &&
         isComponentComplete())
         createCore();
-    QQuickFramebufferObject::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
+}
+
+void VideoPlayer::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    // mpv draws the picture fitted inside a framebuffer of the item's size.
+    if (newGeometry.size() != oldGeometry.size())
+        update();
 }
 
 void VideoPlayer::createCore()
@@ -813,7 +815,7 @@ void VideoPlayer::release()
     }
     resetPlaybackState();
     setStatus(Released);
-    // The renderer lets go of its render context, then of the core, at the
+    // The picture's node lets go of its render context, then of the core, at the
     // next synchronisation; without one the core goes now.
     m_core.reset();
     m_rendererReady = false;
@@ -872,12 +874,17 @@ bool VideoPlayer::sceneGraphIsOpenGL() const
 
 QSGNode *VideoPlayer::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
 {
+    Q_UNUSED(data);
+    const qreal ratio = window()->effectiveDevicePixelRatio();
     if (sceneGraphIsOpenGL()) {
-        // The framebuffer node and its renderer belong to the base class; the
-        // renderer drops its context itself once the player is released.
-        if (!m_core && !node)
+        // The node drops its render context itself once the player is released.
+        auto *gl = static_cast<MpvGlNode *>(node);
+        if (!gl && (!m_core || isReleased() || width() <= 0 || height() <= 0))
             return nullptr;
-        return QQuickFramebufferObject::updatePaintNode(node, data);
+        if (!gl)
+            gl = new MpvGlNode(m_core, window());
+        gl->sync(coreForRenderer(), (size() * ratio).toSize(), boundingRect());
+        return gl;
     }
     auto *software = static_cast<MpvSoftwareNode *>(node);
     if (isReleased() || !m_core || width() <= 0 || height() <= 0) {
@@ -886,7 +893,6 @@ QSGNode *VideoPlayer::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
     }
     if (!software)
         software = new MpvSoftwareNode(m_core, window());
-    const qreal ratio = window()->effectiveDevicePixelRatio();
     software->renderFrame((size() * ratio).toSize(), boundingRect());
     return software;
 }

@@ -2,7 +2,7 @@
 
 #include "MpvOptions.h"
 
-#include <QQuickFramebufferObject>
+#include <QQuickItem>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
@@ -31,7 +31,7 @@ struct mpv_event;
 // URL. release() ends playback and gives up mpv for good: a released player
 // ignores open(), so a preparation that finishes after its page moved on
 // cannot start it again; the item itself goes when its owner destroys it.
-class VideoPlayer : public QQuickFramebufferObject {
+class VideoPlayer : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -101,8 +101,6 @@ public:
 
     explicit VideoPlayer(QQuickItem *parent = nullptr);
     ~VideoPlayer() override;
-
-    Renderer *createRenderer() const override;
 
     QString title() const { return m_configuration.title; }
     void setTitle(const QString &title);
@@ -192,6 +190,7 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private Q_SLOTS:
@@ -200,8 +199,6 @@ private Q_SLOTS:
     void drainEvents();
 
 private:
-    friend class MpvGlRenderer;
-
     static void onWakeup(void *player);
     void createCore();
     void startPendingOpen();
@@ -222,7 +219,7 @@ private:
     // Asynchronous; mpv's reply carries `replyTag`.
     void command(const QStringList &arguments, quint64 replyTag = 0);
     bool sceneGraphIsOpenGL() const;
-    // For the renderer, during synchronisation: the core to draw, or null once
+    // For the picture's node, during synchronisation: the core to draw, or null once
     // released.
     std::shared_ptr<MpvCore> coreForRenderer() const;
 

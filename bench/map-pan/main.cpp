@@ -17,11 +17,14 @@
 #include "map/TileLayer.h"
 #include "map/TileMath.h"
 #include "platform/CredentialStore.h"
+#include "platform/NetworkCacheFactory.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -35,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(ZerozizPlugin)
@@ -134,20 +138,48 @@ void send(QWindow *window, const Step &step, qint64 timestamp)
     QGuiApplication::sendEvent(window, &event);
 }
 
-// Sends the steps to the window at their moments, the event loop running in between.
+// Sends the steps to the window at their moments, the event loop running (and sleeping) in
+// between.
 void play(QWindow *window, const std::vector<Step> &steps, qint64 durationMs)
 {
     QElapsedTimer clock;
     clock.start();
     size_t next = 0;
-    while (clock.elapsed() < durationMs || next < steps.size()) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    const auto arm = [&] {
+        const qint64 at = next < steps.size() ? steps[next].atMs : durationMs;
+        timer.start(int(std::max<qint64>(0, at - clock.elapsed())));
+    };
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         const qint64 now = clock.elapsed();
         while (next < steps.size() && steps[next].atMs <= now) {
             send(window, steps[next], steps[next].atMs);
             ++next;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
+        if (next >= steps.size() && now >= durationMs)
+            loop.quit();
+        else
+            arm();
+    });
+    arm();
+    loop.exec();
+}
+
+// CPU seconds (user and system, all threads) of this process so far, from /proc.
+double cpuSeconds()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
 int fail(const QString &why)
@@ -188,15 +220,20 @@ int main(int argc, char *argv[])
 
     // The map ------------------------------------------------------------------------------
     FrameClock::Figures mapFrames;
+    double mapCpu = 0, bareCpu = 0; // CPU seconds of the whole process during each run
     qint64 tileRequests = 0;
     qsizetype visibleTiles = 0;
     qint64 repeated = 0;   // requests for a tile asked for before
     qint64 neverShown = 0; // distinct tiles asked for that never came into view
     QString byStatus;
     int markers = 0;
+    // The program's network cache on disk (in the run's own cache folder), as the home map has
+    // it: a tile the memory cache let go comes back from disk, not from the tile server.
+    NetworkCacheFactory networkCache;
     {
         QQuickView view;
         view.setColor(Qt::white);
+        view.engine()->setNetworkAccessManagerFactory(&networkCache);
         QQuickItem *content =
             BenchView::load(view,
                             QStringLiteral("import QtQuick\nimport Zeroziz\n"
@@ -243,7 +280,9 @@ int main(int argc, char *argv[])
         if (!BenchView::show(view, size))
             return fail("the map window was never shown");
         clock.setRecording(true);
+        const double cpuBefore = cpuSeconds();
         play(&view, scriptedSequence(size, durationMs), durationMs);
+        mapCpu = cpuSeconds() - cpuBefore;
         clock.setRecording(false);
         collecting = false;
         // Requests count when they arrive; give those on the way a moment.
@@ -293,7 +332,9 @@ int main(int argc, char *argv[])
         if (!BenchView::show(view, size))
             return fail("the reference window was never shown");
         clock.setRecording(true);
+        const double cpuBefore = cpuSeconds();
         EventLoopWait::pause(int(durationMs));
+        bareCpu = cpuSeconds() - cpuBefore;
         clock.setRecording(false);
         bareFrames = clock.figures();
     }
@@ -309,6 +350,13 @@ int main(int argc, char *argv[])
         std::printf("%-6s %7zu %10.2f %10.2f %10.2f %12zu\n", name, f.frames, f.median, f.p95,
                     f.worst, f.over50);
     }
+    // On a loaded machine the intervals wait for CPU time as well; the CPU each frame took is
+    // the steadier figure to compare changes by.
+    std::printf("CPU per frame (all threads) map %.2f ms, bare %.2f ms (ratio %.2f)\n",
+                mapFrames.frames ? mapCpu * 1000 / double(mapFrames.frames) : 0.0,
+                bareFrames.frames ? bareCpu * 1000 / double(bareFrames.frames) : 0.0,
+                ratio(mapFrames.frames ? mapCpu / double(mapFrames.frames) : 0.0,
+                      bareFrames.frames ? bareCpu / double(bareFrames.frames) : 0.0));
     std::printf("tile requests %lld (%s), distinct tiles visible %lld\n",
                 static_cast<long long>(tileRequests), qPrintable(byStatus),
                 static_cast<long long>(visibleTiles));

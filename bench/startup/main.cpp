@@ -1,7 +1,8 @@
 // Start-up time of the program against a bare Qt Quick Controls window: each is started as a
 // process, alternately, and timed from the moment it is started until it writes that its first
 // screen has been drawn (the program's ZEROZIZ_STARTUP_PROBE hook; the bare window's first
-// frame). Prints both medians and their ratio.
+// frame). Prints the first start of each (with empty caches) on its own, every warm run, both
+// medians and their ratios.
 //
 //   bench_startup [--runs N] [--label TEXT] PROGRAM [ARGUMENT...]
 #include "ui/FirstScreenProbe.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,13 +112,17 @@ int main(int argc, char *argv[])
 
     std::vector<double> programMs;
     std::vector<double> bareMs;
+    // The first start of each, with the run's empty caches (the shader and pipeline caches, the
+    // font cache), is what a user sees on the first start after installing; the warm runs
+    // after it are what every later start costs. Both are reported, the first on its own.
+    double programFirst = 0;
+    double bareFirst = 0;
     QString stage;
-    // One round of each first, not counted: it fills the file caches and the font cache.
     for (int round = -1; round < runs; ++round) {
         // Alternate which goes first, so neither always follows the other's exit.
-        const bool programFirst = round % 2 == 0;
+        const bool programFirstInRound = round % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
-            const bool isProgram = (turn == 0) == programFirst;
+            const bool isProgram = (turn == 0) == programFirstInRound;
             QString failure;
             const std::optional<Run> run =
                 isProgram ? timeOnce(program, command, &failure) : timeOnce(bare, {}, &failure);
@@ -124,22 +130,37 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "%s\n", qPrintable(failure));
                 return 1;
             }
-            if (round < 0)
+            if (round < 0) {
+                (isProgram ? programFirst : bareFirst) = run->ms;
                 continue;
+            }
             (isProgram ? programMs : bareMs).push_back(run->ms);
             if (isProgram)
                 stage = run->stage;
         }
     }
+    const auto list = [](const std::vector<double> &values) {
+        QStringList texts;
+        for (const double ms : values)
+            texts.append(QString::number(ms, 'f', 0));
+        return texts.join(QLatin1Char(' '));
+    };
     const double programMedian = median(programMs);
     const double bareMedian = median(bareMs);
+    std::printf(
+        "%s: first start (empty caches): program %.0f ms, bare window %.0f ms, ratio %.2f\n",
+        qPrintable(label), programFirst, bareFirst, bareFirst > 0 ? programFirst / bareFirst : 0.0);
+    std::printf("%s: program runs ms: %s\n", qPrintable(label), qPrintable(list(programMs)));
+    std::printf("%s: bare window runs ms: %s\n", qPrintable(label), qPrintable(list(bareMs)));
     std::printf("%s: program %.0f ms (first screen: %s, range %.0f-%.0f), bare window %.0f ms "
-                "(range %.0f-%.0f), median of %d alternating runs\n",
+                "(range %.0f-%.0f), median of %d alternating warm runs\n",
                 qPrintable(label), programMedian, qPrintable(stage),
                 *std::min_element(programMs.begin(), programMs.end()),
                 *std::max_element(programMs.begin(), programMs.end()), bareMedian,
                 *std::min_element(bareMs.begin(), bareMs.end()),
                 *std::max_element(bareMs.begin(), bareMs.end()), runs);
+    std::printf("%s: first start ratio %.2f\n", qPrintable(label),
+                bareFirst > 0 ? programFirst / bareFirst : 0.0);
     std::printf("%s: ratio %.2f\n", qPrintable(label), programMedian / bareMedian);
     return 0;
 }

@@ -9,7 +9,8 @@
 # window, to compare builds. The cloud emulator runs as in scripts/run.sh. Two set-ups, each
 # under a virtual display of its own: no session bus (nothing to keep the session in), and a
 # private session bus with an unlocked gnome-keyring (as the tests have). Prints each set-up's
-# medians and ratio, then a final "startup: ..." line.
+# first start (the caches the run starts with are empty, as on a fresh install), every warm run,
+# the medians and ratios, then a final "startup: ..." line.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -55,15 +56,20 @@ screen="-screen 0 1920x1080x24"
 
 # Without a session bus. Unset, the address would let D-Bus start a bus for the display on its
 # own (dbus-launch, with gnome-keyring behind it); an address it cannot use keeps that out.
-DBUS_SESSION_BUS_ADDRESS=disabled: \
+# Each set-up starts with empty caches of its own (Qt's pipeline cache, Mesa's shader cache), as
+# a fresh install does, so its first start is a first start.
+XDG_CACHE_HOME="$state/cache-none" DBUS_SESSION_BUS_ADDRESS=disabled: \
     xvfb-run -a -s "$screen" "$driver" --runs "$runs" --label "no keyring" "${program[@]}" \
     | tee "$state/none.txt"
-dbus-run-session -- bash -c '
+XDG_CACHE_HOME="$state/cache-keyring" dbus-run-session -- bash -c '
     echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null
     xvfb-run -a -s "$1" "${@:2}"
 ' bash "$screen" "$driver" --runs "$runs" --label "keyring" "${program[@]}" | tee "$state/keyring.txt"
 
 none=$(sed -n 's/^no keyring: ratio //p' "$state/none.txt")
 keyring=$(sed -n 's/^keyring: ratio //p' "$state/keyring.txt")
+none_first=$(sed -n 's/^no keyring: first start ratio //p' "$state/none.txt")
+keyring_first=$(sed -n 's/^keyring: first start ratio //p' "$state/keyring.txt")
 echo "startup: ${none} without a keyring, ${keyring} with an unlocked keyring" \
-    "(program / bare window, median of $runs alternating runs)"
+    "(program / bare window, median of $runs alternating warm runs);" \
+    "first start with empty caches ${none_first} and ${keyring_first}"

@@ -12,7 +12,7 @@ Page {
     // Empty until read; "Loading..." stands in for it meanwhile.
     property string versionText: ""
     readonly property bool desktop: ResponsiveLayout.isDesktop(page.Window.width)
-    readonly property color pageColor: desktop ? AppPalette.colors.desktopPage : AppPalette.colors.accountPage
+    readonly property color pageColor: desktop ? AppPalette.colors.page : AppPalette.colors.page
 
     function close() {
         Navigator.close(page)
@@ -69,13 +69,13 @@ Page {
                         implicitWidth: 100
                         implicitHeight: 100
                         radius: 24
-                        color: AppPalette.colors.brandMark
+                        color: AppPalette.colors.brand
 
                         AppIcon {
                             anchors.centerIn: parent
                             name: "videocam"
                             size: 56
-                            color: AppPalette.colors.onButton
+                            color: AppPalette.colors.onFill
                         }
                     }
                     Label {
@@ -96,7 +96,7 @@ Page {
                         text: AppLocalizations.appDescription
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: AppPalette.colors.mutedText
+                        color: AppPalette.colors.muted
                         font.pixelSize: 15
                     }
 

@@ -49,7 +49,7 @@ Page {
     }
 
     objectName: "addCameraScreen"
-    title: AppLocalizations.fixed.addCameraTitle
+    title: AppLocalizations.addCameraTitle
 
     // The scanner page may still be closing when the pause ends; the focus then waits
     // until this page is shown, or the closing page would take it along.
@@ -112,17 +112,24 @@ Page {
     // A filled button's face on the theme's primary colour; grey while it cannot be pressed,
     // unless it shows progress.
     component FilledBackground: Rectangle {
+        id: face
         required property Button control
         implicitWidth: 52
         implicitHeight: 52
         radius: 12
-        color: !control.enabled && !page.busy ? AppPalette.colors.disabledButton
-             : control.down ? Qt.darker(AppPalette.colors.primary, 1.25)
-             : control.hovered ? Qt.lighter(AppPalette.colors.primary, 1.15)
+        color: !control.enabled && !page.busy ? AppPalette.colors.offline
              : AppPalette.colors.primary
         opacity: !control.enabled && page.busy ? 0.7 : 1
         border.width: control.visualFocus ? 2 : 0
         border.color: AppPalette.colors.secondary
+
+        // The theme's veil for what the pointer does, over the fill.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            visible: face.control.enabled && (face.control.down || face.control.hovered)
+            color: face.control.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
+        }
     }
 
     Flickable {
@@ -163,7 +170,7 @@ Page {
                     Label {
                         objectName: "heading"
                         Layout.fillWidth: true
-                        text: AppLocalizations.fixed.addCameraHeading
+                        text: AppLocalizations.addCameraHeading
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: AppPalette.colors.onSurface
@@ -175,7 +182,7 @@ Page {
                         Layout.fillWidth: true
                         Layout.topMargin: 8
                         visible: page.desktop
-                        text: AppLocalizations.fixed.addCameraSubheading
+                        text: AppLocalizations.addCameraSubheading
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: AppPalette.colors.onSurfaceVariant
@@ -190,7 +197,7 @@ Page {
                         FormField {
                             id: imeiField
                             objectName: "imeiField"
-                            label: AppLocalizations.fixed.addCameraImeiLabel
+                            label: AppLocalizations.addCameraImeiLabel
                             iconName: "qrCode"
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                             onAccepted: nameField.forceActiveFocus()
@@ -205,8 +212,8 @@ Page {
                             leftInset: 0
                             rightInset: 0
                             padding: 0
-                            Accessible.name: AppLocalizations.fixed.scanQrCode
-                            ToolTip.text: AppLocalizations.fixed.scanQrCode
+                            Accessible.name: AppLocalizations.scanQrCode
+                            ToolTip.text: AppLocalizations.scanQrCode
                             ToolTip.visible: hovered || visualFocus
                             ToolTip.delay: 500
                             contentItem: Item {
@@ -214,7 +221,7 @@ Page {
                                     anchors.centerIn: parent
                                     name: "qrScan"
                                     size: 26
-                                    color: AppPalette.colors.onButton
+                                    color: AppPalette.colors.onFill
                                 }
                             }
                             background: FilledBackground {
@@ -228,7 +235,7 @@ Page {
                         id: nameField
                         objectName: "nameField"
                         Layout.topMargin: 16
-                        label: AppLocalizations.fixed.addCameraNameLabel
+                        label: AppLocalizations.addCameraNameLabel
                         iconName: "camera"
                         onAccepted: page._handleAdd()
                     }
@@ -239,7 +246,7 @@ Page {
                         Layout.topMargin: 20
                         implicitHeight: notice.implicitHeight + 28
                         radius: 12
-                        color: AppPalette.colors.noticeFill
+                        color: AppPalette.colors.warningFill
 
                         RowLayout {
                             id: notice
@@ -254,7 +261,7 @@ Page {
                                 Layout.alignment: Qt.AlignTop
                                 name: "info"
                                 size: 22
-                                color: AppPalette.colors.noticeIcon
+                                color: AppPalette.colors.onWarningFill
                             }
                             Label {
                                 objectName: "restartHint"
@@ -276,7 +283,7 @@ Page {
                         implicitHeight: 52
                         topInset: 0
                         bottomInset: 0
-                        text: AppLocalizations.fixed.addCameraTitle
+                        text: AppLocalizations.addCameraTitle
                         enabled: !page.busy
                         Accessible.name: text
                         // No id under a deferred property such as contentItem: it would be
@@ -289,7 +296,7 @@ Page {
                                 visible: !page.busy
                                 text: submitButton.text
                                 textFormat: Text.PlainText
-                                color: AppPalette.colors.onButton
+                                color: AppPalette.colors.onFill
                                 font.pixelSize: 16
                                 font.bold: true
                             }
@@ -300,7 +307,7 @@ Page {
                                 running: visible
                                 implicitWidth: 28
                                 implicitHeight: 28
-                                Material.accent: AppPalette.colors.onButton
+                                Material.accent: AppPalette.colors.onFill
                             }
                         }
                         background: FilledBackground {

@@ -20,7 +20,7 @@ Page {
     }
 
     objectName: "cameraListScreen"
-    title: AppLocalizations.fixed.manageCamerasTitle
+    title: AppLocalizations.manageCamerasTitle
 
     background: Rectangle {
         color: AppPalette.colors.windowBackground

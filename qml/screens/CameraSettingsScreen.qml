@@ -288,16 +288,22 @@ Page {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: AppPalette.colors.onButton
+            color: AppPalette.colors.onFill
             font.pixelSize: 16
             font.bold: true
         }
         background: Rectangle {
             radius: 10
-            color: filled.down ? Qt.darker(filled.fill, 1.2)
-                 : filled.hovered ? Qt.lighter(filled.fill, 1.1) : filled.fill
+            color: filled.fill
             border.width: filled.visualFocus ? 2 : 0
             border.color: AppPalette.colors.onSurface
+            // The theme's veil for what the pointer does, over the fill.
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                visible: filled.enabled && (filled.down || filled.hovered)
+                color: filled.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
+            }
         }
     }
 
@@ -348,7 +354,7 @@ Page {
                         radius: 10
                         color: AppPalette.colors.warningFill
                         border.width: 1
-                        border.color: AppPalette.colors.warningBorder
+                        border.color: AppPalette.colors.warning
 
                         RowLayout {
                             id: noticeRow
@@ -588,14 +594,14 @@ Page {
                     FilledButton {
                         objectName: "clearGalleryControl"
                         text: AppLocalizations.clearGallery
-                        fill: AppPalette.colors.warningButton
+                        fill: AppPalette.colors.warning
                         onClicked: controller.startCommand("clearGallery")
                     }
                     FilledButton {
                         objectName: "unbindControl"
                         Layout.topMargin: -8
                         text: AppLocalizations.unbindDevice
-                        fill: AppPalette.colors.dangerButton
+                        fill: AppPalette.colors.danger
                         onClicked: controller.startCommand("unbind")
                     }
                 }
@@ -657,7 +663,7 @@ Page {
                 implicitHeight: 40
                 text: confirmDialog.command.id !== "" ? AppLocalizations.text(confirmDialog.command.confirmKey) : ""
                 fill: confirmDialog.command.confirmLevel === "warning"
-                      ? AppPalette.colors.warningButton : AppPalette.colors.dangerButton
+                      ? AppPalette.colors.warning : AppPalette.colors.danger
                 onClicked: confirmDialog.accept()
             }
         }
@@ -737,19 +743,19 @@ Page {
                 Wheel {
                     id: hoursWheel
                     objectName: "intervalHours"
-                    caption: AppLocalizations.fixed.wheelHours
+                    caption: AppLocalizations.wheelHours
                     count: 24
                 }
                 Wheel {
                     id: minutesWheel
                     objectName: "intervalMinutes"
-                    caption: AppLocalizations.fixed.wheelMinutes
+                    caption: AppLocalizations.wheelMinutes
                     count: 60
                 }
                 Wheel {
                     id: secondsWheel
                     objectName: "intervalSeconds"
-                    caption: AppLocalizations.fixed.wheelSeconds
+                    caption: AppLocalizations.wheelSeconds
                     count: 60
                 }
             }
@@ -823,7 +829,7 @@ Page {
             Wheel {
                 id: timeHourWheel
                 objectName: "timeHours"
-                caption: AppLocalizations.fixed.wheelHours
+                caption: AppLocalizations.wheelHours
                 count: 24
             }
             Label {
@@ -834,7 +840,7 @@ Page {
             Wheel {
                 id: timeMinuteWheel
                 objectName: "timeMinutes"
-                caption: AppLocalizations.fixed.wheelMinutes
+                caption: AppLocalizations.wheelMinutes
                 count: 60
             }
         }

@@ -23,10 +23,10 @@ Page {
     }
 
     objectName: "changePasswordScreen"
-    title: AppLocalizations.fixed.changePasswordTitle
+    title: AppLocalizations.changePasswordTitle
 
     background: Rectangle {
-        color: AppPalette.colors.accountPage
+        color: AppPalette.colors.page
     }
     header: PageTitleBar {
         title: page.title
@@ -47,12 +47,12 @@ Page {
         echoMode: TextInput.Password
         passwordCharacter: "\u2022"
         inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-        fillColor: AppPalette.colors.formField
-        borderColor: AppPalette.colors.formFieldBorder
-        iconColor: AppPalette.colors.formHint
-        color: AppPalette.colors.formText
-        placeholderTextColor: AppPalette.colors.formHint
-        focusColor: AppPalette.colors.formAccent
+        fillColor: AppPalette.colors.surfaceContainerLow
+        borderColor: AppPalette.colors.outlineVariant
+        iconColor: AppPalette.colors.muted
+        color: AppPalette.colors.onSurface
+        placeholderTextColor: AppPalette.colors.muted
+        focusColor: AppPalette.colors.brandText
     }
     component FieldProblem: Label {
         Layout.fillWidth: true
@@ -92,7 +92,7 @@ Page {
                     PasswordField {
                         id: oldField
                         objectName: "oldPasswordField"
-                        label: AppLocalizations.fixed.oldPasswordLabel
+                        label: AppLocalizations.oldPasswordLabel
                         onAccepted: newField.forceActiveFocus()
                     }
                     FieldProblem {
@@ -103,7 +103,7 @@ Page {
                         id: newField
                         objectName: "newPasswordField"
                         Layout.topMargin: 16
-                        label: AppLocalizations.fixed.newPasswordLabel
+                        label: AppLocalizations.newPasswordLabel
                         onAccepted: confirmField.forceActiveFocus()
                     }
                     FieldProblem {
@@ -114,7 +114,7 @@ Page {
                         id: confirmField
                         objectName: "confirmPasswordField"
                         Layout.topMargin: 16
-                        label: AppLocalizations.fixed.confirmNewPasswordLabel
+                        label: AppLocalizations.confirmNewPasswordLabel
                         onAccepted: {
                             if (!page.busy)
                                 page._submit()
@@ -130,8 +130,8 @@ Page {
                         Layout.fillWidth: true
                         Layout.topMargin: 32
                         implicitHeight: 48
-                        text: AppLocalizations.fixed.accountConfirmChange
-                        fill: AppPalette.colors.changePasswordButton
+                        text: AppLocalizations.accountConfirmChange
+                        fill: AppPalette.colors.primary
                         enabled: !page.busy
                         showsProgress: page.busy
                         onClicked: page._submit()

@@ -25,14 +25,14 @@ Page {
     }
 
     objectName: "changePhoneScreen"
-    title: AppLocalizations.fixed.changePhoneTitle
+    title: AppLocalizations.changePhoneTitle
 
     // Filled once, when the page opens: what the user types is not overwritten
     // by a later change of the record.
     Component.onCompleted: phoneField.text = AuthProvider.user.phone
 
     background: Rectangle {
-        color: AppPalette.colors.accountPage
+        color: AppPalette.colors.page
     }
     header: PageTitleBar {
         title: page.title
@@ -76,15 +76,15 @@ Page {
                         id: phoneField
                         objectName: "phoneField"
                         Layout.fillWidth: true
-                        label: AppLocalizations.fixed.newPhoneLabel
+                        label: AppLocalizations.newPhoneLabel
                         iconName: "phone"
                         inputMethodHints: Qt.ImhDialableCharactersOnly
-                        fillColor: AppPalette.colors.formField
-                        borderColor: AppPalette.colors.formFieldBorder
-                        iconColor: AppPalette.colors.formHint
-                        color: AppPalette.colors.formText
-                        placeholderTextColor: AppPalette.colors.formHint
-                        focusColor: AppPalette.colors.formAccent
+                        fillColor: AppPalette.colors.surfaceContainerLow
+                        borderColor: AppPalette.colors.outlineVariant
+                        iconColor: AppPalette.colors.muted
+                        color: AppPalette.colors.onSurface
+                        placeholderTextColor: AppPalette.colors.muted
+                        focusColor: AppPalette.colors.brandText
                         onAccepted: {
                             if (!page.busy)
                                 page._submit()
@@ -96,8 +96,8 @@ Page {
                         Layout.fillWidth: true
                         Layout.topMargin: 32
                         implicitHeight: 48
-                        text: AppLocalizations.fixed.accountConfirmChange
-                        fill: AppPalette.colors.changePhoneButton
+                        text: AppLocalizations.accountConfirmChange
+                        fill: AppPalette.colors.success
                         enabled: !page.busy
                         showsProgress: page.busy
                         onClicked: page._submit()

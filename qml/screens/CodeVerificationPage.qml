@@ -19,7 +19,7 @@ Page {
     // Registration keeps the light look in both themes; reset follows the theme.
     readonly property appColorScheme look: isReset ? AppPalette.colors : AppPalette.light
     readonly property bool darkLook: look.dark
-    readonly property color pageColor: look.formPage
+    readonly property color pageColor: look.brandPage
 
     function close() {
         closeDelay.stop()
@@ -36,13 +36,13 @@ Page {
     header: ToolBar {
         Material.background: "transparent"
         Material.elevation: 0
-        Material.foreground: page.look.onFormPage
+        Material.foreground: page.look.onFill
         ToolButton {
             objectName: "backButton"
             Accessible.name: page.isReset ? AppLocalizations.backToLogin : AppLocalizations.alreadyHaveAccount
             contentItem: AppIcon {
                 name: "back"
-                color: page.look.onFormPage
+                color: page.look.onFill
                 size: 24
             }
             onClicked: page.close()
@@ -67,10 +67,10 @@ Page {
     }
 
     component FormButton: FilledButton {
-        fill: page.look.formButton
-        contentColor: page.look.onButton
-        disabledFill: page.look.disabledButton
-        focusRingColor: page.look.formFocusRing
+        fill: page.look.primary
+        contentColor: page.look.onFill
+        disabledFill: page.look.offline
+        focusRingColor: page.look.secondary
     }
 
     Flickable {
@@ -100,11 +100,11 @@ Page {
                     anchors.rightMargin: 24
                     implicitHeight: form.implicitHeight + 64
                     radius: 20
-                    color: page.look.formCard
+                    color: page.look.card
                     // The card's controls follow its own colours, not the window's.
                     Material.theme: page.darkLook ? Material.Dark : Material.Light
-                    Material.accent: page.look.formAccent
-                    Material.foreground: page.look.formText
+                    Material.accent: page.look.brandText
+                    Material.foreground: page.look.onSurface
 
                     ColumnLayout {
                         id: form
@@ -121,7 +121,7 @@ Page {
                             text: page.isReset ? AppLocalizations.resetPassword : AppLocalizations.registerNewAccount
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: page.look.formTitle
+                            color: page.look.brandText
                             font.pixelSize: 26
                             font.bold: true
                         }
@@ -132,7 +132,7 @@ Page {
                             text: page.isReset ? AppLocalizations.resetPasswordViaEmail : AppLocalizations.createYourAccount
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: page.look.formSubtitle
+                            color: page.look.muted
                             font.pixelSize: 15
                         }
 
@@ -144,11 +144,11 @@ Page {
                             label: AppLocalizations.email
                             iconName: "mail"
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                            fillColor: page.look.formField
-                            borderColor: page.look.formFieldBorder
-                            iconColor: page.look.formHint
-                            color: page.look.formText
-                            placeholderTextColor: page.look.formHint
+                            fillColor: page.look.surfaceContainerLow
+                            borderColor: page.look.outlineVariant
+                            iconColor: page.look.muted
+                            color: page.look.onSurface
+                            placeholderTextColor: page.look.muted
                         }
                         IconTextField {
                             id: passwordField
@@ -160,11 +160,11 @@ Page {
                             echoMode: TextInput.Password
                             passwordCharacter: "\u2022"
                             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                            fillColor: page.look.formField
-                            borderColor: page.look.formFieldBorder
-                            iconColor: page.look.formHint
-                            color: page.look.formText
-                            placeholderTextColor: page.look.formHint
+                            fillColor: page.look.surfaceContainerLow
+                            borderColor: page.look.outlineVariant
+                            iconColor: page.look.muted
+                            color: page.look.onSurface
+                            placeholderTextColor: page.look.muted
                         }
                         RowLayout {
                             Layout.fillWidth: true
@@ -178,11 +178,11 @@ Page {
                                 label: AppLocalizations.verificationCode
                                 iconName: "code"
                                 inputMethodHints: Qt.ImhDigitsOnly
-                                fillColor: page.look.formField
-                                borderColor: page.look.formFieldBorder
-                                iconColor: page.look.formHint
-                                color: page.look.formText
-                                placeholderTextColor: page.look.formHint
+                                fillColor: page.look.surfaceContainerLow
+                                borderColor: page.look.outlineVariant
+                                iconColor: page.look.muted
+                                color: page.look.onSurface
+                                placeholderTextColor: page.look.muted
                             }
                             FormButton {
                                 id: sendButton
@@ -191,7 +191,7 @@ Page {
                                 text: controller.countdown.label
                                 // Only the countdown holds it back, not a request under way.
                                 enabled: controller.countdown.seconds === 0
-                                fill: page.look.formSendButton
+                                fill: page.look.primary
                                 Accessible.name: AppLocalizations.send
                                 Accessible.description: controller.countdown.label
                                 onClicked: controller.sendCode(emailField.text)
@@ -222,7 +222,7 @@ Page {
                             contentItem: Label {
                                 text: backLink.text
                                 textFormat: Text.PlainText
-                                color: page.look.formAccent
+                                color: page.look.brandText
                                 font.pixelSize: 15
                                 font.underline: backLink.hovered || backLink.visualFocus
                             }

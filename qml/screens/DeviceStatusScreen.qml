@@ -37,10 +37,10 @@ Page {
 
     function _levelColor(level) {
         if (level === "good")
-            return AppPalette.colors.statusGood
+            return AppPalette.colors.success
         if (level === "warning")
-            return AppPalette.colors.barWarning
-        return AppPalette.colors.barCritical
+            return AppPalette.colors.warning
+        return AppPalette.colors.danger
     }
 
     function _symbol(rowId) {
@@ -78,7 +78,7 @@ Page {
 
         ToolButton {
             objectName: "refreshButton"
-            Accessible.name: AppLocalizations.fixed.refresh
+            Accessible.name: AppLocalizations.refresh
             contentItem: AppIcon {
                 name: "refresh"
                 size: 24
@@ -159,7 +159,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             y: -height - 16
             visible: list.contentY < -16
-            text: AppLocalizations.fixed.releaseToRefresh
+            text: AppLocalizations.releaseToRefresh
             textFormat: Text.PlainText
             opacity: Math.min(1, -list.contentY / page.pullDistance)
             color: AppPalette.colors.onSurfaceVariant
@@ -299,7 +299,7 @@ Page {
                 Layout.fillWidth: true
                 implicitHeight: 6
                 radius: 3
-                color: AppPalette.colors.barTrack
+                color: AppPalette.colors.placeholder
 
                 Rectangle {
                     objectName: statusRow.modelData.rowId + "BarFill"

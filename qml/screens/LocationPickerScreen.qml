@@ -60,7 +60,7 @@ Page {
 
         ToolButton {
             objectName: "searchButton"
-            Accessible.name: AppLocalizations.fixed.search
+            Accessible.name: AppLocalizations.search
             contentItem: AppIcon {
                 name: "search"
                 size: 24
@@ -138,7 +138,7 @@ Page {
                 enabled: false
                 pinWidth: 30
                 pinHeight: 50
-                color: AppPalette.colors.markerPin
+                color: AppPalette.colors.danger
                 x: map.width / 2 - pin.margin - pin.pinWidth / 2
                 y: map.height / 2 - pin.margin - pin.pinHeight
             }
@@ -159,7 +159,7 @@ Page {
                 height: 52
                 Material.background: AppPalette.colors.surface
                 Material.elevation: 4
-                Accessible.name: AppLocalizations.fixed.myPosition
+                Accessible.name: AppLocalizations.myPosition
                 onClicked: devicePosition.locate()
 
                 AppIcon {
@@ -237,7 +237,7 @@ Page {
                                 visible: !page.busy
                                 text: confirmButton.text
                                 textFormat: Text.PlainText
-                                color: AppPalette.colors.onButton
+                                color: AppPalette.colors.onFill
                                 font.pixelSize: 16
                                 font.bold: true
                             }
@@ -248,15 +248,20 @@ Page {
                                 implicitHeight: 28
                                 visible: page.busy
                                 running: visible
-                                Material.accent: AppPalette.colors.onButton
+                                Material.accent: AppPalette.colors.onFill
                             }
                         }
                         background: Rectangle {
                             radius: 10
-                            color: !confirmButton.enabled ? AppPalette.colors.disabledButton
-                                 : confirmButton.down ? Qt.darker(AppPalette.colors.primary, 1.2)
-                                 : confirmButton.hovered ? Qt.lighter(AppPalette.colors.primary, 1.1)
+                            color: !confirmButton.enabled ? AppPalette.colors.offline
                                  : AppPalette.colors.primary
+                            // The theme's veil for what the pointer does, over the fill.
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: parent.radius
+                                visible: confirmButton.enabled && (confirmButton.down || confirmButton.hovered)
+                                color: confirmButton.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
+                            }
                         }
                     }
                 }
@@ -308,7 +313,7 @@ Page {
                 RoundButton {
                     objectName: "searchGo"
                     flat: true
-                    Accessible.name: AppLocalizations.fixed.search
+                    Accessible.name: AppLocalizations.search
                     onClicked: dialog.picker.search(searchField.text)
                     AppIcon {
                         anchors.centerIn: parent
@@ -351,7 +356,7 @@ Page {
                         AppIcon {
                             name: "place"
                             size: 22
-                            color: AppPalette.colors.markerPin
+                            color: AppPalette.colors.danger
                         }
                         ColumnLayout {
                             Layout.fillWidth: true

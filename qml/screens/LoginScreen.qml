@@ -42,7 +42,7 @@ Page {
         contentItem: Label {
             text: link.text
             textFormat: Text.PlainText
-            color: AppPalette.colors.onPhoto
+            color: AppPalette.colors.onFill
             font.pixelSize: 15
             font.bold: link.strong
             font.underline: link.strong || link.hovered || link.visualFocus
@@ -54,7 +54,7 @@ Page {
 
     objectName: "loginScreen"
     background: Rectangle {
-        color: AppPalette.colors.photoBackdrop
+        color: AppPalette.colors.backdrop
     }
 
     Item {
@@ -137,7 +137,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         text: AppLocalizations.appName
                         textFormat: Text.PlainText
-                        color: AppPalette.colors.onPhoto
+                        color: AppPalette.colors.onFill
                         font.pixelSize: 44
                         font.bold: true
 
@@ -149,7 +149,7 @@ Page {
                             text: title.text
                             font: title.font
                             horizontalAlignment: title.horizontalAlignment
-                            color: AppPalette.colors.photoTextShadow
+                            color: AppPalette.colors.textShadow
                             radius: 12
                             offset: Qt.point(0, 3)
                         }
@@ -161,7 +161,7 @@ Page {
                         text: AppLocalizations.appSlogan
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: AppPalette.colors.onPhotoMuted
+                        color: AppPalette.colors.onFillMuted
                         font.pixelSize: 16
                     }
 
@@ -224,8 +224,8 @@ Page {
                         Rectangle {
                             anchors.fill: parent
                             radius: 24
-                            color: AppPalette.colors.frostedFill
-                            border.color: AppPalette.colors.frostedBorder
+                            color: AppPalette.colors.glass
+                            border.color: AppPalette.colors.glassEdge
                             border.width: 1
                         }
 
@@ -238,7 +238,7 @@ Page {
                             spacing: 0
                             // Fields sit on white, so they use the light look in both themes.
                             Material.theme: Material.Light
-                            Material.accent: AppPalette.colors.fieldFocus
+                            Material.accent: AppPalette.colors.brand
 
                             IconTextField {
                                 id: emailField
@@ -271,7 +271,7 @@ Page {
                                     Accessible.name: AppLocalizations.select
                                     contentItem: AppIcon {
                                         name: screen.historyShown ? "arrowUp" : "arrowDown"
-                                        color: AppPalette.colors.fieldIcon
+                                        color: AppPalette.colors.onFieldMuted
                                         size: 24
                                     }
                                     onClicked: screen.historyShown = !screen.historyShown
@@ -285,7 +285,7 @@ Page {
                                 Layout.preferredHeight: Math.min(historyView.count * 48 + 12, 200)
                                 visible: screen.historyShown && screen.hasHistory
                                 radius: 12
-                                color: AppPalette.colors.fieldFill
+                                color: AppPalette.colors.field
                                 clip: true
 
                                 ListView {
@@ -311,7 +311,7 @@ Page {
                                             AppIcon {
                                                 name: "history"
                                                 size: 20
-                                                color: AppPalette.colors.fieldIcon
+                                                color: AppPalette.colors.onFieldMuted
                                             }
                                             Label {
                                                 Layout.fillWidth: true
@@ -319,7 +319,7 @@ Page {
                                                 textFormat: Text.PlainText
                                                 elide: Text.ElideRight
                                                 maximumLineCount: 1
-                                                color: AppPalette.colors.fieldText
+                                                color: AppPalette.colors.onField
                                                 font.pixelSize: 15
                                             }
                                         }
@@ -358,7 +358,7 @@ Page {
                                     contentItem: Label {
                                         text: signInButton.text
                                         textFormat: Text.PlainText
-                                        color: AppPalette.colors.onButton
+                                        color: AppPalette.colors.onFill
                                         font.pixelSize: 17
                                         font.bold: true
                                         horizontalAlignment: Text.AlignHCenter
@@ -387,7 +387,7 @@ Page {
                                     implicitHeight: 44
                                     visible: AuthProvider.isLoading
                                     running: visible
-                                    Material.accent: AppPalette.colors.onPhoto
+                                    Material.accent: AppPalette.colors.onFill
                                 }
                             }
 
@@ -395,7 +395,7 @@ Page {
                                 objectName: "forgotPasswordLink"
                                 Layout.alignment: Qt.AlignRight
                                 Layout.topMargin: 12
-                                text: AppLocalizations.fixed.forgotPasswordLink
+                                text: AppLocalizations.forgotPasswordLink
                                 onClicked: screen.routeRequested("/forgot-password")
                             }
 
@@ -404,15 +404,15 @@ Page {
                                 Layout.topMargin: 8
                                 spacing: 0
                                 Label {
-                                    text: AppLocalizations.fixed.noAccountQuestion
+                                    text: AppLocalizations.noAccountQuestion
                                     textFormat: Text.PlainText
-                                    color: AppPalette.colors.onPhotoMuted
+                                    color: AppPalette.colors.onFillMuted
                                     font.pixelSize: 15
                                 }
                                 LinkButton {
                                     objectName: "registerLink"
                                     strong: true
-                                    text: AppLocalizations.fixed.registerLink
+                                    text: AppLocalizations.registerLink
                                     onClicked: screen.routeRequested("/register")
                                 }
                             }

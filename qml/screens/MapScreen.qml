@@ -114,7 +114,7 @@ Page {
         MapButton {
             objectName: "layerButton"
             iconName: "layers"
-            tip: AppLocalizations.fixed.satelliteLayers
+            tip: AppLocalizations.satelliteLayers
             Accessible.checkable: true
             Accessible.checked: screen.satellite
             onClicked: screen.satellite = !screen.satellite
@@ -134,7 +134,7 @@ Page {
         MapButton {
             objectName: "cameraListButton"
             iconName: "list"
-            tip: AppLocalizations.fixed.manageCameras
+            tip: AppLocalizations.manageCameras
             onClicked: screen.routeRequested("/camera-list")
         }
     }
@@ -171,26 +171,26 @@ Page {
             text: showListButton.text
             textFormat: Text.PlainText
             font: showListButton.font
-            color: AppPalette.colors.onMapButton
+            color: AppPalette.colors.brand
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
         background: Rectangle {
             radius: 14
-            color: AppPalette.colors.mapButton
+            color: AppPalette.colors.plate
             layer.enabled: true
             layer.effect: DropShadow {
                 verticalOffset: 2
                 radius: 8
                 samples: 17
-                color: AppPalette.colors.markerPlateShadow
+                color: AppPalette.colors.plateShadow
             }
             // Pressed and hovered, a veil of the text's colour.
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: AppPalette.colors.onMapButton
+                color: AppPalette.colors.brand
                 opacity: showListButton.down ? 0.12 : showListButton.hovered ? 0.05 : 0
             }
         }

@@ -113,8 +113,8 @@ Page {
                         radius: 10
                         color: controller.outcomeIsSuccess ? AppPalette.colors.successFill : AppPalette.colors.warningFill
                         border.width: 1
-                        border.color: controller.outcomeIsSuccess ? AppPalette.colors.successBorder
-                                                            : AppPalette.colors.warningBorder
+                        border.color: controller.outcomeIsSuccess ? AppPalette.colors.success
+                                                            : AppPalette.colors.warning
 
                         Label {
                             id: messageText
@@ -155,7 +155,7 @@ Page {
                                         anchors.fill: parent
                                         visible: !controller.busy
                                         name: "upgrade"
-                                        color: AppPalette.colors.onButton
+                                        color: AppPalette.colors.onFill
                                     }
                                     BusyIndicator {
                                         objectName: "upgradeProgress"
@@ -164,13 +164,13 @@ Page {
                                         implicitHeight: 28
                                         visible: controller.busy
                                         running: visible
-                                        Material.accent: AppPalette.colors.onButton
+                                        Material.accent: AppPalette.colors.onFill
                                     }
                                 }
                                 Label {
                                     text: upgradeButton.text
                                     textFormat: Text.PlainText
-                                    color: AppPalette.colors.onButton
+                                    color: AppPalette.colors.onFill
                                     font.pixelSize: 16
                                     font.bold: true
                                 }
@@ -178,10 +178,15 @@ Page {
                         }
                         background: Rectangle {
                             radius: 10
-                            color: !upgradeButton.enabled ? AppPalette.colors.disabledButton
-                                 : upgradeButton.down ? Qt.darker(AppPalette.colors.primary, 1.2)
-                                 : upgradeButton.hovered ? Qt.lighter(AppPalette.colors.primary, 1.1)
+                            color: !upgradeButton.enabled ? AppPalette.colors.offline
                                  : AppPalette.colors.primary
+                            // The theme's veil for what the pointer does, over the fill.
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: parent.radius
+                                visible: upgradeButton.enabled && (upgradeButton.down || upgradeButton.hovered)
+                                color: upgradeButton.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
+                            }
                         }
                     }
 

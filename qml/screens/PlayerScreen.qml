@@ -68,7 +68,7 @@ Page {
 
     objectName: "playerScreen"
     title: typeof cameraName === "string" && cameraName.length > 0 ? cameraName
-                                                                   : AppLocalizations.fixed.liveVideoTitle
+                                                                   : AppLocalizations.liveVideoTitle
 
     Component.onCompleted: _initStream()
     // Popped some other way (the Escape key, a page below closed). A page that just goes (the
@@ -76,23 +76,23 @@ Page {
     StackView.onRemoved: _close()
 
     background: Rectangle {
-        color: AppPalette.colors.liveBackground
+        color: AppPalette.colors.backdrop
     }
 
     header: ToolBar {
         Material.background: "transparent"
         Material.elevation: 0
-        Material.foreground: AppPalette.colors.onLive
+        Material.foreground: AppPalette.colors.onFill
 
         ToolButton {
             id: backButton
             objectName: "backButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.name: AppLocalizations.fixed.back
+            Accessible.name: AppLocalizations.back
             contentItem: AppIcon {
                 name: "back"
-                color: AppPalette.colors.onLive
+                color: AppPalette.colors.onFill
                 size: 24
             }
             // Released now rather than after the page has slid away.
@@ -111,7 +111,7 @@ Page {
             text: page.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: AppPalette.colors.onLive
+            color: AppPalette.colors.onFill
             font.pixelSize: 20
             font.weight: Font.Medium
         }
@@ -141,11 +141,11 @@ Page {
             radius: 12
             color: "transparent"
             border.width: feature.visualFocus ? 2 : 0
-            border.color: AppPalette.colors.liveBarIcon
+            border.color: AppPalette.colors.brandText
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: AppPalette.colors.liveBarLabel
+                color: AppPalette.colors.onSurface
                 opacity: feature.down ? 0.12 : feature.hovered ? 0.06 : 0
             }
         }
@@ -156,13 +156,13 @@ Page {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: feature.iconName
                 size: 30
-                color: AppPalette.colors.liveBarIcon
+                color: AppPalette.colors.brandText
             }
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: feature.text
                 textFormat: Text.PlainText
-                color: AppPalette.colors.liveBarLabel
+                color: AppPalette.colors.onSurface
                 font.pixelSize: 14
             }
         }
@@ -195,7 +195,7 @@ Page {
         Rectangle {
             anchors.fill: parent
             visible: page.connecting
-            color: AppPalette.colors.liveBackground
+            color: AppPalette.colors.backdrop
         }
         VideoControls {
             objectName: "liveControls"
@@ -215,7 +215,7 @@ Page {
         anchors.bottom: parent.bottom
         implicitHeight: snapshotButton.implicitHeight + 32
         visible: page.playing
-        color: AppPalette.colors.liveBar
+        color: AppPalette.colors.card
 
         FeatureButton {
             id: snapshotButton
@@ -224,7 +224,7 @@ Page {
             anchors.top: parent.top
             anchors.topMargin: 16
             iconName: "camera"
-            text: AppLocalizations.fixed.snapshot
+            text: AppLocalizations.snapshot
             enabled: !page._snapshotting
             onClicked: page._takeSnapshot()
         }
@@ -239,13 +239,13 @@ Page {
         BusyIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
             running: page.connecting
-            Material.accent: AppPalette.colors.onLive
+            Material.accent: AppPalette.colors.onFill
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: AppLocalizations.establishingEncryptedConnection
             textFormat: Text.PlainText
-            color: AppPalette.colors.onLiveMuted
+            color: AppPalette.colors.onFillMuted
             font.pixelSize: 15
         }
     }
@@ -259,7 +259,7 @@ Page {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: AppPalette.colors.liveError
+        color: AppPalette.colors.danger
         font.pixelSize: 16
     }
 }

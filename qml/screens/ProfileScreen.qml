@@ -38,7 +38,7 @@ Page {
     title: AppLocalizations.profile
 
     background: Rectangle {
-        color: AppPalette.colors.accountPage
+        color: AppPalette.colors.page
     }
 
     LogoutDialog {
@@ -85,20 +85,20 @@ Page {
                     ProfileTile {
                         objectName: "changePhoneTile"
                         iconName: "phone"
-                        title: AppLocalizations.fixed.profileChangePhone
+                        title: AppLocalizations.profileChangePhone
                         onClicked: page.open("ChangePhoneScreen.qml")
                     }
                     TileDivider {}
                     ProfileTile {
                         objectName: "changePasswordTile"
                         iconName: "lock"
-                        title: AppLocalizations.fixed.profileChangePassword
+                        title: AppLocalizations.profileChangePassword
                         onClicked: page.open("ChangePasswordScreen.qml")
                     }
                     TileDivider {}
                     ThemeTile {
                         objectName: "darkModeTile"
-                        title: AppLocalizations.fixed.profileDarkMode
+                        title: AppLocalizations.profileDarkMode
                     }
                 }
 
@@ -131,8 +131,8 @@ Page {
                         objectName: "logoutTile"
                         iconName: "logout"
                         title: AppLocalizations.logout
-                        iconColor: AppPalette.colors.destructive
-                        textColor: AppPalette.colors.destructive
+                        iconColor: AppPalette.colors.danger
+                        textColor: AppPalette.colors.danger
                         showArrow: false
                         onClicked: page._handleLogout()
                     }
@@ -162,11 +162,11 @@ Page {
                     y2: page.expandedHeight
                     GradientStop {
                         position: 0
-                        color: AppPalette.colors.profileHeaderStart
+                        color: AppPalette.colors.headerStart
                     }
                     GradientStop {
                         position: 1
-                        color: AppPalette.colors.profileHeaderEnd
+                        color: AppPalette.colors.headerEnd
                     }
                 }
                 PathLine { x: header.width; y: 0 }
@@ -191,10 +191,10 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 size: 80
                 borderWidth: 3
-                borderColor: AppPalette.colors.onProfileHeader
+                borderColor: AppPalette.colors.onFill
                 address: page.user.avatar
                 failedColor: "transparent"
-                failedIconColor: AppPalette.colors.onProfileHeader
+                failedIconColor: AppPalette.colors.onFill
             }
             Label {
                 objectName: "profileName"
@@ -204,7 +204,7 @@ Page {
                 text: page.userName !== "" ? page.userName : AppLocalizations.loginNow
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: AppPalette.colors.onProfileHeader
+                color: AppPalette.colors.onFill
                 font.pixelSize: 20
                 font.bold: true
             }
@@ -217,7 +217,7 @@ Page {
                 text: page.mobile
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: AppPalette.colors.onProfileHeaderMuted
+                color: AppPalette.colors.onFillMuted
                 font.pixelSize: 14
             }
         }
@@ -232,10 +232,10 @@ Page {
 
             ToolButton {
                 objectName: "backButton"
-                Accessible.name: AppLocalizations.fixed.back
+                Accessible.name: AppLocalizations.back
                 contentItem: AppIcon {
                     name: "back"
-                    color: AppPalette.colors.onProfileHeader
+                    color: AppPalette.colors.onFill
                     size: 24
                 }
                 onClicked: page.close()
@@ -247,7 +247,7 @@ Page {
                 text: page.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: AppPalette.colors.onProfileHeader
+                color: AppPalette.colors.onFill
                 font.pixelSize: 20
                 font.bold: true
             }

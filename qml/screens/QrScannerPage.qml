@@ -32,8 +32,8 @@ Page {
     property string cameraErrorText: ""
     // Why the camera shows nothing; empty while it can scan. A failure says more than a
     // missing device: a camera that is unplugged changes the device list, which clears it.
-    readonly property string problem: cameraFailed ? AppLocalizations.fixed.scanCameraFailed
-                                    : !hasCamera ? AppLocalizations.fixed.scanNoCamera : ""
+    readonly property string problem: cameraFailed ? AppLocalizations.scanCameraFailed
+                                    : !hasCamera ? AppLocalizations.scanNoCamera : ""
     // The camera runs only while this page is the one shown.
     readonly property bool shown: !page.StackView.view
                                   || page.StackView.status === StackView.Active
@@ -48,15 +48,15 @@ Page {
     function _problemText(problem) {
         switch (problem) {
         case QrScanner.PictureWithoutCode:
-            return AppLocalizations.fixed.scanPictureWithoutCode
+            return AppLocalizations.scanPictureWithoutCode
         case QrScanner.CodeWithoutText:
-            return AppLocalizations.fixed.scanCodeWithoutText
+            return AppLocalizations.scanCodeWithoutText
         default:
-            return AppLocalizations.fixed.scanPictureUnreadable
+            return AppLocalizations.scanPictureUnreadable
         }
     }
 
-    title: AppLocalizations.fixed.scanQrCode
+    title: AppLocalizations.scanQrCode
 
     background: Rectangle {
         color: AppPalette.colors.windowBackground
@@ -72,7 +72,7 @@ Page {
             spacing: 4
             ToolButton {
                 objectName: "backButton"
-                Accessible.name: AppLocalizations.fixed.back
+                Accessible.name: AppLocalizations.back
                 contentItem: AppIcon {
                     name: "back"
                     color: AppPalette.colors.onSurface
@@ -130,9 +130,9 @@ Page {
     FileDialog {
         id: pictureDialog
         objectName: "pictureDialog"
-        title: AppLocalizations.fixed.scanChoosePicture
+        title: AppLocalizations.scanChoosePicture
         fileMode: FileDialog.OpenFile
-        nameFilters: [AppLocalizations.fixed.scanPictureFiles + " (" + scanner.pictureFilePatterns + ")"]
+        nameFilters: [AppLocalizations.scanPictureFiles + " (" + scanner.pictureFilePatterns + ")"]
         currentFolder: scanner.pictureFolder
         onAccepted: scanner.readPicture(selectedFile)
     }
@@ -143,7 +143,7 @@ Page {
         objectName: "viewport"
         anchors.fill: parent
         visible: page.problem === ""
-        color: AppPalette.colors.photoBackdrop
+        color: AppPalette.colors.backdrop
         clip: true
 
         VideoOutput {
@@ -205,14 +205,14 @@ Page {
                         height: 4
                         radius: 2
                         y: corner.atBottom ? parent.height - height : 0
-                        color: AppPalette.colors.onPhoto
+                        color: AppPalette.colors.onFill
                     }
                     Rectangle {
                         width: 4
                         height: parent.height
                         radius: 2
                         x: corner.atRight ? parent.width - width : 0
-                        color: AppPalette.colors.onPhoto
+                        color: AppPalette.colors.onFill
                     }
                 }
             }
@@ -225,9 +225,9 @@ Page {
                 width: Math.min(implicitWidth, viewport.width - 48)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: AppLocalizations.fixed.scanPointCamera
+                text: AppLocalizations.scanPointCamera
                 textFormat: Text.PlainText
-                color: AppPalette.colors.onPhoto
+                color: AppPalette.colors.onFill
                 font.pixelSize: 15
             }
         }
@@ -279,11 +279,11 @@ Page {
         anchors.bottomMargin: 32
         width: Math.min(parent.width - 48, 320)
         implicitHeight: 52
-        text: AppLocalizations.fixed.scanFromPicture
+        text: AppLocalizations.scanFromPicture
         enabled: !scanner.readingPicture && !scanner.finished
         Accessible.name: text
         Material.background: AppPalette.colors.primary
-        Material.foreground: AppPalette.colors.onButton
+        Material.foreground: AppPalette.colors.onFill
         // No id under a deferred property such as contentItem: it would be built at once.
         // The item takes the size of its first child, the icon and label.
         contentItem: Item {
@@ -296,12 +296,12 @@ Page {
                 AppIcon {
                     name: "image"
                     size: 22
-                    color: AppPalette.colors.onButton
+                    color: AppPalette.colors.onFill
                 }
                 Label {
                     text: pictureButton.text
                     textFormat: Text.PlainText
-                    color: AppPalette.colors.onButton
+                    color: AppPalette.colors.onFill
                     font.pixelSize: 16
                     font.bold: true
                 }
@@ -313,7 +313,7 @@ Page {
                 running: visible
                 implicitWidth: 32
                 implicitHeight: 32
-                Material.accent: AppPalette.colors.onButton
+                Material.accent: AppPalette.colors.onFill
             }
         }
         onClicked: pictureDialog.open()

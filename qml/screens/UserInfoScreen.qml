@@ -35,10 +35,10 @@ Page {
     }
 
     objectName: "userInfoScreen"
-    title: AppLocalizations.fixed.personalInfoTitle
+    title: AppLocalizations.personalInfoTitle
 
     background: Rectangle {
-        color: AppPalette.colors.accountPage
+        color: AppPalette.colors.page
     }
     header: PageTitleBar {
         title: page.title
@@ -56,9 +56,9 @@ Page {
     FileDialog {
         id: avatarDialog
         objectName: "avatarDialog"
-        title: AppLocalizations.fixed.avatarChoosePicture
+        title: AppLocalizations.avatarChoosePicture
         fileMode: FileDialog.OpenFile
-        nameFilters: [AppLocalizations.fixed.avatarPictureFiles + " (" + ProfileEdits.avatarFilePatterns + ")"]
+        nameFilters: [AppLocalizations.avatarPictureFiles + " (" + ProfileEdits.avatarFilePatterns + ")"]
         currentFolder: ProfileEdits.pictureFolder()
         onAccepted: page._uploadAvatar(selectedFile)
     }
@@ -66,9 +66,9 @@ Page {
     ChoiceDialog {
         id: nicknameDialog
         objectName: "nicknameDialog"
-        title: AppLocalizations.fixed.changeNicknameTitle
-        rejectText: AppLocalizations.fixed.accountCancel
-        acceptText: AppLocalizations.fixed.accountOk
+        title: AppLocalizations.changeNicknameTitle
+        rejectText: AppLocalizations.accountCancel
+        acceptText: AppLocalizations.accountOk
         rejectName: "nicknameCancel"
         acceptName: "nicknameOk"
         onOpened: nicknameField.forceActiveFocus()
@@ -79,8 +79,8 @@ Page {
             id: nicknameField
             objectName: "nicknameField"
             width: nicknameDialog.availableWidth
-            placeholderText: AppLocalizations.fixed.enterNewNicknameHint
-            Accessible.name: AppLocalizations.fixed.enterNewNicknameHint
+            placeholderText: AppLocalizations.enterNewNicknameHint
+            Accessible.name: AppLocalizations.enterNewNicknameHint
             selectByMouse: true
             onAccepted: nicknameDialog.accept()
         }
@@ -117,7 +117,7 @@ Page {
                     implicitWidth: 100
                     implicitHeight: 100
                     Accessible.role: Accessible.Button
-                    Accessible.name: AppLocalizations.fixed.changeAvatar
+                    Accessible.name: AppLocalizations.changeAvatar
                     onClicked: page._updateAvatar()
 
                     HoverHandler {
@@ -143,15 +143,15 @@ Page {
                         width: 32
                         height: 32
                         radius: 16
-                        color: AppPalette.colors.avatarBadge
+                        color: AppPalette.colors.info
                         border.width: 2
-                        border.color: AppPalette.colors.accountPage
+                        border.color: AppPalette.colors.page
 
                         AppIcon {
                             anchors.centerIn: parent
                             name: "camera"
                             size: 16
-                            color: AppPalette.colors.onButton
+                            color: AppPalette.colors.onFill
                         }
                     }
                 }
@@ -165,15 +165,15 @@ Page {
                     ProfileTile {
                         objectName: "nicknameRow"
                         iconName: "person"
-                        title: AppLocalizations.fixed.nicknameLabel
-                        value: page.user.name !== "" ? page.user.name : AppLocalizations.fixed.nicknameNotSet
+                        title: AppLocalizations.nicknameLabel
+                        value: page.user.name !== "" ? page.user.name : AppLocalizations.nicknameNotSet
                         onClicked: page._updateNickname()
                     }
                     TileDivider {}
                     ProfileTile {
                         objectName: "emailRow"
                         iconName: "mail"
-                        title: AppLocalizations.fixed.userEmailLabel
+                        title: AppLocalizations.userEmailLabel
                         value: page.user.email
                         tappable: false
                         showArrow: false

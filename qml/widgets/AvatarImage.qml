@@ -14,8 +14,8 @@ Item {
     property real size: 80
     property real borderWidth: 0
     property color borderColor: "transparent"
-    property color placeholderColor: AppPalette.colors.avatarPlaceholder
-    property color placeholderIconColor: AppPalette.colors.onAvatarPlaceholder
+    property color placeholderColor: AppPalette.colors.placeholder
+    property color placeholderIconColor: AppPalette.colors.offline
     property color failedColor: placeholderColor
     property color failedIconColor: placeholderIconColor
 

@@ -42,10 +42,11 @@ Popup {
     signal liveViewRequested(cameraView camera)
     signal galleryRequested(cameraView camera)
     signal deviceStatusRequested(cameraView camera)
+    signal activityRequested(cameraView camera)
     signal exportRequested(cameraView camera)
 
-    // Settings, live view, gallery, device status, export: "settings", "live",
-    // "gallery", "status" or "export".
+    // Settings, live view, gallery, device status, activity, export: "settings", "live",
+    // "gallery", "status", "activity" or "export".
     function openScreen(which) {
         card.close()
         if (!card.hasImei)
@@ -62,6 +63,9 @@ Popup {
             break
         case "status":
             card.deviceStatusRequested(card.camera)
+            break
+        case "activity":
+            card.activityRequested(card.camera)
             break
         case "export":
             card.exportRequested(card.camera)
@@ -87,7 +91,7 @@ Popup {
     y: mobile ? parent.height - height + sheetOffset : Math.round((parent.height - height) / 2)
     padding: 24
     Overlay.modal: Rectangle {
-        color: AppPalette.colors.dialogShade
+        color: AppPalette.colors.dim
     }
     topPadding: 20
     // The filled button (Request Photo) in the theme's primary colour.
@@ -149,7 +153,7 @@ Popup {
         id: actionLabel
         required property Button button
         property string iconName
-        readonly property color tone: button.highlighted ? AppPalette.colors.onButton
+        readonly property color tone: button.highlighted ? AppPalette.colors.onFill
                                                          : AppPalette.colors.onSecondaryContainer
         implicitWidth: symbol.width + 8 + label.implicitWidth
         implicitHeight: Math.max(symbol.height, label.implicitHeight)
@@ -242,8 +246,8 @@ Popup {
         }
 
         // The desktop: Request Photo across, Live Preview and Camera Gallery
-        // side by side (the gallery across when there is no live view), Device
-        // Status across. The sheet: one button under the other.
+        // side by side (the gallery across when there is no live view). The
+        // sheet: one button under the other.
         GridLayout {
             Layout.fillWidth: true
             columns: card.mobile ? 1 : 2
@@ -272,12 +276,23 @@ Popup {
                 iconName: "photoLibrary"
                 onClicked: card.openScreen("gallery")
             }
+        }
+
+        // Device Status and Activity side by side, in both forms.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
             ActionButton {
                 objectName: "deviceStatusButton"
-                Layout.columnSpan: card.mobile ? 1 : 2
                 text: AppLocalizations.deviceStatus
                 iconName: "info"
                 onClicked: card.openScreen("status")
+            }
+            ActionButton {
+                objectName: "activityButton"
+                text: AppLocalizations.reviewActivity
+                iconName: "barChart"
+                onClicked: card.openScreen("activity")
             }
         }
     }

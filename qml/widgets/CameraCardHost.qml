@@ -56,6 +56,13 @@ Item {
         Navigator.push(exportScreen, { preselected: [camera.bindImei] })
     }
 
+    function openActivity(camera: cameraView) {
+        Navigator.push(activityScreen, {
+            imei: camera.bindImei,
+            cameraName: camera.screenName
+        })
+    }
+
     function requestPhoto(camera: cameraView) {
         photoRequests.request(camera.bindImei)
     }
@@ -80,6 +87,7 @@ Item {
             onGalleryRequested: camera => host.openGallery(camera)
             onDeviceStatusRequested: camera => host.openDeviceStatus(camera)
             onExportRequested: camera => host.openExport(camera)
+            onActivityRequested: camera => host.openActivity(camera)
         }
     }
 
@@ -102,5 +110,9 @@ Item {
     Component {
         id: exportScreen
         ExportScreen {}
+    }
+    Component {
+        id: activityScreen
+        ActivityScreen {}
     }
 }

@@ -28,7 +28,7 @@ Item {
         width: plate.width
         height: plate.height
         radius: plate.radius
-        color: AppPalette.colors.markerPlateShadow
+        color: AppPalette.colors.plateShadow
     }
 
     Rectangle {
@@ -41,9 +41,9 @@ Item {
         width: Math.min(label.implicitWidth + 2 * padding, marker.width)
         height: label.implicitHeight + 4
         radius: 4
-        color: AppPalette.colors.markerPlate
+        color: AppPalette.colors.plate
         border.width: 0.5
-        border.color: AppPalette.colors.markerPlateBorder
+        border.color: AppPalette.colors.plateEdge
 
         Text {
             id: label
@@ -55,7 +55,7 @@ Item {
             textFormat: Text.PlainText
             font.pixelSize: 10
             font.bold: true
-            color: AppPalette.colors.markerLabel
+            color: AppPalette.colors.onPlate
             elide: Text.ElideRight
             maximumLineCount: 1
             wrapMode: Text.NoWrap
@@ -76,12 +76,12 @@ Item {
         y: marker.pinTop - margin
         width: implicitWidth
         height: implicitHeight
-        color: AppPalette.colors.markerPin
+        color: AppPalette.colors.danger
         onClicked: marker.tapped()
 
         // The camera symbol, 12 wide, 2 below the top of the pin's head.
         Canvas {
-            readonly property color symbolColor: AppPalette.colors.onMarkerPin
+            readonly property color symbolColor: AppPalette.colors.onFill
             onSymbolColorChanged: requestPaint()
             x: pin.margin + (pin.pinWidth - width) / 2
             y: pin.margin + 2

@@ -84,7 +84,7 @@ ItemDelegate {
             Layout.preferredHeight: row.mobile ? 80 : 50
             Layout.alignment: Qt.AlignTop
             radius: 8
-            color: row.colors.cameraPictureTint
+            color: row.colors.brandTint
             border.width: row.mobile ? 1 : 0
             border.color: row.colors.outlineVariant
 
@@ -124,7 +124,7 @@ ItemDelegate {
                 textFormat: Text.PlainText
                 font.pixelSize: 22
                 font.bold: true
-                color: row.colors.cameraPictureLetter
+                color: row.colors.info
             }
         }
 
@@ -221,6 +221,29 @@ ItemDelegate {
                 color: row.colors.statusColor(row.camera.lastUpdateLevel)
                 elide: Text.ElideRight
                 maximumLineCount: 1
+            }
+        }
+
+        Label {
+            id: unseen
+            objectName: "unseenCount"
+            readonly property int count: ReviewBook.revision >= 0
+                                         ? ReviewBook.unseenCount(row.camera.bindImei) : -1
+            Layout.alignment: Qt.AlignVCenter
+            visible: count > 0
+            leftPadding: 7
+            rightPadding: 7
+            topPadding: 2
+            bottomPadding: 2
+            text: count > 999 ? "999+" : String(count)
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            font.bold: true
+            color: row.colors.onFill
+            Accessible.name: row.language !== "" ? AppLocalizations.reviewUnseenCount(count) : ""
+            background: Rectangle {
+                radius: height / 2
+                color: row.colors.unseen
             }
         }
     }

@@ -39,7 +39,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     background: null
     Overlay.modal: Rectangle {
-        color: AppPalette.colors.dialogShade
+        color: AppPalette.colors.dim
     }
 
     onAboutToShow: flick.contentY = (sheet.openFraction - sheet.minFraction) * sheet.height

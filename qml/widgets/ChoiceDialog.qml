@@ -22,7 +22,7 @@ Dialog {
 
     // The same dark shade in both themes (the style's own is light in the dark theme).
     Overlay.modal: Rectangle {
-        color: AppPalette.colors.dialogShade
+        color: AppPalette.colors.dim
     }
 
     footer: Item {

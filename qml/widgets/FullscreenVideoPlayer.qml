@@ -54,7 +54,7 @@ Page {
     Component.onDestruction: _giveBack()
 
     background: Rectangle {
-        color: AppPalette.colors.mediaBackdrop
+        color: AppPalette.colors.backdrop
     }
 
     Item {
@@ -68,8 +68,8 @@ Page {
         anchors.fill: parent
         player: page.player
         fullScreen: true
-        foreground: AppPalette.colors.onMedia
-        shade: AppPalette.colors.mediaBackdrop
+        foreground: AppPalette.colors.onFill
+        shade: AppPalette.colors.backdrop
         accent: AppPalette.colors.secondary
         onFullScreenRequested: page.close()
     }
@@ -82,15 +82,15 @@ Page {
         width: 48
         height: 48
         flat: true
-        Accessible.name: AppLocalizations.fixed.back
+        Accessible.name: AppLocalizations.back
         background: Rectangle {
             radius: width / 2
-            color: AppPalette.colors.mediaShade
+            color: AppPalette.colors.shade
         }
         contentItem: AppIcon {
             name: "back"
             size: 24
-            color: AppPalette.colors.onMedia
+            color: AppPalette.colors.onFill
         }
         onClicked: page.close()
     }

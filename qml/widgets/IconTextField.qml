@@ -14,20 +14,20 @@ TextField {
 
     property string label
     property string iconName
-    property color fillColor: AppPalette.colors.fieldFill
+    property color fillColor: AppPalette.colors.field
     property color borderColor: AppPalette.colors.fieldBorder
     property color focusColor: Material.accent
-    property color iconColor: AppPalette.colors.fieldIcon
+    property color iconColor: AppPalette.colors.onFieldMuted
     // Room kept at the end for a button placed inside the field.
     property real trailingSpace: 0
     readonly property bool labelFloats: activeFocus || length > 0 || preeditText.length > 0
 
     // Explicit, because the window sets a foreground for its theme and these
     // fields sit on their own fill.
-    color: AppPalette.colors.fieldText
-    placeholderTextColor: AppPalette.colors.fieldLabel
-    selectionColor: AppPalette.colors.fieldSelection
-    selectedTextColor: AppPalette.colors.onFieldSelection
+    color: AppPalette.colors.onField
+    placeholderTextColor: AppPalette.colors.onFieldMuted
+    selectionColor: AppPalette.colors.selection
+    selectedTextColor: AppPalette.colors.onFill
     leftPadding: 48
     rightPadding: 16 + trailingSpace
     // The text sits low in the box, under the floated label.

@@ -18,7 +18,7 @@ Rectangle {
 
     readonly property int status: url === "" ? Image.Null : picture.status
 
-    color: AppPalette.colors.mediaPlaceholder
+    color: AppPalette.colors.placeholder
     clip: true
 
     Image {
@@ -45,7 +45,7 @@ Rectangle {
         height: width
         running: picture.status === Image.Loading && thumbnail.url !== ""
         visible: running
-        Material.accent: AppPalette.colors.onMediaPlaceholder
+        Material.accent: AppPalette.colors.offline
     }
 
     AppIcon {
@@ -54,6 +54,6 @@ Rectangle {
         visible: thumbnail.url !== "" && picture.status === Image.Error
         name: "brokenImage"
         size: Math.min(36, thumbnail.width / 3)
-        color: AppPalette.colors.onMediaPlaceholder
+        color: AppPalette.colors.offline
     }
 }

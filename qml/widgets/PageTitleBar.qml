@@ -28,7 +28,7 @@ ToolBar {
         IconToolButton {
             objectName: "backButton"
             iconName: "back"
-            tip: AppLocalizations.fixed.back
+            tip: AppLocalizations.back
             iconColor: bar.foregroundColor
             onClicked: bar.backClicked()
         }

@@ -12,7 +12,7 @@ Rectangle {
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight + 8
     radius: 12
-    color: AppPalette.colors.accountCard
+    color: AppPalette.colors.card
     border.width: 1
     border.color: AppPalette.colors.outlineVariant
 

@@ -40,8 +40,8 @@ ItemDelegate {
 
     background: Rectangle {
         color: !tile.tappable ? "transparent"
-             : tile.down ? AppPalette.colors.tilePressed
-             : tile.hovered || tile.visualFocus ? AppPalette.colors.tileHovered : "transparent"
+             : tile.down ? AppPalette.colors.pressed
+             : tile.hovered || tile.visualFocus ? AppPalette.colors.hover : "transparent"
     }
 
     contentItem: RowLayout {
@@ -75,7 +75,7 @@ ItemDelegate {
                 text: tile.subtitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: AppPalette.colors.mutedText
+                color: AppPalette.colors.muted
                 font.pixelSize: 13
             }
         }
@@ -88,7 +88,7 @@ ItemDelegate {
             text: tile.value
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: AppPalette.colors.mutedText
+            color: AppPalette.colors.muted
             font.pixelSize: 15
         }
         Item {
@@ -103,7 +103,7 @@ ItemDelegate {
             visible: tile.showArrow
             name: "chevronRight"
             size: 20
-            color: AppPalette.colors.mutedText
+            color: AppPalette.colors.muted
         }
     }
 }

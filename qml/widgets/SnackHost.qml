@@ -17,10 +17,10 @@ Item {
 
     function colorFor(kind) {
         if (kind === "success")
-            return AppPalette.colors.snackSuccess
+            return AppPalette.colors.success
         if (kind === "error")
-            return AppPalette.colors.snackError
-        return AppPalette.colors.snackDefault
+            return AppPalette.colors.dangerAccent
+        return AppPalette.colors.snack
     }
 
     function takeCurrent() {
@@ -71,7 +71,7 @@ Item {
             text: host.shownText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: AppPalette.colors.onSnack
+            color: AppPalette.colors.onFill
             font.pixelSize: 15
         }
 

@@ -76,7 +76,7 @@ Flickable {
         anchors.centerIn: parent
         running: picture.status === Image.Loading
         visible: running
-        Material.accent: AppPalette.colors.onMedia
+        Material.accent: AppPalette.colors.onFill
     }
 
     AppIcon {
@@ -86,7 +86,7 @@ Flickable {
         visible: picture.status === Image.Error
         name: "errorCircle"
         size: 64
-        color: AppPalette.colors.onMedia
+        color: AppPalette.colors.onFill
     }
 
     WheelHandler {

@@ -6,6 +6,34 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Drawn one to one, a piece covers whole screen pixels with whole image pixels (unturned pieces
+// are placed on whole pixels, TilePlan), and sampling the nearest texel gives the same picture
+// as blending four, for less work per pixel: a software renderer notices.
+bool oneToOne(const QRectF &target, const QRectF &source, qreal devicePixelRatio, bool turned)
+{
+    constexpr double Tolerance = 1e-6;
+    return !turned && std::abs(target.width() * devicePixelRatio - source.width()) < Tolerance &&
+           std::abs(target.height() * devicePixelRatio - source.height()) < Tolerance;
+}
+
+void place(QSGSimpleTextureNode *node, const QRectF &target, const QRectF &source,
+           qreal devicePixelRatio, bool turned)
+{
+    if (node->rect() != target)
+        node->setRect(target);
+    if (node->sourceRect() != source)
+        node->setSourceRect(source);
+    const auto filtering = oneToOne(target, source, devicePixelRatio, turned) ? QSGTexture::Nearest
+                                                                              : QSGTexture::Linear;
+    if (node->filtering() != filtering)
+        node->setFiltering(filtering);
+}
+
+} // namespace
 
 MapNode::~MapNode()
 {
@@ -14,26 +42,48 @@ MapNode::~MapNode()
         delete texture.texture;
 }
 
-QSGTexture *MapNode::textureFor(QQuickWindow *window, const Piece &piece, bool *made)
+QSGTexture *MapNode::madeTexture(const Piece &piece)
 {
-    *made = false;
+    const auto found = m_textures.find(piece.source);
+    if (found == m_textures.end() || found->imageKey != piece.image.cacheKey())
+        return nullptr;
+    found->lastUsed = m_frame;
+    return found->texture;
+}
+
+QSGTexture *MapNode::makeTexture(QQuickWindow *window, const Piece &piece)
+{
     Texture &entry = m_textures[piece.source];
-    if (entry.texture && entry.imageKey != piece.image.cacheKey()) {
-        delete entry.texture;
-        entry.texture = nullptr;
-    }
-    if (!entry.texture) {
-        entry.texture = window->createTextureFromImage(piece.image);
-        entry.texture->setFiltering(QSGTexture::Linear);
-        entry.imageKey = piece.image.cacheKey();
-        *made = true;
-    }
+    // A tile whose image was replaced: every place still showing the old texture is pointed at
+    // the new one before this frame is drawn (sync), or goes.
+    delete entry.texture;
+    entry.texture = window->createTextureFromImage(piece.image);
+    entry.texture->setFiltering(QSGTexture::Linear);
+    entry.imageKey = piece.image.cacheKey();
     entry.lastUsed = m_frame;
     return entry.texture;
 }
 
-void MapNode::sync(QQuickWindow *window, const QList<Piece> &pieces,
-                   const QList<qreal> &layerOpacity)
+void MapNode::show(Place &shown, QSGTexture *texture, const Piece &piece, qreal devicePixelRatio,
+                   bool turned)
+{
+    const bool added = !shown.node;
+    if (added) {
+        shown.node = new QSGSimpleTextureNode;
+        shown.node->setOwnsTexture(false);
+    }
+    // Always set: a new texture can sit at the address of the one it replaced.
+    shown.node->setTexture(texture);
+    shown.source = piece.source;
+    place(shown.node, piece.target, piece.sourceRect, devicePixelRatio, turned);
+    // Only now: the software scene graph draws a node the moment it joins the tree, and a
+    // texture node without its texture crashes it.
+    if (added)
+        m_layers.at(piece.slot.layer)->appendChildNode(shown.node);
+}
+
+int MapNode::sync(QQuickWindow *window, const QList<Piece> &pieces,
+                  const QList<qreal> &layerOpacity, bool turned)
 {
     ++m_frame;
     while (m_layers.size() < layerOpacity.size()) {
@@ -43,9 +93,9 @@ void MapNode::sync(QQuickWindow *window, const QList<Piece> &pieces,
     }
     while (m_layers.size() > layerOpacity.size()) {
         QSGOpacityNode *layer = m_layers.takeLast();
-        for (auto it = m_nodes.begin(); it != m_nodes.end();) {
+        for (auto it = m_places.begin(); it != m_places.end();) {
             if (it.key().layer >= m_layers.size())
-                it = m_nodes.erase(it);
+                it = m_places.erase(it);
             else
                 ++it;
         }
@@ -55,35 +105,74 @@ void MapNode::sync(QQuickWindow *window, const QList<Piece> &pieces,
     for (qsizetype i = 0; i < layerOpacity.size(); ++i)
         m_layers.at(i)->setOpacity(layerOpacity.at(i));
 
-    QHash<Slot, QSGSimpleTextureNode *> kept;
+    const qreal dpr = window->effectiveDevicePixelRatio();
+    qint64 budget = UploadBytesPerFrame;
+    bool madeOne = false;
+    const auto mayMake = [&](const Piece &piece) {
+        const qint64 bytes = piece.image.sizeInBytes();
+        if (madeOne && bytes > budget)
+            return false;
+        budget -= bytes;
+        madeOne = true;
+        return true;
+    };
+
+    int waiting = 0;
+    QHash<Slot, Place> kept;
     kept.reserve(pieces.size());
+    // Pieces whose texture is not made yet, at places that show a stand-in meanwhile: they get
+    // what the budget leaves once every empty place has had its turn.
+    QList<std::pair<const Piece *, Place>> replacing;
     for (const Piece &piece : pieces) {
         if (piece.slot.layer < 0 || piece.slot.layer >= m_layers.size() || piece.image.isNull())
             continue;
-        QSGSimpleTextureNode *node = m_nodes.take(piece.slot);
-        if (!node) {
-            node = new QSGSimpleTextureNode;
-            node->setOwnsTexture(false);
-            node->setFiltering(QSGTexture::Linear);
-            m_layers.at(piece.slot.layer)->appendChildNode(node);
+        Place shown = m_places.take(piece.slot);
+        QSGTexture *texture = madeTexture(piece);
+        if (!texture && shown.node) {
+            replacing.append({&piece, shown});
+            continue;
         }
-        bool made = false;
-        QSGTexture *texture = textureFor(window, piece, &made);
-        // A new texture can sit at the address of the one it replaced.
-        if (made || node->texture() != texture)
-            node->setTexture(texture);
-        if (node->rect() != piece.target)
-            node->setRect(piece.target);
-        if (node->sourceRect() != piece.sourceRect)
-            node->setSourceRect(piece.sourceRect);
-        kept.insert(piece.slot, node);
+        if (!texture) {
+            if (!mayMake(piece)) {
+                ++waiting;
+                continue;
+            }
+            texture = makeTexture(window, piece);
+        }
+        show(shown, texture, piece, dpr, turned);
+        kept.insert(piece.slot, shown);
     }
-    for (QSGSimpleTextureNode *node : std::as_const(m_nodes)) {
-        node->parent()->removeChildNode(node);
-        delete node;
+    for (auto &[piece, shown] : replacing) {
+        // Made meanwhile for another place that shows the same tile?
+        QSGTexture *texture = madeTexture(*piece);
+        if (!texture && mayMake(*piece))
+            texture = makeTexture(window, *piece);
+        if (texture) {
+            show(shown, texture, *piece, dpr, turned);
+            kept.insert(piece->slot, shown);
+            continue;
+        }
+        ++waiting;
+        // The stand-in stays, at the place's position in this frame.
+        const auto stays = m_textures.find(shown.source);
+        if (stays == m_textures.end()) {
+            shown.node->parent()->removeChildNode(shown.node);
+            delete shown.node;
+            continue;
+        }
+        stays->lastUsed = m_frame;
+        if (shown.node->texture() != stays->texture)
+            shown.node->setTexture(stays->texture);
+        place(shown.node, piece->target, shown.node->sourceRect(), dpr, turned);
+        kept.insert(piece->slot, shown);
     }
-    m_nodes = std::move(kept);
+    for (const Place &gone : std::as_const(m_places)) {
+        gone.node->parent()->removeChildNode(gone.node);
+        delete gone.node;
+    }
+    m_places = std::move(kept);
     dropSpareTextures();
+    return waiting;
 }
 
 void MapNode::dropSpareTextures()

@@ -139,6 +139,8 @@ void MapView::beginActivity(MoveEndTracker::Activity activity)
 
 void MapView::endActivity(MoveEndTracker::Activity activity)
 {
+    // An animation that arrived lets the fetcher go on (passingThrough).
+    polish();
     if (!m_tracker.isActive(activity))
         return;
     const bool ended = m_tracker.end(activity);
@@ -340,18 +342,32 @@ void MapView::updatePolish()
 {
     const int level = TileMath::levelForZoom(m_view.zoom, m_maximumTileLevel);
     QList<TilePlan::Layer> layers;
+    QSet<QString> sources;
     m_layerOpacity.clear();
     for (TileLayer *layer : std::as_const(m_layers)) {
         layers.append({layer->tileUrls(), layer->userAgent().toUtf8(), layer->opacity()});
         m_layerOpacity.append(layer->opacity());
+        if (isVisible() && TilePlan::isShown(layers.constLast()))
+            sources.insert(layers.constLast().urls.pattern());
     }
     const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     m_plan = isVisible() ? TilePlan(m_view, level, layers, m_cache, dpr) : TilePlan();
     if (!m_plan.wanted().isEmpty())
         ensureNetwork();
     keep(m_plan.kept());
-    m_fetcher.setWanted(m_plan.wanted(), level);
+    if (passingThrough(level))
+        m_fetcher.hold();
+    else
+        m_fetcher.setWanted(m_plan.wanted(), level, sources);
     update();
+}
+
+bool MapView::passingThrough(int level) const
+{
+    // A burst of wheel steps crosses several levels in a second; each one asked for would be
+    // aborted a moment later, after the tile server had already sent most of it.
+    return m_animator.isRunning() &&
+           TileMath::levelForZoom(m_animator.motion().toZoom, m_maximumTileLevel) != level;
 }
 
 void MapView::keep(const QSet<TileKey> &tiles)
@@ -376,7 +392,9 @@ QSGNode *MapView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     matrix.translate(float(width() / 2), float(height() / 2));
     matrix.rotate(float(-m_view.bearing), 0, 0, 1);
     node->setMatrix(matrix);
-    node->sync(window(), m_plan.pieces(), m_layerOpacity);
+    // Pieces whose textures wait for a later frame's upload budget get that frame now.
+    if (node->sync(window(), m_plan.pieces(), m_layerOpacity, m_view.bearing != 0) > 0)
+        update();
     return node;
 }
 

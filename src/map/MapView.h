@@ -92,6 +92,7 @@ public:
     // Replaces the QML engine's manager; the view does not take ownership.
     void setNetworkAccessManager(QNetworkAccessManager *manager);
     int pendingRequestCount() const { return m_fetcher.inFlightCount(); }
+    int decodingCount() const { return m_fetcher.decodingCount(); }
     // How long one tile may take before it counts as failed (15 s unless set).
     void setTileTimeout(int ms) { m_fetcher.setTimeout(ms); }
 
@@ -131,6 +132,8 @@ private:
     void beginActivity(MoveEndTracker::Activity activity) override;
     void endActivity(MoveEndTracker::Activity activity) override;
     void viewMoved();
+    // A zoom animation is on its way to another tile level than `level`, the one shown now.
+    bool passingThrough(int level) const;
 
     void addLayer(TileLayer *layer);
     void clearLayers();

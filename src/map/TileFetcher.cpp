@@ -1,17 +1,18 @@
 #include "TileFetcher.h"
 
 #include "TileCache.h"
+#include "TileDecoder.h"
 #include "base/DebugLog.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThreadPool>
+
+#include <algorithm>
 
 // Tile addresses carry the service key, so only tile numbers are ever logged.
 ZZ_LOGGING_CATEGORY(lcMapTiles, "zeroziz.map")
@@ -21,25 +22,29 @@ namespace {
 // Marks replies this side aborted: Qt reports its own transfer time-out with the same error.
 constexpr char AbortedProperty[] = "_zzAborted";
 
-QImage decode(const QByteArray &data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage image = reader.read();
-    if (image.isNull())
-        return image;
-    // The scene graph uploads these formats without converting; opaque tiles stay opaque so
-    // the renderer can draw them without blending.
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
-}
-
 } // namespace
 
 TileFetcher::TileFetcher(TileCache &cache, QObject *parent) : QObject(parent), m_cache(cache)
-{}
+{
+    m_clock.start();
+    m_graceTimer.setSingleShot(true);
+    connect(&m_graceTimer, &QTimer::timeout, this, &TileFetcher::abortOverdue);
+}
+
+namespace {
+
+bool isAnswering(const QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+void abortReply(QNetworkReply *reply)
+{
+    reply->setProperty(AbortedProperty, true);
+    reply->abort(); // finishes synchronously, through onFinished
+}
+
+} // namespace
 
 TileFetcher::~TileFetcher()
 {
@@ -65,15 +70,13 @@ QString TileFetcher::hostOf(const QUrl &url)
     return url.host() + u':' + QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
-void TileFetcher::setWanted(const QList<TileRequest> &wanted, int level)
+void TileFetcher::setWanted(const QList<TileRequest> &wanted, int level,
+                            const QSet<QString> &sources)
 {
     QSet<TileKey> keys;
-    QSet<QString> sources;
     keys.reserve(wanted.size());
-    for (const TileRequest &request : wanted) {
+    for (const TileRequest &request : wanted)
         keys.insert(request.key);
-        sources.insert(request.key.source);
-    }
     m_wanted = keys;
     for (const TileKey &key : std::as_const(m_handover))
         m_cache.unpin(key);
@@ -89,16 +92,24 @@ void TileFetcher::setWanted(const QList<TileRequest> &wanted, int level)
             it = m_failed.erase(it);
     }
 
+    const qint64 now = m_clock.elapsed();
     QList<QNetworkReply *> stale;
     for (auto it = m_inFlight.cbegin(); it != m_inFlight.cend(); ++it) {
+        QNetworkReply *reply = it.key();
         const TileKey &key = it.value();
-        if (!keys.contains(key) && (key.tile.z != level || !sources.contains(key.source)))
-            stale.append(it.key());
+        if (!sources.contains(key.source)) {
+            stale.append(reply);
+        } else if (keys.contains(key) || key.tile.z == level || isAnswering(reply)) {
+            m_leftAt.remove(reply);
+        } else if (const auto left = m_leftAt.constFind(reply); left == m_leftAt.cend()) {
+            m_leftAt.insert(reply, now);
+        } else if (now - *left >= LeftLevelGraceMs) {
+            stale.append(reply);
+        }
     }
-    for (QNetworkReply *reply : stale) {
-        reply->setProperty(AbortedProperty, true);
-        reply->abort(); // finishes synchronously, through onFinished
-    }
+    for (QNetworkReply *reply : stale)
+        abortReply(reply);
+    scheduleGrace();
 
     QSet<TileKey> inFlight;
     for (const TileKey &key : std::as_const(m_inFlight))
@@ -110,6 +121,37 @@ void TileFetcher::setWanted(const QList<TileRequest> &wanted, int level)
             m_queue.append(request);
     }
     pump();
+}
+
+void TileFetcher::abortOverdue()
+{
+    const qint64 now = m_clock.elapsed();
+    QList<QNetworkReply *> overdue;
+    for (auto it = m_leftAt.cbegin(); it != m_leftAt.cend(); ++it) {
+        if (now - it.value() >= LeftLevelGraceMs && !isAnswering(it.key()))
+            overdue.append(it.key());
+    }
+    for (QNetworkReply *reply : overdue)
+        abortReply(reply);
+    pump();
+    scheduleGrace();
+}
+
+void TileFetcher::scheduleGrace()
+{
+    for (auto it = m_leftAt.begin(); it != m_leftAt.end();) {
+        // Answering now: it finishes on its own.
+        if (isAnswering(it.key()))
+            it = m_leftAt.erase(it);
+        else
+            ++it;
+    }
+    if (m_leftAt.isEmpty()) {
+        m_graceTimer.stop();
+        return;
+    }
+    const qint64 first = *std::min_element(m_leftAt.cbegin(), m_leftAt.cend());
+    m_graceTimer.start(int(std::max<qint64>(0, first + LeftLevelGraceMs - m_clock.elapsed())));
 }
 
 void TileFetcher::pump()
@@ -152,6 +194,7 @@ void TileFetcher::onFinished(QNetworkReply *reply)
         return;
     const TileKey key = found.value();
     m_inFlight.erase(found);
+    m_leftAt.remove(reply);
     const QString host = hostOf(reply->request().url());
     if (--m_perHost[host] <= 0)
         m_perHost.remove(host);
@@ -171,11 +214,14 @@ void TileFetcher::onFinished(QNetworkReply *reply)
     } else {
         m_decoding.insert(key);
         QPointer<TileFetcher> self(this);
-        QThreadPool::globalInstance()->start([self, key, data = reply->readAll()] {
-            const QImage image = decode(data);
+        TileDecoder::pool().start([self, key, data = reply->readAll()] {
+            const QImage image = TileDecoder::decode(data);
+            QCoreApplication *application = QCoreApplication::instance();
+            if (!application)
+                return;
             // The lambda runs on the fetcher's thread, where the guard may be read.
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+                application,
                 [self, key, image] {
                     if (self)
                         self->onDecoded(key, image);

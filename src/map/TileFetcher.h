@@ -3,12 +3,14 @@
 #include "TileKey.h"
 #include "TileRequest.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkReply;
@@ -27,6 +29,7 @@ class TileFetcher : public QObject {
 public:
     static constexpr int MaxPerHost = 6;
     static constexpr int DefaultTimeoutMs = 15000;
+    static constexpr int LeftLevelGraceMs = 1500;
 
     explicit TileFetcher(TileCache &cache, QObject *parent = nullptr);
     ~TileFetcher() override;
@@ -37,12 +40,23 @@ public:
     void setTimeout(int ms) { m_timeoutMs = ms; }
     int timeout() const { return m_timeoutMs; }
 
-    // `level` is the level the view now draws: requests in flight for other levels, or for
-    // sources no longer wanted, are aborted.
-    void setWanted(const QList<TileRequest> &wanted, int level);
+    // `level` is the level the view now draws, `sources` the layers it shows. Requests in
+    // flight for other sources are aborted. Those for other levels go on: each is one tile on its
+    // own connection, most are answered in a moment, and a finished one lands in the cache for the
+    // way back (an aborted one costs its server the same work, a second download when the view
+    // comes back, and its connection, so the next request pays a new handshake). One that has not
+    // begun to answer LeftLevelGraceMs after its level was left is aborted, so a server that stalls
+    // cannot keep the new level waiting for the time-out.
+    void setWanted(const QList<TileRequest> &wanted, int level, const QSet<QString> &sources);
+    // The view is passing through levels on its way to another (a zoom animation): nothing
+    // more starts until the next wish list, and what is in flight goes on, so no level that is
+    // only passed through is asked for and no tile already on its way is thrown away.
+    void hold() { m_queue.clear(); }
     void forgetFailures() { m_failed.clear(); }
 
     int inFlightCount() const { return static_cast<int>(m_inFlight.size()); }
+    // Tiles received and being decoded (on TileDecoder's threads).
+    int decodingCount() const { return static_cast<int>(m_decoding.size()); }
     bool hasFailed(const TileKey &key) const { return m_failed.contains(key); }
 
 Q_SIGNALS:
@@ -50,6 +64,9 @@ Q_SIGNALS:
 
 private:
     void pump();
+    // Aborts the requests of levels left behind that are past their grace without an answer.
+    void abortOverdue();
+    void scheduleGrace();
     void start(const TileRequest &request);
     void onFinished(QNetworkReply *reply);
     void onDecoded(const TileKey &key, const QImage &image);
@@ -60,6 +77,10 @@ private:
     int m_timeoutMs = DefaultTimeoutMs;
     QList<TileRequest> m_queue;
     QHash<QNetworkReply *, TileKey> m_inFlight;
+    // Requests of levels the view has left that had not begun to answer, since when (m_clock).
+    QHash<QNetworkReply *, qint64> m_leftAt;
+    QElapsedTimer m_clock;
+    QTimer m_graceTimer;
     QHash<QString, int> m_perHost;
     QSet<TileKey> m_wanted;
     // Tiles that arrived while wanted are pinned here until the view, which pins what it

@@ -10,15 +10,12 @@ TilePlan::TilePlan(const MapViewport &view, int level, const QList<Layer> &layer
     if (layers.isEmpty())
         return;
     m_tiles = m_view.tiles(level, Ring);
-    const auto shown = [&](const Layer &layer) {
-        return !layer.urls.isEmpty() && layer.opacity > 0;
-    };
 
     // When the view is wider than the world, a tile shows more than once; it is asked for once.
     QSet<TileKey> asked;
     for (const MapViewport::Tile &tile : std::as_const(m_tiles)) {
         for (const Layer &layer : layers) {
-            if (!shown(layer))
+            if (!isShown(layer))
                 continue;
             const TileKey key{layer.urls.pattern(), tile.id};
             if (cache.contains(key))
@@ -30,7 +27,7 @@ TilePlan::TilePlan(const MapViewport &view, int level, const QList<Layer> &layer
         }
     }
     for (qsizetype i = 0; i < layers.size(); ++i) {
-        if (shown(layers.at(i)))
+        if (isShown(layers.at(i)))
             planLayer(static_cast<int>(i), layers.at(i).urls.pattern(), cache);
     }
 }

@@ -62,6 +62,9 @@ public:
         QRectF sourceRect; // pixels of the image
     };
 
+    // Whether a layer is drawn and loaded at all.
+    static bool isShown(const Layer &layer) { return !layer.urls.isEmpty() && layer.opacity > 0; }
+
     // Nothing drawn, nothing wanted.
     TilePlan() = default;
     // Finding a tile in `cache` marks it as recently used. Unturned, piece edges fall on whole

@@ -1,5 +1,4 @@
 #include "l10n/AppLocalizations.h"
-#include "l10n/FixedTexts.h"
 #include "l10n/QtControlsTranslator.h"
 #include "l10n/StringCatalogue.h"
 
@@ -22,7 +21,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 314;
+constexpr qsizetype kEntryCount = 366;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -61,6 +60,17 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("minutesAgo"), Insert::Number},
     {QStringLiteral("networkError"), Insert::Text},
     {QStringLiteral("requestFailed"), Insert::Text},
+    {QStringLiteral("reviewActivityBasis"), Insert::Text},
+    {QStringLiteral("reviewActivityCaptures"), Insert::Number},
+    {QStringLiteral("reviewDatabaseReset"), Insert::Text},
+    {QStringLiteral("reviewFilling"), Insert::Number},
+    {QStringLiteral("reviewHourFilter"), Insert::Text},
+    {QStringLiteral("reviewSeconds"), Insert::Text},
+    {QStringLiteral("reviewSeenAfter"), Insert::Text},
+    {QStringLiteral("reviewUnavailable"), Insert::Text},
+    {QStringLiteral("reviewUnseenCount"), Insert::Number},
+    {QStringLiteral("reviewVisitGapMinutes"), Insert::Number},
+    {QStringLiteral("reviewVisitOf"), Insert::Number},
     {QStringLiteral("saveFailed"), Insert::Text},
     {QStringLiteral("unbindFailedWithError"), Insert::Text},
     {QStringLiteral("videosSkipped"), Insert::Number},
@@ -629,9 +639,9 @@ void TestL10n::fixedTextsOutsideTheTable()
 
     AppLocalizations *localizations = AppLocalizations::instance();
     localizations->setLocaleName(QStringLiteral("en_GB"));
-    QCOMPARE(localizations->fixed()->property(qPrintable(key)).toString(), english);
+    QCOMPARE(localizations->property(qPrintable(key)).toString(), english);
     localizations->setLocaleName(QStringLiteral("zh_HK"));
-    QCOMPARE(localizations->fixed()->property(qPrintable(key)).toString(), chinese);
+    QCOMPARE(localizations->property(qPrintable(key)).toString(), chinese);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(key));
     QCOMPARE(localizations->text(key), key);
     QVERIFY(!localizations->contains(key));
@@ -641,8 +651,8 @@ void TestL10n::everyFixedTextIsAProperty()
 {
     const QStringList keys = StringCatalogue::fixedTextKeys();
     QVERIFY(!keys.isEmpty());
-    const QMetaObject &meta = FixedTexts::staticMetaObject;
-    QCOMPARE(meta.propertyCount() - meta.propertyOffset(), keys.size());
+    // Read the same way as the table's entries: properties of AppLocalizations.
+    const QMetaObject &meta = AppLocalizations::staticMetaObject;
     for (const QString &key : keys) {
         QVERIFY2(meta.indexOfProperty(qPrintable(key)) >= meta.propertyOffset(), qPrintable(key));
         for (const Language language : {Language::English, Language::Chinese})
@@ -735,7 +745,7 @@ void TestL10n::qmlReadsFixedTexts()
         import QtQml
         import Zeroziz.Core
         QtObject {
-            property string link: AppLocalizations.fixed.registerLink
+            property string link: AppLocalizations.registerLink
             property string entry: AppLocalizations.register
         })");
     QVERIFY(object);

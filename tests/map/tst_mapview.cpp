@@ -2,6 +2,7 @@
 #include "map/MapMarker.h"
 #include "map/MapView.h"
 #include "map/TileCache.h"
+#include "map/TileDecoder.h"
 #include "map/TileLayer.h"
 #include "map/TileMath.h"
 
@@ -9,11 +10,15 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 // A real MapView in a window under Xvfb, fed by a tile server on loopback.
 class TestMapView : public QObject {
@@ -27,6 +32,9 @@ private Q_SLOTS:
     void smallCacheDoesNotFetchAgain();
     void failedTileIsNotRetriedInALoop();
     void zoomChangeAbortsTheOldLevel();
+    void leftLevelOnItsWayIsNotAskedAgain();
+    void wheelBurstAsksOnlyForTheLevelItEndsAt();
+    void tilesDecodeOffTheGuiThread();
     void parentStandsInWhileZoomingIn();
     void childrenStandInWhileZoomingOut();
     void moveEnd_data();
@@ -48,8 +56,8 @@ private:
     bool showsColourAt(QPointF normalised, QColor colour, QString *why = nullptr);
     QImage grab() { return m_window->grabWindow(); }
     // No tile request is in flight, and two more frames were planned and drawn without one:
-    // the map asks for tiles only while it plans a frame (TileFetcher has no timers), so a
-    // request that has not gone out by then is not coming.
+    // the map asks for tiles only while it plans a frame or as a request ends (TileFetcher's
+    // one timer only aborts), so a request that has not gone out by then is not coming.
     bool requestsSettled();
     QPoint centrePoint() const { return {m_window->width() / 2, m_window->height() / 2}; }
 
@@ -348,6 +356,97 @@ void TestMapView::zoomChangeAbortsTheOldLevel()
     // Nothing of the level that was left is asked again.
     QCOMPARE(m_server->countOfLevel(5), TileFetcher::MaxPerHost);
     QCOMPARE(m_server->requests().size(), TileFetcher::MaxPerHost + 32);
+}
+
+void TestMapView::leftLevelOnItsWayIsNotAskedAgain()
+{
+    QVERIFY(makeMap({512, 512}, 3));
+    QString why;
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
+    // Level 4's first tiles are half way down the wire when the view moves on to level 5.
+    m_server->trickleLevel(4);
+    m_map->setZoom(4);
+    WAIT_COMPARE(m_server->heldCount(), TileFetcher::MaxPerHost, TrafficMs);
+    QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
+    m_map->setZoom(5);
+    QVERIFY(swapped.wait(MovementMs));
+    // They are let finish, not thrown away ...
+    m_server->releaseLevel(4);
+    WAIT_COMPARE(m_map->pendingRequestCount(), 0, TrafficMs);
+    QVERIFY(requestsSettled());
+    QCOMPARE(m_server->abandonedOfLevel(4), 0);
+    QCOMPARE(m_server->repeats(), 0);
+    // ... so on the way back through level 4 and to level 3 none of them, nor any tile of
+    // level 3, is asked for again. (How many tiles each level was asked for depends on the
+    // frames the zoom animations drew on the way, and so on the machine.)
+    m_map->setZoom(4);
+    WAIT_VERIFY2(showsLevel(4, &why), why, PictureMs);
+    QVERIFY(requestsSettled());
+    m_map->setZoom(3);
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
+    QVERIFY(requestsSettled());
+    QCOMPARE(m_server->countOfLevel(3), 32);
+    QCOMPARE(m_server->repeats(), 0);
+}
+
+void TestMapView::wheelBurstAsksOnlyForTheLevelItEndsAt()
+{
+    QVERIFY(makeMap({512, 512}, 3));
+    QString why;
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
+    QVERIFY(requestsSettled());
+    QSignalSpy ended(m_map, &MapView::moveEnded);
+    // Three steps in one burst: the view zooms through levels 4 and 5 on its way to 6.
+    for (int step = 0; step < 3; ++step)
+        sendWheel(m_window.get(), centrePoint(), 120);
+    WAIT_COMPARE(ended.count(), 1, MovementMs);
+    QCOMPARE(m_map->zoom(), 6.0);
+    WAIT_VERIFY2(showsLevel(6, &why), why, PictureMs);
+    QVERIFY(requestsSettled());
+    QCOMPARE(m_server->countOfLevel(4), 0);
+    QCOMPARE(m_server->countOfLevel(5), 0);
+    // The last part of the animation already draws level 6, over a wider area than where
+    // it stops: its tiles are asked for once each.
+    QVERIFY(m_server->countOfLevel(6) >= 32);
+    QCOMPARE(m_server->repeats(), 0);
+}
+
+void TestMapView::tilesDecodeOffTheGuiThread()
+{
+    // Every decoding thread waits until the test lets it go.
+    QThreadPool &decoders = TileDecoder::pool();
+    QSemaphore gate;
+    QSemaphore started;
+    for (int i = 0; i < decoders.maxThreadCount(); ++i) {
+        decoders.start([&gate, &started] {
+            started.release();
+            gate.acquire();
+        });
+    }
+    started.acquire(decoders.maxThreadCount());
+    bool letGo = false;
+    const auto release = [&] {
+        if (!std::exchange(letGo, true))
+            gate.release(decoders.maxThreadCount());
+    };
+    // However the test ends, no decoder is left waiting.
+    const auto cleanup = qScopeGuard([&] {
+        release();
+        decoders.waitForDone();
+    });
+
+    QVERIFY(makeMap({512, 512}, 3));
+    // Every tile has arrived and waits for a decoder while this thread goes on: nothing of them
+    // is drawn or cached yet.
+    WAIT_COMPARE(m_server->answered(), 32, TrafficMs);
+    WAIT_COMPARE(m_map->decodingCount(), 32, TrafficMs);
+    QCOMPARE(m_map->pendingRequestCount(), 0);
+    QString why;
+    QVERIFY2(showsColourAt({3.5 / 8, 3.7 / 8}, Qt::white, &why), qPrintable(why));
+    release();
+    WAIT_VERIFY2(showsLevel(3, &why), why, PictureMs);
+    WAIT_COMPARE(m_map->decodingCount(), 0, TrafficMs);
 }
 
 // The stand-in rules are rows of tst_tileplan; these two follow one case each all the way to the

@@ -702,13 +702,13 @@ void TestCameraSettingsScreen::confirmationsAnswerNo_data()
         const char *colour;
     } commands[] = {
         {"format", "formatSdCardControl", "Format SD Card",
-         "Format SD card? All data will be erased.", "Confirm", "dangerButton"},
+         "Format SD card? All data will be erased.", "Confirm", "danger"},
         {"clear gallery", "clearGalleryControl", "Clear Gallery",
          "Are you sure you want to delete all photos and videos from this camera? This action "
          "cannot be undone!",
-         "Confirm", "warningButton"},
+         "Confirm", "warning"},
         {"unbind", "unbindControl", "Unbind Camera", "Unbind this camera?", "Unbind",
-         "dangerButton"},
+         "danger"},
     };
     for (const auto &command : commands) {
         for (const char *how : {"cancel", "outside", "escape"})

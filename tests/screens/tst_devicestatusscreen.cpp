@@ -182,19 +182,19 @@ void TestDeviceStatusScreen::bars_data()
     QTest::addColumn<double>("fill");
 
     QTest::newRow("51: green") << QJsonValue(51) << "51%"
-                               << "statusGood" << 0.51;
+                               << "success" << 0.51;
     QTest::newRow("50: orange") << QJsonValue(50) << "50%"
-                                << "barWarning" << 0.5;
+                                << "warning" << 0.5;
     QTest::newRow("21: orange") << QJsonValue(21) << "21%"
-                                << "barWarning" << 0.21;
+                                << "warning" << 0.21;
     QTest::newRow("20: red") << QJsonValue(20) << "20%"
-                             << "barCritical" << 0.2;
+                             << "danger" << 0.2;
     QTest::newRow("0: red, empty") << QJsonValue(0) << "0%"
-                                   << "barCritical" << 0.0;
+                                   << "danger" << 0.0;
     QTest::newRow("above 100 fills it") << QJsonValue(130) << "130%"
-                                        << "statusGood" << 1.0;
+                                        << "success" << 1.0;
     QTest::newRow("a text holding a number") << QJsonValue("64") << "64%"
-                                             << "statusGood" << 0.64;
+                                             << "success" << 0.64;
     QTest::newRow("absent: no bar") << QJsonValue(QJsonValue::Null) << "0%"
                                     << "" << 0.0;
     QTest::newRow("a word: no bar") << QJsonValue("strong") << "0%"
@@ -219,7 +219,7 @@ void TestDeviceStatusScreen::bars()
         return;
     }
     QVERIFY(bar);
-    QCOMPARE(bar->property("color").value<QColor>(), AppColorScheme::light().role("barTrack"));
+    QCOMPARE(bar->property("color").value<QColor>(), AppColorScheme::light().role("placeholder"));
     QQuickItem *filled = item("signalStrengthBarFill");
     QCOMPARE(filled->property("color").value<QColor>(), AppColorScheme::light().role(role));
     QVERIFY2(qAbs(filled->width() - bar->width() * fill) < 1.0,

@@ -173,7 +173,9 @@ void TestExportScreen::fromTheGalleryToTheSummary()
     QVERIFY(waitForMessage(QStringLiteral("Export finished")));
     QCOMPARE(filesUnder(m_folder), 35);
 
-    // A new export with the same choices: everything is there already.
+    // A new export with the same choices: everything is there already. The message is let go
+    // first: it lies over the start button, as it would for a user until it goes.
+    m_driver.clearSnacks();
     QVERIFY(m_driver.click(shown(QStringLiteral("newExportButton"))));
     QTRY_VERIFY(shown(QStringLiteral("exportChoices")));
     QVERIFY(checked(Quiet));

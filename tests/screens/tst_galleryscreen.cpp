@@ -14,7 +14,6 @@
 #include "gallery/MediaPaging.h"
 #include "gallery/ShareStaging.h"
 #include "l10n/AppLocalizations.h"
-#include "l10n/FixedTexts.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
 
@@ -413,7 +412,7 @@ void TestGalleryScreen::shareTwelvePhotosAndThreeVideos()
 
     QVERIFY(waitForSnack("Skipped 3 video(s), sharing photos only"));
     QVERIFY(waitForSnack("Can only share up to 9 photos"));
-    QVERIFY(waitForSnack(AppLocalizations::instance()->fixed()->filesCopiedAndShownText(), 30000));
+    QVERIFY(waitForSnack(AppLocalizations::instance()->filesCopiedAndShownText(), 30000));
     const QStringList messages = shown();
     QVERIFY(messages.indexOf("Skipped 3 video(s), sharing photos only") <
             messages.indexOf("Can only share up to 9 photos"));

@@ -13,7 +13,6 @@
 #include "gallery/LocalMediaService.h"
 #include "gallery/MediaListModel.h"
 #include "l10n/AppLocalizations.h"
-#include "l10n/FixedTexts.h"
 #include "services/MediaCall.h"
 #include "theme/ThemeProvider.h"
 #include "ui/SnackQueue.h"
@@ -410,7 +409,7 @@ void TestMediaPreviewScreen::shareFromThePreview()
     const QVariantMap record = records({210}).first().toMap();
     QVERIFY(openPreview({record}, 0, BusyCamera));
     QVERIFY(m_driver.click(m_driver.find("shareButton")));
-    QVERIFY(waitForSnack(AppLocalizations::instance()->fixed()->filesCopiedAndShownText(), 20000));
+    QVERIFY(waitForSnack(AppLocalizations::instance()->filesCopiedAndShownText(), 20000));
     QCOMPARE(fileManager.shown.size(), 1);
     QCOMPARE(fileManager.shown.first().size(), 1);
     const QString shared = QUrl(fileManager.shown.first().first()).toLocalFile();

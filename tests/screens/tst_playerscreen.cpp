@@ -352,7 +352,7 @@ void TestPlayerScreen::replies()
         else
             QCOMPARE(shown, fixed(error.toLatin1().constData()));
         QCOMPARE(item("liveError")->property("color").value<QColor>(),
-                 AppColorScheme::light().role(QStringLiteral("liveError")));
+                 AppColorScheme::light().role(QStringLiteral("danger")));
         QVERIFY(!item("connectingView"));
         QVERIFY(!item("snapshotButton"));
         QVERIFY(!item("liveBottomBar"));
@@ -543,7 +543,7 @@ void TestPlayerScreen::looks()
     QVERIFY(showTheme(dark));
     QCOMPARE(textOf(item("titleLabel")),
              chinese ? QStringLiteral("实时视频") : QStringLiteral("Live Video"));
-    QCOMPARE(item("titleLabel")->property("color").value<QColor>(), colors.role("onLive"));
+    QCOMPARE(item("titleLabel")->property("color").value<QColor>(), colors.role("onFill"));
     QVERIFY(item("connectingView"));
     QVERIFY(near(pixel(screen, QPointF(8, screen->height() - 8)), Qt::black, 4));
     saveScreenshot(QStringLiteral("player-connecting-") + name);
@@ -561,7 +561,7 @@ void TestPlayerScreen::looks()
     // The picture fits the window with the bar below it.
     const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
     QVERIFY(barRect.bottom() <= size.height() + 0.5);
-    QVERIFY(near(pixel(bar, QPointF(4, bar->height() - 4)), colors.role("liveBar")));
+    QVERIFY(near(pixel(bar, QPointF(4, bar->height() - 4)), colors.role("card")));
     const QQuickItem *snapshot = item("snapshotButton");
     QCOMPARE(snapshot->property("text").toString(), QStringLiteral("截图"));
     saveScreenshot(QStringLiteral("player-playing-") + name);

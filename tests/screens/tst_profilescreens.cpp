@@ -1023,11 +1023,11 @@ void TestProfileScreens::aboutShowsTheVersion_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("label");
     QTest::newRow("narrow, English") << QSize(420, 800) << "en_US"
-                                     << "accountPage"
+                                     << "page"
                                      << "About"
                                      << "Current Version";
     QTest::newRow("desktop, Chinese") << QSize(1280, 800) << "zh_CN"
-                                      << "desktopPage"
+                                      << "page"
                                       << "关于"
                                       << "当前版本";
 }

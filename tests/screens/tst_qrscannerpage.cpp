@@ -7,7 +7,6 @@
 #include "FileDialogDriver.h"
 #include "QrPictures.h"
 #include "l10n/AppLocalizations.h"
-#include "l10n/FixedTexts.h"
 #include "ui/SnackQueue.h"
 
 #include <QAccessible>
@@ -234,7 +233,7 @@ void TestQrScannerPage::withoutCameraTheReasonShows()
     QVERIFY(problem);
     QTRY_VERIFY(problem->property("visible").toBool());
     QCOMPARE(problem->property("text").toString(),
-             AppLocalizations::instance()->fixed()->property("scanNoCamera").toString());
+             AppLocalizations::instance()->property("scanNoCamera").toString());
     QVERIFY(!item("viewport")->isVisible());
     QVERIFY(!item("problemDetail")->isVisible());
     QVERIFY(!part("camera")->property("active").toBool());
@@ -364,7 +363,7 @@ void TestQrScannerPage::cameraFailingMidScan()
     QObject *problem = part("problemText");
     QTRY_VERIFY(problem->property("visible").toBool());
     QCOMPARE(problem->property("text").toString(),
-             AppLocalizations::instance()->fixed()->property("scanCameraFailed").toString());
+             AppLocalizations::instance()->property("scanCameraFailed").toString());
     QVERIFY(item("problemDetail")->isVisible());
     QCOMPARE(item("problemDetail")->property("text").toString(),
              QStringLiteral("Device or resource busy"));

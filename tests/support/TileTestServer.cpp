@@ -1,5 +1,7 @@
 #include "TileTestServer.h"
 
+#include <QSet>
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -41,11 +43,16 @@ void TileTestServer::failWithGarbage(const QString &layer, int z, int x, int y)
 void TileTestServer::releaseLevel(int z)
 {
     m_heldLevels.remove(z);
+    m_trickledLevels.remove(z);
     const QList<Held> held = m_held;
     m_held.clear();
     for (const Held &h : held) {
         if (h.request.z != z) {
             m_held.append(h);
+        } else if (h.socket && !h.rest.isEmpty()) {
+            h.socket->write(h.rest);
+            h.socket->disconnectFromHost();
+            ++m_answered;
         } else if (h.socket) {
             answer(h.socket, h.request);
         }
@@ -64,6 +71,19 @@ int TileTestServer::countOfLevel(int z) const
 {
     return static_cast<int>(std::count_if(m_requests.cbegin(), m_requests.cend(),
                                           [&](const Request &r) { return r.z == z; }));
+}
+
+int TileTestServer::repeats() const
+{
+    QSet<QString> seen;
+    int repeated = 0;
+    for (const Request &r : m_requests) {
+        const QString key = keyOf(r.layer, r.z, r.x, r.y);
+        if (seen.contains(key))
+            ++repeated;
+        seen.insert(key);
+    }
+    return repeated;
 }
 
 QColor TileTestServer::colourOf(int z, int x, int y)
@@ -145,13 +165,28 @@ void TileTestServer::onReadable(QTcpSocket *socket)
     }
     m_requests.append(request);
     if (m_heldLevels.contains(request.z)) {
-        m_held.append({socket, request});
+        m_held.append({socket, request, {}});
+        return;
+    }
+    if (m_trickledLevels.contains(request.z)) {
+        const QByteArray whole = answerOf(request);
+        const qsizetype body = whole.indexOf("\r\n\r\n") + 4;
+        const qsizetype sent = body + (whole.size() - body) / 2;
+        socket->write(whole.left(sent));
+        m_held.append({socket, request, whole.mid(sent)});
         return;
     }
     answer(socket, request);
 }
 
 void TileTestServer::answer(QTcpSocket *socket, const Request &request)
+{
+    socket->write(answerOf(request));
+    socket->disconnectFromHost();
+    ++m_answered;
+}
+
+QByteArray TileTestServer::answerOf(const Request &request) const
 {
     const Fault fault = m_faults.value(keyOf(request.layer, request.z, request.x, request.y));
     QByteArray status = "200 OK";
@@ -169,8 +204,7 @@ void TileTestServer::answer(QTcpSocket *socket, const Request &request)
         buffer.open(QIODevice::WriteOnly);
         drawTile(request.layer, request.z, request.x, request.y).save(&buffer, "PNG");
     }
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    socket->disconnectFromHost();
-    ++m_answered;
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }

@@ -503,12 +503,6 @@ void TestColorScheme::appSchemeColours()
                 differences << it.key() + QStringLiteral(": role() differs from roles()");
             continue;
         }
-        // A name neither the program's nor Material's is an earlier name of a role.
-        if (!overrides.contains(it.key()) && !reference.contains(referenceName(it.key()))) {
-            if (scheme.role(it.key()) != it.value())
-                differences << it.key() + QStringLiteral(": role() differs from roles()");
-            continue;
-        }
         const QString want = overrides.contains(it.key())
                                  ? overrides.value(it.key())
                                  : reference.value(referenceName(it.key())).toString();
@@ -703,8 +697,8 @@ void TestColorScheme::paletteFollowsTheShownTheme()
                       "QtObject {\n"
                       "    readonly property var offline: "
                       "AppPalette.colors.statusColor(StatusLevel.Offline)\n"
-                      "    readonly property var card: AppPalette.colors.formCard\n"
-                      "    readonly property var lightCard: AppPalette.light.formCard\n"
+                      "    readonly property var card: AppPalette.colors.card\n"
+                      "    readonly property var lightCard: AppPalette.light.card\n"
                       "    function show(dark) { AppPalette.dark = dark }\n"
                       "}\n",
                       QUrl(QStringLiteral("qrc:/tst_colorscheme/Probe.qml")));
@@ -724,7 +718,7 @@ void TestColorScheme::paletteFollowsTheShownTheme()
 void TestColorScheme::screensNameRolesOnly()
 {
     const QRegularExpression colourValue(QStringLiteral(
-        R"re(("#[0-9A-Fa-f]{3,8}"|Qt\.(rgba|hsla|hsva|color|tint)\s*\()re"
+        R"re(("#[0-9A-Fa-f]{3,8}"|Qt\.(rgba|hsla|hsva|color|tint|darker|lighter)\s*\()re"
         R"re(|"(white|black|red|green|blue|gray|grey|yellow|orange|purple|pink)"))re"));
     QStringList found;
     QDirIterator files(QStringLiteral(ZZ_SOURCE_DIR "/qml"), {QStringLiteral("*.qml")}, QDir::Files,

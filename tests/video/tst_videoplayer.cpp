@@ -32,6 +32,11 @@ Q_IMPORT_QML_PLUGIN(ZerozizVideoPlugin)
 
 namespace {
 
+// The longest a player may take to get somewhere (open, show a picture, play, let go of its
+// core): the first player of a process loads and probes the decoders, which on a machine busy
+// with other tests takes seconds. A bound, not an expected time.
+constexpr int PlayerWaitMs = 30000;
+
 // The debug log of the player, kept for the checks on left-out options.
 std::mutex g_logMutex;
 QStringList g_videoLog;
@@ -190,7 +195,7 @@ void TestVideoPlayer::cleanup()
     m_engine.reset();
     m_standIn.stop();
     // Every player let go of its mpv core.
-    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, PlayerWaitMs);
 }
 
 VideoPlayer *TestVideoPlayer::makePlayer(const QString &configuration)
@@ -259,7 +264,7 @@ void TestVideoPlayer::playsToTheEndWithPictureAndSnapshot()
 
     player->open(QUrl::fromLocalFile(m_video));
     QCOMPARE(player->status(), VideoPlayer::Loading);
-    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, PlayerWaitMs);
     // The width arrives once, with the height already known.
     QCOMPARE(seenWidths, QList<int>{320});
     QCOMPARE(player->videoHeight(), 240);
@@ -291,7 +296,7 @@ void TestVideoPlayer::playsToTheEndWithPictureAndSnapshot()
                                             ? QStringLiteral("videoplayer-playing-software.png")
                                             : QStringLiteral("videoplayer-playing.png")));
 
-    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, PlayerWaitMs);
     QCOMPARE(player->status(), VideoPlayer::Ended);
     QVERIFY(!player->playing());
     QVERIFY(player->position() > player->duration() - 0.2);
@@ -310,7 +315,7 @@ void TestVideoPlayer::playsToTheEndWithPictureAndSnapshot()
     // Playing again from there reaches the end again.
     player->play();
     QTRY_VERIFY(player->playing());
-    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 2, PlayerWaitMs);
 }
 
 void TestVideoPlayer::controlsDriveThePlayer()
@@ -318,7 +323,7 @@ void TestVideoPlayer::controlsDriveThePlayer()
     VideoPlayer *player = makePlayer();
     QVERIFY(player);
     player->open(QUrl::fromLocalFile(m_video));
-    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), PlayerWaitMs);
 
     QQuickItem *play = findControl("playButton");
     QQuickItem *mute = findControl("muteButton");
@@ -466,7 +471,7 @@ void TestVideoPlayer::failures()
 
     // The same player plays a good video afterwards.
     player->open(QUrl::fromLocalFile(m_video));
-    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, PlayerWaitMs);
     QCOMPARE(player->errorString(), QString());
     QCOMPARE(player->status(), VideoPlayer::Ready);
     qDeleteAll(held);
@@ -489,7 +494,7 @@ void TestVideoPlayer::refusedOptionsDoNotStopPlayback()
     fileOptions.insert(QStringLiteral("another-unknown"), QStringLiteral("x"));
     fileOptions.insert(QStringLiteral("untimed"), QStringLiteral("perhaps"));
     player->open(QUrl::fromLocalFile(m_video), fileOptions);
-    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, PlayerWaitMs);
     QCOMPARE(player->status(), VideoPlayer::Ready);
     QVERIFY(logHas(QStringLiteral("option left out: no-such-option")));
     QVERIFY(logHas(QStringLiteral("option left out: volume")));
@@ -503,7 +508,7 @@ void TestVideoPlayer::refusedOptionsDoNotStopPlayback()
 
     // The next file starts without the previous file's options.
     player->open(QUrl::fromLocalFile(m_video));
-    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, PlayerWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.3, 5000);
 }
 
@@ -573,7 +578,7 @@ void TestVideoPlayer::requestedSnapshotOfALiveStream()
     QVERIFY(player->requestSnapshot(path));
     // One at a time.
     QVERIFY(!player->requestSnapshot(m_dir.filePath(QStringLiteral("second.jpg"))));
-    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, PlayerWaitMs);
     QCOMPARE(done.first().at(0).toString(), path);
     QVERIFY(done.first().at(1).toBool());
     QCOMPARE(player->snapshotError(), VideoPlayer::NoSnapshotError);
@@ -585,7 +590,7 @@ void TestVideoPlayer::requestedSnapshotOfALiveStream()
     // A file that cannot be written: the reason, and no half file.
     const QString unwritable = m_dir.filePath(QStringLiteral("no-such-folder/shot.jpg"));
     QVERIFY(player->requestSnapshot(unwritable));
-    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, PlayerWaitMs);
     QVERIFY(!done.at(1).at(1).toBool());
     QCOMPARE(player->snapshotError(), VideoPlayer::WriteFailed);
     QVERIFY(!player->snapshotErrorString().isEmpty());
@@ -593,7 +598,7 @@ void TestVideoPlayer::requestedSnapshotOfALiveStream()
 
     // The next one works again; and a player that goes while one is on its way is no trouble.
     QVERIFY(player->requestSnapshot(path));
-    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 3, PlayerWaitMs);
     QVERIFY(done.at(2).at(1).toBool());
     QVERIFY(player->requestSnapshot(m_dir.filePath(QStringLiteral("late.jpg"))));
     delete m_page;
@@ -613,7 +618,7 @@ void TestVideoPlayer::loadsOnlyOnceTheRendererIsReady()
     QCOMPARE(player->position(), 0.0);
 
     player->setParentItem(m_window->contentItem());
-    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(player->videoWidth(), 320, PlayerWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(
         isWhite(grab().pixelColor(20, 20)) && isBlue(grab().pixelColor(300, 20)), 5000);
     player.reset();
@@ -624,7 +629,7 @@ void TestVideoPlayer::keepsPlayingInAnotherWindow()
     VideoPlayer *player = makePlayer();
     QVERIFY(player);
     player->open(QUrl::fromLocalFile(makeVideo(QStringLiteral("long.mp4"), 8)));
-    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), PlayerWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(showsBars(grab()), 5000);
 
     // The picture follows the item into a window of its own (a new render
@@ -655,7 +660,7 @@ void TestVideoPlayer::releasedPlayerIgnoresALateOpen()
     VideoPlayer *player = makePlayer();
     QVERIFY(player);
     player->open(QUrl::fromLocalFile(m_video));
-    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), PlayerWaitMs);
 
     player->release();
     QCOMPARE(player->status(), VideoPlayer::Released);
@@ -663,7 +668,7 @@ void TestVideoPlayer::releasedPlayerIgnoresALateOpen()
     QVERIFY(!player->playing());
     QCOMPARE(player->videoWidth(), 0);
     // The renderer gives up its render context and the core at the next frame.
-    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, PlayerWaitMs);
 
     // A preparation that finishes after the page moved on.
     QSignalSpy widths(player, &VideoPlayer::videoWidthChanged);
@@ -681,7 +686,7 @@ void TestVideoPlayer::releasedPlayerIgnoresALateOpen()
     VideoPlayer *next = makePlayer();
     QVERIFY(next);
     next->open(QUrl::fromLocalFile(m_video));
-    QTRY_COMPARE_WITH_TIMEOUT(next->videoWidth(), 320, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(next->videoWidth(), 320, PlayerWaitMs);
     QCOMPARE(MpvCore::liveCount(), 1);
 }
 
@@ -710,7 +715,7 @@ void TestVideoPlayer::destroyedWhileLoading()
     QPointer<VideoPlayer> watched = player;
     if (what == QLatin1String("silent")) {
         player->open(QUrl(QStringLiteral("rtsp://127.0.0.1:%1/x").arg(tcp.serverPort())));
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), PlayerWaitMs);
         QCOMPARE(player->status(), VideoPlayer::Loading);
     } else {
         player->open(QUrl::fromLocalFile(m_video));
@@ -728,7 +733,7 @@ void TestVideoPlayer::destroyedWhileLoading()
     QVERIFY(!watched);
     // The window stays responsive: nothing waited for mpv.
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, PlayerWaitMs);
     qDeleteAll(held);
 }
 
@@ -737,13 +742,13 @@ void TestVideoPlayer::windowClosedWhilePlaying()
     VideoPlayer *player = makePlayer();
     QVERIFY(player);
     player->open(QUrl::fromLocalFile(m_video));
-    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->playing(), PlayerWaitMs);
     // The scene graph goes first, the item after it.
     m_window->close();
     m_window.reset();
     QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 1, 5000);
     delete m_page;
-    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCount(), 0, PlayerWaitMs);
 }
 
 QTEST_MAIN(TestVideoPlayer)

@@ -75,7 +75,7 @@ Item {
                 enabled: controls.loaded && controls.player.seekable && controls.player.duration > 0
                 visible: !controls.player || !controls.player.live
                 Material.accent: controls.accent
-                Accessible.name: AppLocalizations.fixed.videoPosition
+                Accessible.name: AppLocalizations.videoPosition
                 onMoved: controls.player.seek(value)
 
                 Binding on value {
@@ -93,7 +93,7 @@ Item {
                     id: playButton
                     objectName: "playButton"
                     readonly property string label: controls.player && controls.player.playing
-                        ? AppLocalizations.fixed.videoPause : AppLocalizations.fixed.videoPlay
+                        ? AppLocalizations.videoPause : AppLocalizations.videoPlay
                     enabled: controls.loaded
                     contentItem: PlayerIcon {
                         name: controls.player && controls.player.playing ? "pause" : "play"
@@ -126,7 +126,7 @@ Item {
                     id: muteButton
                     objectName: "muteButton"
                     readonly property string label: controls.player && controls.player.muted
-                        ? AppLocalizations.fixed.videoUnmute : AppLocalizations.fixed.videoMute
+                        ? AppLocalizations.videoUnmute : AppLocalizations.videoMute
                     enabled: controls.player !== null && !controls.player.released
                     contentItem: PlayerIcon {
                         name: controls.player && controls.player.muted ? "muted" : "volume"
@@ -148,7 +148,7 @@ Item {
                     stepSize: 1
                     enabled: muteButton.enabled
                     Material.accent: controls.accent
-                    Accessible.name: AppLocalizations.fixed.videoVolume
+                    Accessible.name: AppLocalizations.videoVolume
                     onMoved: {
                         controls.player.volume = Math.round(value)
                         if (controls.player.muted && value > 0)
@@ -166,8 +166,8 @@ Item {
                     id: fullScreenButton
                     objectName: "fullScreenButton"
                     readonly property string label: controls.fullScreen
-                        ? AppLocalizations.fixed.videoExitFullScreen
-                        : AppLocalizations.fixed.videoFullScreen
+                        ? AppLocalizations.videoExitFullScreen
+                        : AppLocalizations.videoFullScreen
                     visible: controls.fullScreenButtonVisible
                     contentItem: PlayerIcon {
                         name: controls.fullScreen ? "exitFullScreen" : "fullScreen"

@@ -107,7 +107,7 @@ Item {
                         Layout.topMargin: 20
                         implicitHeight: notice.implicitHeight + 24
                         radius: 10
-                        color: AppPalette.colors.noticeFill
+                        color: AppPalette.colors.warningFill
 
                         RowLayout {
                             id: notice
@@ -118,7 +118,7 @@ Item {
                                 Layout.alignment: Qt.AlignTop
                                 name: "info"
                                 size: 20
-                                color: AppPalette.colors.noticeIcon
+                                color: AppPalette.colors.onWarningFill
                             }
                             Label {
                                 Layout.fillWidth: true
@@ -151,7 +151,7 @@ Item {
                                 textFormat: Text.PlainText
                                 font.pixelSize: 16
                                 font.bold: true
-                                color: AppPalette.colors.onButton
+                                color: AppPalette.colors.onFill
                             }
                             BusyIndicator {
                                 objectName: "addCameraBusy"
@@ -160,7 +160,7 @@ Item {
                                 running: view.busy
                                 width: 28
                                 height: 28
-                                Material.accent: AppPalette.colors.onButton
+                                Material.accent: AppPalette.colors.onFill
                             }
                         }
                         background: Rectangle {

@@ -59,11 +59,11 @@ Item {
         height: 56
         Material.elevation: 6
         Material.background: AppPalette.colors.surfaceContainerHigh
-        Accessible.name: AppLocalizations.fixed.satelliteLayers
+        Accessible.name: AppLocalizations.satelliteLayers
         Accessible.checkable: true
         Accessible.checked: monitor.satellite
         ToolTip.visible: hovered
-        ToolTip.text: AppLocalizations.fixed.satelliteLayers
+        ToolTip.text: AppLocalizations.satelliteLayers
         ToolTip.delay: 500
         onClicked: monitor.satelliteToggled()
 
@@ -89,7 +89,7 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 360
-        color: AppPalette.colors.panelBackground
+        color: AppPalette.colors.panel
 
         // Clicks and the wheel over the panel stay off the map below it.
         MouseArea {
@@ -151,7 +151,7 @@ Item {
                     objectName: "closePanelButton"
                     iconName: "close"
                     iconSize: 22
-                    tip: AppLocalizations.fixed.close
+                    tip: AppLocalizations.close
                     onClicked: monitor.panelCloseRequested()
                 }
             }

@@ -13,7 +13,7 @@ import Zeroziz
 Item {
     id: view
 
-    property color backgroundColor: AppPalette.colors.desktopPage
+    property color backgroundColor: AppPalette.colors.page
     readonly property userView user: AuthProvider.user
     readonly property string userName: user.name
     readonly property string mobile: user.mobile
@@ -109,7 +109,7 @@ Item {
                             text: view.mobile
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            color: AppPalette.colors.mutedText
+                            color: AppPalette.colors.muted
                             font.pixelSize: 15
                         }
                     }
@@ -165,8 +165,8 @@ Item {
                         iconName: "logout"
                         title: AppLocalizations.logout
                         subtitle: AppLocalizations.logoutHint
-                        iconColor: AppPalette.colors.destructive
-                        textColor: AppPalette.colors.destructive
+                        iconColor: AppPalette.colors.danger
+                        textColor: AppPalette.colors.danger
                         onClicked: logoutDialog.open()
                     }
                 }

@@ -43,13 +43,13 @@ Rectangle {
 
         background: Rectangle {
             radius: 10
-            color: navItem.current ? AppPalette.colors.sidebarHighlight : "transparent"
+            color: navItem.current ? AppPalette.colors.highlight : "transparent"
             border.width: navItem.current ? 1 : 0
-            border.color: AppPalette.colors.sidebarHighlightBorder
+            border.color: AppPalette.colors.highlightEdge
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: AppPalette.colors.onSidebar
+                color: AppPalette.colors.onFill
                 opacity: navItem.pressed ? 0.12 : navItem.hovered && !navItem.current ? 0.06 : 0
             }
         }
@@ -58,7 +58,7 @@ Rectangle {
             AppIcon {
                 name: navItem.iconName
                 size: 22
-                color: AppPalette.colors.onSidebar
+                color: AppPalette.colors.onFill
             }
             Label {
                 Layout.fillWidth: true
@@ -66,7 +66,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: 15
                 font.weight: navItem.current ? Font.Bold : Font.Normal
-                color: AppPalette.colors.onSidebar
+                color: AppPalette.colors.onFill
                 elide: Text.ElideRight
             }
             Rectangle {
@@ -75,7 +75,7 @@ Rectangle {
                 implicitWidth: 8
                 implicitHeight: 8
                 radius: 4
-                color: AppPalette.colors.sidebarDot
+                color: AppPalette.colors.secondary
             }
         }
     }
@@ -95,12 +95,12 @@ Rectangle {
                 implicitWidth: 40
                 implicitHeight: 40
                 radius: 12
-                color: AppPalette.colors.sidebarHighlight
+                color: AppPalette.colors.highlight
                 AppIcon {
                     anchors.centerIn: parent
                     name: "videocam"
                     size: 24
-                    color: AppPalette.colors.onSidebar
+                    color: AppPalette.colors.onFill
                 }
             }
             Label {
@@ -109,7 +109,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: 22
                 font.bold: true
-                color: AppPalette.colors.onSidebar
+                color: AppPalette.colors.onFill
                 elide: Text.ElideRight
             }
         }
@@ -148,7 +148,7 @@ Rectangle {
             text: AppLocalizations.version
             textFormat: Text.PlainText
             font.pixelSize: 12
-            color: AppPalette.colors.onSidebar
+            color: AppPalette.colors.onFill
             opacity: 0.6
         }
         Label {
@@ -158,7 +158,7 @@ Rectangle {
             text: sidebar.versionText
             textFormat: Text.PlainText
             font.pixelSize: 13
-            color: AppPalette.colors.onSidebar
+            color: AppPalette.colors.onFill
             opacity: 0.85
             elide: Text.ElideRight
         }

@@ -62,24 +62,6 @@ struct AppColorSchemeRoles {
     }
 };
 
-// The earlier names, each read as the role it became.
-struct AppColorSchemeAliases {
-    struct Entry {
-        QStringView name;
-        QColor AppColorScheme::*member;
-    };
-
-    static const auto &table()
-    {
-        static const auto entries = std::to_array<Entry>({
-#define ZZ_COLOR_ALIAS(earlier, role) {u"" #earlier, &AppColorScheme::m_##role},
-#include "theme/AppColorAliases.inc"
-#undef ZZ_COLOR_ALIAS
-        });
-        return entries;
-    }
-};
-
 // QML makes a default value each time it reads a scheme into a value type, and bindings read
 // schemes often: a copy of the light scheme, worked out once, spares each of them the
 // colour-space arithmetic.
@@ -132,8 +114,6 @@ QMap<QString, QColor> AppColorScheme::roles() const
     result.insert(QStringLiteral("windowBackground"), m_windowBackground);
     for (const auto &entry : AppColorSchemeOwnRoles::table())
         result.insert(entry.name.toString(), this->*entry.member);
-    for (const auto &entry : AppColorSchemeAliases::table())
-        result.insert(entry.name.toString(), this->*entry.member);
     return result;
 }
 
@@ -154,10 +134,6 @@ QColor AppColorScheme::role(const QString &name) const
             return this->*entry.member;
     }
     for (const auto &entry : AppColorSchemeOwnRoles::table()) {
-        if (entry.name == name)
-            return this->*entry.member;
-    }
-    for (const auto &entry : AppColorSchemeAliases::table()) {
         if (entry.name == name)
             return this->*entry.member;
     }

@@ -32,9 +32,6 @@ class AppColorScheme {
 #define ZZ_COLOR_ROLE(name, light, dark) Q_PROPERTY(QColor name MEMBER m_##name CONSTANT)
 #include "theme/AppColorRoles.inc"
 #undef ZZ_COLOR_ROLE
-#define ZZ_COLOR_ALIAS(earlier, role) Q_PROPERTY(QColor earlier MEMBER m_##role CONSTANT)
-#include "theme/AppColorAliases.inc"
-#undef ZZ_COLOR_ALIAS
 
 public:
     static constexpr QRgb seedColor = 0xff1a237e;
@@ -67,7 +64,6 @@ public:
 private:
     friend struct AppColorSchemeRoles;
     friend struct AppColorSchemeOwnRoles;
-    friend struct AppColorSchemeAliases;
 
     bool m_dark = false;
     QColor m_windowBackground;

@@ -1,10 +1,12 @@
 #include "AppRoot.h"
 
+#include "base/AppConfig.h"
 #include "base/ProgramLog.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/SystemAppearance.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
+#include "review/ReviewBook.h"
 #include "theme/AppColorScheme.h"
 #include "theme/ThemeProvider.h"
 #include "ui/AssetImageProvider.h"
@@ -18,7 +20,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -35,11 +36,23 @@ AppRoot::AppRoot()
     : m_appearance(std::make_unique<SystemAppearance>()),
       m_theme(std::make_unique<ThemeProvider>(m_appearance.get())),
       m_auth(std::make_unique<AuthProvider>(nullptr)),
-      m_cameras(std::make_unique<CameraProvider>(nullptr))
+      m_cameras(std::make_unique<CameraProvider>(nullptr)),
+      m_review(std::make_unique<ReviewBook>(nullptr))
 {
     ThemeProvider::setInstance(m_theme.get());
     AuthProvider::setInstance(m_auth.get());
     CameraProvider::setInstance(m_cameras.get());
+    ReviewBook::setInstance(m_review.get());
+    // The marks are the signed-in user's, at the service signed in to.
+    const auto followSession = [this] {
+        m_review->setAccount(m_auth->isLoggedIn()
+                                 ? ReviewBook::accountKey(AppConfig::current().apiBaseUrl,
+                                                          m_auth->userInfo())
+                                 : QString());
+    };
+    connect(m_auth.get(), &AuthProvider::isLoggedInChanged, m_review.get(), followSession);
+    connect(m_auth.get(), &AuthProvider::userInfoChanged, m_review.get(), followSession);
+    followSession();
     // Made before the first window, so Qt's own controls come up translated.
     AppLocalizations::instance();
     // The pictures one account saw (thumbnails, previews, avatars) are not left on disk for
@@ -56,17 +69,9 @@ AppRoot::AppRoot()
         AppColorScheme::light();
         AppColorScheme::dark();
     });
-    // The first OpenGL context of a process loads the driver (with a software renderer, a
-    // compiler too), which the window would otherwise do on this thread once its QML is
-    // compiled; a worker does it while the QML compiles. Later contexts find it loaded, so
-    // only the first root of the process (tests build many) takes a context on a worker.
-    static std::atomic_bool driverLoading{false};
-    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL &&
-        !driverLoading.exchange(true))
-        m_graphicsDriver = std::async(std::launch::async, [] {
-            QOpenGLContext context;
-            context.create();
-        });
+    // The OpenGL driver is loaded by VideoRuntime::initialise() on this thread before the root
+    // is made: a context of its own on a worker would only add a GL context and its objects in a
+    // thread that ends without an event loop, which Qt's clean-up at exit cannot rely on.
 
     // Once per process: the style cannot change after the first QML with
     // controls was loaded (tests build several roots).
@@ -78,10 +83,9 @@ AppRoot::~AppRoot()
 {
     m_engine.reset();
     // A worker still running ends before what it uses goes.
-    if (m_graphicsDriver.valid())
-        m_graphicsDriver.wait();
     if (m_schemes.valid())
         m_schemes.wait();
+    ReviewBook::setInstance(nullptr);
     CameraProvider::setInstance(nullptr);
     AuthProvider::setInstance(nullptr);
     ThemeProvider::setInstance(nullptr);

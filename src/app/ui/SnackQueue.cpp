@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
+#include <QPointer>
 
 SnackQueue::SnackQueue(QObject *parent) : QObject(parent)
 {
@@ -11,7 +12,11 @@ SnackQueue::SnackQueue(QObject *parent) : QObject(parent)
 
 SnackQueue *SnackQueue::instance()
 {
-    static SnackQueue *queue = new SnackQueue(QCoreApplication::instance());
+    // The application object owns it; whatever asks after that object has gone (a static's
+    // destructor at exit) gets a fresh one instead of a freed one.
+    static QPointer<SnackQueue> queue;
+    if (!queue)
+        queue = new SnackQueue(QCoreApplication::instance());
     return queue;
 }
 

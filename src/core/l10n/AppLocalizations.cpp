@@ -1,7 +1,6 @@
 #include "AppLocalizations.h"
 
 #include "base/DebugLog.h"
-#include "l10n/FixedTexts.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -27,8 +26,7 @@ constexpr Replacement kReplacedCodes[] = {
 } // namespace
 
 AppLocalizations::AppLocalizations(const QString &localeName, QObject *parent)
-    : QQmlPropertyMap(this, parent), m_localeName(localeName), m_language(languageFor(localeName)),
-      m_fixed(new FixedTexts(m_language, this))
+    : QQmlPropertyMap(this, parent), m_localeName(localeName), m_language(languageFor(localeName))
 {
     fillTexts();
     // QML may neither add names nor change the texts.
@@ -102,7 +100,6 @@ void AppLocalizations::setLocaleName(const QString &localeName)
     m_language = language;
     if (languageChanges) {
         fillTexts();
-        m_fixed->setLanguage(m_language);
         m_qtTranslator.apply(m_language);
     }
     Q_EMIT localeNameChanged();

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class FixedTexts;
 class QJSEngine;
 class QQmlEngine;
 
@@ -27,8 +26,7 @@ class QQmlEngine;
 // reads `language`.
 //
 // The fixed texts outside the table are properties in the same way,
-// `AppLocalizations.<key>`, in the same language (also readable as
-// `AppLocalizations.fixed.<key>`, FixedTexts, until no screen reads them there).
+// `AppLocalizations.forgotPasswordLink`, in the same language.
 //
 // There is one instance, owned by C++; it also keeps Qt's own control texts
 // in the same language. Ask for it before the first window is built so that
@@ -41,10 +39,6 @@ class AppLocalizations : public QQmlPropertyMap {
     Q_PROPERTY(QString language READ languageCode NOTIFY languageChanged)
     // The locale the language is taken from, e.g. "zh-TW".
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
-    // FixedTexts.h is not included here: it reads the string table too, and moc
-    // reads an included file only once, so this class would lose its properties.
-    Q_MOC_INCLUDE("l10n/FixedTexts.h")
-    Q_PROPERTY(FixedTexts *fixed READ fixed CONSTANT)
 
     // Every accessor is made from the table: a fixed text is a property, a text with a value
     // a function of it, and the fixed texts outside the table are properties too, read the
@@ -118,10 +112,6 @@ public:
         return m_localeName;
     }
     void setLocaleName(const QString &localeName);
-    FixedTexts *fixed()
-    {
-        return m_fixed;
-    }
 
     // The fixed entry `key` in the current language; the key itself, and a
     // warning, when there is no such fixed entry, so that a missing text shows.
@@ -144,6 +134,5 @@ private:
 
     QString m_localeName;
     Language m_language = Language::English;
-    FixedTexts *m_fixed; // a child
     QtControlsTranslator m_qtTranslator;
 };
