@@ -378,8 +378,8 @@ void TestCliExport::usageErrors_data()
         << "The name template must be a path inside the destination folder, not an absolute "
            "path";
     QTest::newRow("an unknown field")
-        << QStringList{"export", "--all", "--dest", dir, "--template", "{visit}/{id}"}
-        << "The name template has an unknown field: {visit}";
+        << QStringList{"export", "--all", "--dest", dir, "--template", "{where}/{id}"}
+        << "The name template has an unknown field: {where}";
     QTest::newRow("an option it does not take")
         << QStringList{"export", "--all", "--dest", dir, "--resume"}
         << "export does not take --resume";

@@ -10,6 +10,7 @@
 #include "export/ExportJournal.h"
 #include "export/ExportOptions.h"
 #include "export/MediaExport.h"
+#include "gallery/MediaVisits.h"
 #include "l10n/StringCatalogue.h"
 #include "services/ApiService.h"
 
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void aFullDiskStopsTheExport();
     void pauseAndResume();
     void planNamesAreTheExportsNames();
+    void visitsAreTheGallerysVisits();
     void refusedBeforeStarting_data();
     void refusedBeforeStarting();
 
@@ -749,6 +751,72 @@ void TestMediaExport::planNamesAreTheExportsNames()
     planned.sort();
     QCOMPARE(watch.paths(Outcome::Done), planned);
     QCOMPARE(treeOf(m_destination), planned);
+}
+
+void TestMediaExport::visitsAreTheGallerysVisits()
+{
+    // The burst camera: captures in bursts, over more pages than one, so some visits are cut
+    // by a page's end and named only once the next page has come.
+    const QString imei = QStringLiteral("861234056000103");
+    QList<QVariantMap> records;
+    for (int page = 1;; ++page) {
+        QUrlQuery query;
+        query.addQueryItem("imei", imei);
+        query.addQueryItem("pageNum", QString::number(page));
+        query.addQueryItem("pageSize", "60");
+        query.addQueryItem("orderByColumn", "capture_time");
+        query.addQueryItem("isAsc", "desc");
+        const QJsonArray rows =
+            m_emulator.api("GET", ListPath + "?" + query.toString(QUrl::FullyEncoded), {}, m_token)
+                .json()
+                .value("rows")
+                .toArray();
+        for (const QJsonValue &row : rows)
+            records.append(row.toObject().toVariantMap());
+        if (rows.size() < 60)
+            break;
+    }
+    QVERIFY(records.size() > 120);
+    const QList<MediaVisits::Visit> visits = MediaVisits::group(
+        records, MediaNameTemplate::VisitGapMinutes, QDateTime::currentDateTime());
+    QStringList expected;
+    bool cutByAPage = false;
+    for (const MediaVisits::Visit &visit : visits) {
+        QVERIFY(visit.isTimed());
+        for (const int index : visit.indices) {
+            expected.append(visit.first.toString("yyyy-MM-dd_HHmmss") + "/" +
+                            records.at(index).value("id").toString());
+            cutByAPage = cutByAPage || index / 60 != visit.indices.first() / 60;
+        }
+    }
+    QVERIFY(cutByAPage);
+    QVERIFY(visits.size() < records.size());
+    expected.sort();
+
+    ExportOptions chosen = options(imei, QStringLiteral("Deer Crossing"));
+    chosen.nameTemplate = QStringLiteral("{visit}/{id}");
+    auto planner = makeExport();
+    QStringList planned;
+    connect(planner.get(), &MediaExport::planned, this,
+            [&planned](const QString &path) { planned.append(path); });
+    QString error;
+    QVERIFY2(planner->plan(chosen, 0, &error), qPrintable(error));
+    QVERIFY(waitForEnd(*planner));
+    QCOMPARE(planner->state(), State::Finished);
+    planned.sort();
+    QCOMPARE(planned, expected);
+
+    // The first names of a preview are those of the whole walk: a visit open at the end of
+    // the page is not named before its first capture is known.
+    QStringList firstThree;
+    auto preview = makeExport();
+    connect(preview.get(), &MediaExport::planned, this,
+            [&firstThree](const QString &path) { firstThree.append(path); });
+    QVERIFY(preview->plan(chosen, 3, &error));
+    QVERIFY(waitForEnd(*preview));
+    QVERIFY(firstThree.size() >= 3);
+    for (const QString &name : firstThree)
+        QVERIFY2(expected.contains(name), qPrintable(name));
 }
 
 void TestMediaExport::refusedBeforeStarting_data()

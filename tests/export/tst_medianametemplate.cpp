@@ -25,6 +25,7 @@ MediaNameTemplate::Fields sampleFields()
     fields.id = QStringLiteral("3210");
     fields.name = QStringLiteral("IMG_0210.JPG");
     fields.ext = QStringLiteral("jpg");
+    fields.visit = QStringLiteral("2026-12-23_213855");
     return fields;
 }
 
@@ -61,7 +62,7 @@ void TestMediaNameTemplate::problems_data()
     QTest::newRow("backslashes make folders too")
         << "{camera}\\{date}\\{id}.{ext}" << Problem::None << "";
     QTest::newRow("dots inside a name") << "{date}/..{id}...{ext}" << Problem::None << "";
-    QTest::newRow("every field") << "{camera}-{imei}/{date}/{time}_{id}_{name}.{ext}"
+    QTest::newRow("every field") << "{camera}-{imei}/{date}/{visit}/{time}_{id}_{name}.{ext}"
                                  << Problem::None << "";
     QTest::newRow("empty") << "" << Problem::Empty << "";
     QTest::newRow("blank") << "   " << Problem::Empty << "";
@@ -80,7 +81,8 @@ void TestMediaNameTemplate::problems_data()
     QTest::newRow("two slashes") << "{camera}//{id}" << Problem::EmptyFolder << "";
     QTest::newRow("a slash at the end") << "{camera}/" << Problem::EmptyFolder << "";
     QTest::newRow("a blank folder") << "{camera}/ /{id}" << Problem::EmptyFolder << "";
-    QTest::newRow("unknown field") << "{camera}/{visit}/{id}" << Problem::UnknownField << "visit";
+    QTest::newRow("unknown field") << "{camera}/{where}/{id}" << Problem::UnknownField << "where";
+    QTest::newRow("a field's name is whole") << "{visits}/{id}" << Problem::UnknownField << "visits";
     QTest::newRow("fields have small letters") << "{ID}" << Problem::UnknownField << "ID";
     QTest::newRow("an empty field") << "a{}b" << Problem::UnknownField << "";
     QTest::newRow("unclosed") << "{camera/{id}" << Problem::StrayBrace << "";
@@ -131,6 +133,9 @@ void TestMediaNameTemplate::rendering_data()
     QTest::newRow("backslashes become slashes") << "{imei}\\{date}\\{name}"
                                                 << ""
                                                 << "861234056000101/2026-12-23/IMG_0210.JPG";
+    QTest::newRow("a folder per visit") << "{camera}/{visit}/{time}_{id}.{ext}"
+                                        << ""
+                                        << "Ridge Trail North/2026-12-23_213855/214012_3210.jpg";
     QTest::newRow("literal text kept") << "Export {date}/{camera} - {id}.{ext}"
                                        << ""
                                        << "Export 2026-12-23/Ridge Trail North - 3210.jpg";
@@ -199,55 +204,67 @@ void TestMediaNameTemplate::fieldsOfRecords_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("cameraName");
-    // camera|imei|date|time|id|name|ext
+    // The first capture of the item's visit, when it is known; yyyy-MM-dd HH:mm:ss.
+    QTest::addColumn<QString>("visitStart");
+    // camera|imei|date|time|id|name|ext|visit
     QTest::addColumn<QString>("fields");
 
     QTest::newRow("a photo")
         << QByteArray(
                R"({"id":3210,"fileType":"0","captureTime":"2026-12-23 21:40:12","filePath":"https://h/files/media/1/100/IMG_0210.JPG"})")
         << "Ridge"
-        << "Ridge|42|2026-12-23|214012|3210|IMG_0210.JPG|jpg";
+        << "" << "Ridge|42|2026-12-23|214012|3210|IMG_0210.JPG|jpg|2026-12-23_214012";
     QTest::newRow("a video with a T and a zone, not converted")
         << QByteArray(
                R"({"id":"77","fileType":"1","captureTime":"2026-01-02T03:04:05+08:00","filePath":"https://h/MOV_0007.MP4"})")
         << "Ridge"
-        << "Ridge|42|2026-01-02|030405|77|MOV_0007.MP4|mp4";
+        << "" << "Ridge|42|2026-01-02|030405|77|MOV_0007.MP4|mp4|2026-01-02_030405";
     QTest::newRow("no name: the IMEI")
         << QByteArray(
                R"({"id":1,"captureTime":"2026-12-23 00:00:00","filePath":"https://h/a.jpeg"})")
         << "  "
-        << "42|42|2026-12-23|000000|1|a.jpeg|jpeg";
+        << "" << "42|42|2026-12-23|000000|1|a.jpeg|jpeg|2026-12-23_000000";
     QTest::newRow("no capture time")
         << QByteArray(R"({"id":2,"filePath":"https://h/IMG_1.JPG"})") << "Ridge"
-        << "Ridge|42|undated|000000|2|IMG_1.JPG|jpg";
+        << "" << "Ridge|42|undated|000000|2|IMG_1.JPG|jpg|undated";
     QTest::newRow("a capture time that does not parse")
         << QByteArray(R"({"id":3,"captureTime":"yesterday","filePath":"https://h/IMG_1.JPG"})")
         << "Ridge"
-        << "Ridge|42|undated|000000|3|IMG_1.JPG|jpg";
+        << "" << "Ridge|42|undated|000000|3|IMG_1.JPG|jpg|undated";
     QTest::newRow("a query is no part of the name")
         << QByteArray(
                R"({"id":4,"fileType":"1","captureTime":"2026-12-23 10:11:12","filePath":"https://h/hd/MOV_9.MP4?Expires=1&Signature=x"})")
         << "Ridge"
-        << "Ridge|42|2026-12-23|101112|4|MOV_9.MP4|mp4";
+        << "" << "Ridge|42|2026-12-23|101112|4|MOV_9.MP4|mp4|2026-12-23_101112";
     QTest::newRow("a name without extension: by the kind")
         << QByteArray(
                R"({"id":5,"fileType":"1","captureTime":"2026-12-23 10:11:12","filePath":"https://h/stream"})")
         << "Ridge"
-        << "Ridge|42|2026-12-23|101112|5|stream|mp4";
+        << "" << "Ridge|42|2026-12-23|101112|5|stream|mp4|2026-12-23_101112";
+    QTest::newRow("a capture within its visit")
+        << QByteArray(
+               R"({"id":3211,"fileType":"0","captureTime":"2026-12-23 21:40:12","filePath":"https://h/files/media/1/100/IMG_0211.JPG"})")
+        << "Ridge"
+        << "2026-12-23 21:38:55" << "Ridge|42|2026-12-23|214012|3211|IMG_0211.JPG|jpg|2026-12-23_213855";
+    QTest::newRow("no capture time: a visit of its own, undated")
+        << QByteArray(R"({"id":7,"filePath":"https://h/IMG_7.JPG"})") << "Ridge"
+        << "" << "Ridge|42|undated|000000|7|IMG_7.JPG|jpg|undated";
     QTest::newRow("a number 1 is a photo")
         << QByteArray(R"({"id":6,"fileType":1,"filePath":"https://h/x"})") << "Ridge"
-        << "Ridge|42|undated|000000|6|x|jpg";
+        << "" << "Ridge|42|undated|000000|6|x|jpg|undated";
 }
 
 void TestMediaNameTemplate::fieldsOfRecords()
 {
     QFETCH(QByteArray, json);
     QFETCH(QString, cameraName);
+    QFETCH(QString, visitStart);
     QFETCH(QString, fields);
-    const MediaNameTemplate::Fields made =
-        MediaNameTemplate::fieldsOf(record(json.constData()), QStringLiteral("42"), cameraName);
+    const MediaNameTemplate::Fields made = MediaNameTemplate::fieldsOf(
+        record(json.constData()), QStringLiteral("42"), cameraName,
+        QDateTime::fromString(visitStart, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const QStringList got = {made.camera, made.imei, made.date, made.time,
-                             made.id,     made.name, made.ext};
+                             made.id,     made.name, made.ext,  made.visit};
     QCOMPARE(got.join(QLatin1Char('|')), fields);
 }
 

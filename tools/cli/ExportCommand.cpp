@@ -96,7 +96,7 @@ QString ExportCommand::usage()
                "  --kind KIND        photo, video or all (the default)\n"
                "  --hd               the HD copy of an item that has one\n"
                "  --template TEXT    the names, default %1\n"
-               "                     fields: {camera} {imei} {date} {time} {id} {name} {ext}\n"
+               "                     fields: {camera} {imei} {date} {time} {id} {name} {ext} {visit}\n"
                "  --jobs N           files at once, 1 to %2 (default %2)\n"
                "  --dry-run          print the names without fetching anything\n"
                "  --verbose          one line per file on standard output\n"

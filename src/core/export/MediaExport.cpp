@@ -14,6 +14,7 @@
 #include <QNetworkAccessManager>
 
 #include <algorithm>
+#include <utility>
 
 ZZ_LOGGING_CATEGORY(lcExport, "zeroziz.export")
 
@@ -132,6 +133,8 @@ bool MediaExport::begin(const ExportOptions &options, bool planning, int limit, 
     m_pageAttempts = 0;
     m_listingDone = false;
     m_seen.clear();
+    m_visit.clear();
+    m_visitFirst = QDateTime();
     m_items.clear();
     m_nextQueued = 0;
     m_queued = 0;
@@ -178,6 +181,7 @@ void MediaExport::listNext()
     const std::optional<int> page = m_paging.begin();
     if (!page) {
         // This camera's list has ended.
+        closeVisit();
         ++m_cameraIndex;
         m_paging.reset();
         listNext();
@@ -222,7 +226,7 @@ void MediaExport::onPage(ApiCall *call, int page, const QVariantMap &reply)
             continue;
         }
         if (ofKind(row.toMap()))
-            take(row.toMap(), camera);
+            offer(row.toMap(), camera);
     }
     if (m_planning && m_planLimit > 0 && int(m_items.size()) >= m_planLimit) {
         m_listingDone = true;
@@ -231,6 +235,7 @@ void MediaExport::onPage(ApiCall *call, int page, const QVariantMap &reply)
     }
     // Newest first: past the first day there is nothing more of this camera to take.
     if (older) {
+        closeVisit();
         ++m_cameraIndex;
         m_paging.reset();
     }
@@ -286,7 +291,40 @@ bool MediaExport::ofKind(const QVariantMap &record) const
     return true;
 }
 
-void MediaExport::take(const QVariantMap &record, const ExportOptions::Camera &camera)
+void MediaExport::offer(const QVariantMap &record, const ExportOptions::Camera &camera)
+{
+    if (!m_template.uses(QStringLiteral("visit"))) {
+        take(record, camera);
+        return;
+    }
+    const std::optional<QString> capture = MediaRecord::captureTime(record);
+    const QDateTime at = capture ? MediaDays::parseDate(*capture, QDateTime()) : QDateTime();
+    // Without a time it is a visit of its own, and the open one goes on past it.
+    if (!at.isValid()) {
+        take(record, camera);
+        return;
+    }
+    if (!m_visit.isEmpty() &&
+        at.secsTo(m_visitFirst) >= qint64(MediaNameTemplate::VisitGapMinutes) * 60)
+        closeVisit();
+    m_visit.append(record);
+    if (!m_visitFirst.isValid() || at < m_visitFirst)
+        m_visitFirst = at;
+}
+
+void MediaExport::closeVisit()
+{
+    if (m_visit.isEmpty() || m_cameraIndex >= m_options.cameras.size())
+        return;
+    const ExportOptions::Camera camera = m_options.cameras.at(m_cameraIndex);
+    const QList<QVariantMap> records = std::exchange(m_visit, {});
+    const QDateTime first = std::exchange(m_visitFirst, QDateTime());
+    for (const QVariantMap &record : records)
+        take(record, camera, first);
+}
+
+void MediaExport::take(const QVariantMap &record, const ExportOptions::Camera &camera,
+                       const QDateTime &visitStart)
 {
     const QString id = MediaRecord::id(record);
     const QString key =
@@ -308,7 +346,9 @@ void MediaExport::take(const QVariantMap &record, const ExportOptions::Camera &c
         item.path = entry->path;
     } else {
         item.path = m_names.claim(
-            m_template.render(MediaNameTemplate::fieldsOf(record, camera.imei, camera.name)), key);
+            m_template.render(
+                MediaNameTemplate::fieldsOf(record, camera.imei, camera.name, visitStart)),
+            key);
     }
     m_items.append(item);
     const int index = int(m_items.size() - 1);

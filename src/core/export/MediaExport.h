@@ -165,7 +165,13 @@ private:
     void listNext();
     void onPage(ApiCall *call, int page, const QVariantMap &reply);
     void pageFailed(const QString &reason);
-    void take(const QVariantMap &record, const ExportOptions::Camera &camera);
+    // An item of the export: named now, or, when the template names the visit, once its
+    // visit is known (offer).
+    void offer(const QVariantMap &record, const ExportOptions::Camera &camera);
+    // Names the items of the visit that is open: its first capture is known.
+    void closeVisit();
+    void take(const QVariantMap &record, const ExportOptions::Camera &camera,
+              const QDateTime &visitStart = QDateTime());
     bool inRange(const QVariantMap &record, bool *older) const;
     bool ofKind(const QVariantMap &record) const;
     void pump();
@@ -212,6 +218,11 @@ private:
     bool m_listingDone = false;
     QTimer m_retryTimer;
     QSet<QString> m_seen;
+    // With {visit}: the records of the camera's visit that is open (the pages come newest
+    // first, so a visit's first capture is known only when an earlier one is further off than
+    // the gap, or the camera's list ends), and the earliest capture of it so far.
+    QList<QVariantMap> m_visit;
+    QDateTime m_visitFirst;
 
     QList<Item> m_items;
     qsizetype m_nextQueued = 0;

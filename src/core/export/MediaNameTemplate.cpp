@@ -51,7 +51,7 @@ QStringList MediaNameTemplate::fieldNames()
 {
     return {QStringLiteral("camera"), QStringLiteral("imei"), QStringLiteral("date"),
             QStringLiteral("time"),   QStringLiteral("id"),   QStringLiteral("name"),
-            QStringLiteral("ext")};
+            QStringLiteral("ext"),    QStringLiteral("visit")};
 }
 
 MediaNameTemplate MediaNameTemplate::parse(const QString &text)
@@ -162,6 +162,8 @@ QString MediaNameTemplate::render(const Fields &fields) const
             return fields.id;
         if (name == QLatin1String("name"))
             return fields.name;
+        if (name == QLatin1String("visit"))
+            return fields.visit;
         return fields.ext;
     };
     QStringList names;
@@ -177,7 +179,8 @@ QString MediaNameTemplate::render(const Fields &fields) const
 
 MediaNameTemplate::Fields MediaNameTemplate::fieldsOf(const QVariantMap &record,
                                                       const QString &imei,
-                                                      const QString &cameraName)
+                                                      const QString &cameraName,
+                                                      const QDateTime &visitStart)
 {
     Fields fields;
     fields.imei = imei;
@@ -193,5 +196,22 @@ MediaNameTemplate::Fields MediaNameTemplate::fieldsOf(const QVariantMap &record,
     fields.ext = extensionOf(fields.name);
     if (fields.ext.isEmpty())
         fields.ext = MediaRecord::isVideo(record) ? QStringLiteral("mp4") : QStringLiteral("jpg");
+    fields.visit = visitText(visitStart.isValid() ? visitStart : at);
     return fields;
+}
+
+QString MediaNameTemplate::visitText(const QDateTime &first)
+{
+    return first.isValid() ? first.toString(QStringLiteral("yyyy-MM-dd_HHmmss")) : Undated;
+}
+
+bool MediaNameTemplate::uses(const QString &field) const
+{
+    for (const Component &component : m_components) {
+        for (const Piece &piece : component) {
+            if (piece.isField && piece.text == field)
+                return true;
+        }
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "l10n/StringCatalogue.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@
 //   {name}    the file's own name, from its address ("IMG_0001.JPG")
 //   {ext}     that name's extension in small letters ("jpg"; "jpg" or "mp4" by the item's
 //             kind when the name has none)
+//   {visit}   the visit the capture belongs to (MediaVisits, captures of a camera less than
+//             VisitGapMinutes apart) by its first capture, yyyy-MM-dd_HHmmss ("undated" for
+//             an item without a readable capture time, which is a visit of its own)
 //
 // The template is checked whole before an export starts: an absolute path, a folder of "." or
 // "..", an empty folder name, a field it does not know or a brace outside a field is refused
@@ -28,6 +32,8 @@
 class MediaNameTemplate {
 public:
     static constexpr const char *DefaultText = "{camera}/{date}/{time}_{id}.{ext}";
+    // The gap between the captures of one visit, as the gallery groups them by default.
+    static constexpr int VisitGapMinutes = 5;
     // The longest folder or file name most file systems take, in bytes of UTF-8.
     static constexpr int MaxComponentBytes = 255;
 
@@ -49,6 +55,7 @@ public:
         QString id;
         QString name;
         QString ext;
+        QString visit;
     };
 
     MediaNameTemplate() = default;
@@ -58,6 +65,8 @@ public:
     static QStringList fieldNames();
 
     QString text() const { return m_text; }
+    // True when the template names `field` (without braces).
+    bool uses(const QString &field) const;
     bool isValid() const { return m_problem == Problem::None; }
     Problem problem() const { return m_problem; }
     // The field a template does not know, for UnknownField.
@@ -70,8 +79,12 @@ public:
     QString render(const Fields &fields) const;
 
     // The fields of a media record of the camera `imei` named `cameraName` (empty: none).
+    // {visit} is the record's own capture, as for a visit of one capture; `visitStart` (the
+    // first capture of its visit) gives it when valid.
     static Fields fieldsOf(const QVariantMap &record, const QString &imei,
-                           const QString &cameraName);
+                           const QString &cameraName, const QDateTime &visitStart = QDateTime());
+    // {visit} of a visit that starts at `first`; "undated" when it is invalid.
+    static QString visitText(const QDateTime &first);
 
 private:
     struct Piece {
