@@ -25,7 +25,9 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
 
@@ -669,6 +671,10 @@ void TestMediaExport::aFullDiskStopsTheExport()
     const QString failed = exporter->failures().first().path;
     QVERIFY(failed.endsWith(".mp4"));
     QVERIFY2(exporter->failures().first().reason.startsWith("Cannot write the file:"),
+             qPrintable(exporter->failures().first().reason));
+    // The system's reason, not a save file's "Unknown error".
+    QVERIFY2(exporter->failures().first().reason.endsWith(
+                 QString::fromLocal8Bit(std::strerror(EFBIG))),
              qPrintable(exporter->failures().first().reason));
     // No partial under its name or beside it; every file there is whole.
     QVERIFY(exporter->currentFiles().isEmpty());

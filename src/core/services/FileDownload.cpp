@@ -10,6 +10,9 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 constexpr int MaxRedirects = 5;
@@ -162,10 +165,17 @@ bool FileDownload::writeAvailable()
         return false;
     }
     m_received += chunk.size();
+    errno = 0;
     if (m_file->write(chunk) != chunk.size()) {
+        // A write that fails in the save file's buffer keeps no text of its own ("Unknown
+        // error"); the system's reason (a full disk, a file too large) is what to tell.
+        const int code = errno;
+        QString reason = m_file->errorString();
+        if (code != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
+            reason = QString::fromLocal8Bit(std::strerror(code));
         m_writeFailed = true;
         cutOff(QStringLiteral("Cannot write the file %1: %2")
-                   .arg(QFileInfo(m_target).fileName(), m_file->errorString()));
+                   .arg(QFileInfo(m_target).fileName(), reason));
         return false;
     }
     return true;
