@@ -47,6 +47,13 @@ Page {
             tip: AppLocalizations.fleetHealth
             onClicked: Navigator.push(fleetHealthScreen, { pushed: true })
         }
+        IconToolButton {
+            objectName: "liveGridButton"
+            visible: !page.reorderMode
+            iconName: "videocam"
+            tip: AppLocalizations.liveGridAction
+            onClicked: liveGridChooser.chooseFor([])
+        }
         QuickSortButton {
             visible: !page.reorderMode
             onSortRequested: ascending => CameraProvider.sortCamerasByName(ascending)
@@ -57,6 +64,10 @@ Page {
             tip: page.reorderMode ? AppLocalizations.finishReordering : AppLocalizations.reorderCameras
             onClicked: page.reorderMode = !page.reorderMode
         }
+    }
+
+    LiveGridChooser {
+        id: liveGridChooser
     }
 
     CameraReorderList {

@@ -9,6 +9,7 @@
 #include "cameras/CameraHealth.h"
 #include "providers/CameraProvider.h"
 
+#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -60,6 +61,8 @@ private:
     // The IMEIs of the table's rows, by where they are drawn.
     QStringList rowImeis() const;
     QQuickItem *tableRow(const QString &imei) const;
+    // The IMEIs of the table's rows in the model's order, drawn or not.
+    QStringList modelImeis() const;
 };
 
 bool TestFleetHealthScreen::openDesktopTable()
@@ -102,6 +105,19 @@ QStringList TestFleetHealthScreen::rowImeis() const
     QStringList imeis;
     for (const auto &[y, imei] : std::as_const(placed))
         imeis.append(imei);
+    return imeis;
+}
+
+QStringList TestFleetHealthScreen::modelImeis() const
+{
+    QQuickItem *rows = shown(QStringLiteral("fleetRows"));
+    auto *model = rows ? rows->property("model").value<QAbstractItemModel *>() : nullptr;
+    QStringList imeis;
+    if (!model)
+        return imeis;
+    const int role = model->roleNames().key("imei");
+    for (int row = 0; row < model->rowCount(); ++row)
+        imeis.append(model->index(row, 0).data(role).toString());
     return imeis;
 }
 
@@ -195,11 +211,13 @@ void TestFleetHealthScreen::rowOpensTheCameraCard()
 void TestFleetHealthScreen::failedRefreshKeepsTheTable()
 {
     QVERIFY(openDesktopTable());
-    const QStringList before = rowImeis();
+    const QStringList before = modelImeis();
+    QCOMPARE(before.size(), 13);
     QVERIFY(m_driver.emulator().setFault({{"path", ListPath}, {"status", 503}}));
     QVERIFY(m_driver.click(shown(QStringLiteral("refreshWideButton"))));
     QVERIFY(waitForMessage(QStringLiteral("Could not refresh; showing the list as last loaded")));
-    QCOMPARE(rowImeis(), before);
+    QCOMPARE(modelImeis(), before);
+    QVERIFY(tableRow(RidgeTrail) || tableRow(BambooGrove));
     QCOMPARE(shown(QStringLiteral("fleetRows"))->property("count").toInt(), 13);
     m_driver.emulator().clearFaults();
 }
