@@ -58,8 +58,6 @@ private Q_SLOTS:
 private:
     bool openDesktopTable();
     int expectedAttention() const;
-    // The IMEIs of the table's rows, by where they are drawn.
-    QStringList rowImeis() const;
     QQuickItem *tableRow(const QString &imei) const;
     // The IMEIs of the table's rows in the model's order, drawn or not.
     QStringList modelImeis() const;
@@ -85,27 +83,6 @@ int TestFleetHealthScreen::expectedAttention() const
     for (const QVariant &camera : cameras()->cameras())
         records.append(camera.toMap());
     return CameraHealth::countNeedingAttention(records, QDateTime::currentDateTime());
-}
-
-QStringList TestFleetHealthScreen::rowImeis() const
-{
-    QList<QPair<double, QString>> placed;
-    const QString prefix = QStringLiteral("fleetRow:");
-    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (item->objectName().startsWith(prefix) && item->isVisible())
-            placed.append(
-                {item->mapToScene(QPointF(0, 0)).y(), item->objectName().mid(prefix.size())});
-        const QList<QQuickItem *> children = item->childItems();
-        for (QQuickItem *child : children)
-            walk(child);
-    };
-    if (QQuickItem *rows = shown(QStringLiteral("fleetRows")))
-        walk(rows);
-    std::sort(placed.begin(), placed.end());
-    QStringList imeis;
-    for (const auto &[y, imei] : std::as_const(placed))
-        imeis.append(imei);
-    return imeis;
 }
 
 QStringList TestFleetHealthScreen::modelImeis() const
@@ -174,15 +151,15 @@ void TestFleetHealthScreen::rowsShowEachCamera()
 void TestFleetHealthScreen::headerSortsAndTurnsRound()
 {
     QVERIFY(openDesktopTable());
-    QCOMPARE(rowImeis().first(), Unnamed); // by name: digits first
+    QCOMPARE(modelImeis().first(), Unnamed); // by name: digits first
     QVERIFY(m_driver.click(shown(QStringLiteral("sort:lastReport"))));
-    QTRY_COMPARE(rowImeis().first(), OldTeaFarm);
+    QTRY_COMPARE(modelImeis().first(), OldTeaFarm);
     QVERIFY(m_driver.click(shown(QStringLiteral("sort:lastReport"))));
     // Newest first; the camera without a report time stays last either way.
-    QTRY_VERIFY(rowImeis().first() != OldTeaFarm);
+    QTRY_VERIFY(modelImeis().first() != OldTeaFarm);
     // Another column starts from its lowest value.
     QVERIFY(m_driver.click(shown(QStringLiteral("sort:battery"))));
-    QTRY_COMPARE(rowImeis().mid(0, 1), QStringList{QStringLiteral("861234056000103")}); // 3 %
+    QTRY_COMPARE(modelImeis().mid(0, 1), QStringList{QStringLiteral("861234056000103")}); // 3 %
 }
 
 void TestFleetHealthScreen::filtersAndSearch()
@@ -191,10 +168,10 @@ void TestFleetHealthScreen::filtersAndSearch()
     const int attention = expectedAttention();
     QVERIFY(m_driver.click(shown(QStringLiteral("showAttention"))));
     QTRY_COMPARE(shown(QStringLiteral("fleetRows"))->property("count").toInt(), attention);
-    QVERIFY(!rowImeis().contains(RidgeTrail));
+    QVERIFY(!modelImeis().contains(RidgeTrail));
     QVERIFY(m_driver.click(shown(QStringLiteral("showAll"))));
     QVERIFY(m_driver.fill(shown(QStringLiteral("fleetSearch")), QStringLiteral("ridge")));
-    QTRY_COMPARE(rowImeis(), QStringList{RidgeTrail});
+    QTRY_COMPARE(modelImeis(), QStringList{RidgeTrail});
     QVERIFY(m_driver.fill(shown(QStringLiteral("fleetSearch")), QStringLiteral("no such camera")));
     QTRY_COMPARE(shown(QStringLiteral("fleetRows"))->property("count").toInt(), 0);
     QCOMPARE(textOf(shown(QStringLiteral("fleetEmpty"))),
@@ -232,7 +209,7 @@ void TestFleetHealthScreen::oneIntervalOnThreeCameras()
     QVERIFY(openDesktopTable());
     // Ridge Trail is found by the search; the selection stays when the search is cleared.
     QVERIFY(m_driver.fill(shown(QStringLiteral("fleetSearch")), QStringLiteral("Ridge")));
-    QTRY_COMPARE(rowImeis(), QStringList{RidgeTrail});
+    QTRY_COMPARE(modelImeis(), QStringList{RidgeTrail});
     QVERIFY(m_driver.click(shown(QStringLiteral("select:") + RidgeTrail)));
     QVERIFY(m_driver.fill(shown(QStringLiteral("fleetSearch")), QString()));
     QTRY_VERIFY(shown(QStringLiteral("select:") + BambooGrove));
