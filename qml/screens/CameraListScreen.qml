@@ -41,6 +41,13 @@ Page {
         onBackClicked: page.close()
 
         IconToolButton {
+            objectName: "fleetHealthButton"
+            visible: !page.reorderMode
+            iconName: "health"
+            tip: AppLocalizations.fleetHealth
+            onClicked: Navigator.push(fleetHealthScreen, { pushed: true })
+        }
+        IconToolButton {
             objectName: "liveGridButton"
             visible: !page.reorderMode
             iconName: "videocam"
@@ -77,5 +84,10 @@ Page {
         anchors.centerIn: parent
         running: CameraProvider.isLoading && list.count === 0
         visible: running
+    }
+
+    Component {
+        id: fleetHealthScreen
+        FleetHealthScreen {}
     }
 }

@@ -67,6 +67,12 @@ Page {
         onLoaded: screen._moveToFirstCamera()
     }
 
+    // Every camera's health, for the count on the camera list button.
+    FleetHealthModel {
+        id: fleet
+        cameras: CameraProvider.cameras
+    }
+
     // The camera card and the pages its actions open.
     CameraCardHost {
         id: cardHost
@@ -136,6 +142,16 @@ Page {
             iconName: "list"
             tip: AppLocalizations.manageCameras
             onClicked: screen.routeRequested("/camera-list")
+
+            CountBadge {
+                objectName: "attentionBadge"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.rightMargin: -4
+                anchors.topMargin: -4
+                count: fleet.attentionCount
+                description: AppLocalizations.fleetBadgeName(fleet.attentionCount)
+            }
         }
     }
 
