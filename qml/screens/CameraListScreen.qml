@@ -12,11 +12,8 @@ Page {
     property bool reorderMode: false
 
     function close() {
-        const view = page.StackView.view
-        if (view && view.currentItem === page) {
-            controller.leave()
-            view.pop()
-        }
+        controller.leave()
+        Navigator.close(page)
     }
 
     objectName: "cameraListScreen"

@@ -11,13 +11,9 @@ import Zeroziz.Scanner
 // The QR-code scanner: the camera's picture filling the page, and a button that reads the
 // code from a picture file instead (desktop computers often have no camera). The first code
 // with text closes the page and hands its text over by `scanned`; going back hands nothing
-// over. Push it on the window's page stack and listen:
+// over. Open it and listen:
 //
-//   Component {
-//       id: scannerPage
-//       QrScannerPage { onScanned: text => imeiField.text = text }
-//   }
-//   Navigator.push(scannerPage)
+//   Navigator.open("QrScannerPage", {}, { scanned: text => imeiField.text = text })
 Page {
     id: page
     objectName: "qrScannerPage"
@@ -40,9 +36,7 @@ Page {
                                   || page.StackView.status === StackView.Activating
 
     function close() {
-        const view = page.StackView.view
-        if (view && view.currentItem === page)
-            view.pop()
+        Navigator.close(page)
     }
 
     function _problemText(problem) {
@@ -62,35 +56,9 @@ Page {
         color: AppPalette.colors.windowBackground
     }
 
-    // A flat title bar in the page's own colours.
-    header: ToolBar {
-        Material.background: AppPalette.colors.surface
-        Material.foreground: AppPalette.colors.onSurface
-        Material.elevation: 0
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-            ToolButton {
-                objectName: "backButton"
-                Accessible.name: AppLocalizations.back
-                contentItem: AppIcon {
-                    name: "back"
-                    color: AppPalette.colors.onSurface
-                    size: 24
-                }
-                onClicked: page.close()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                text: page.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: AppPalette.colors.onSurface
-                font.pixelSize: 20
-                font.bold: true
-            }
-        }
+    header: PageTitleBar {
+        title: page.title
+        onBackClicked: page.close()
     }
 
     MediaDevices {

@@ -377,33 +377,17 @@ bool ScreenDriver::signIn(const QString &email, const QString &password)
         20000);
 }
 
-QQuickItem *ScreenDriver::pushPage(const QString &screen, const QVariantMap &properties)
+QQuickItem *ScreenDriver::openPage(const QString &page, const QVariantMap &properties)
 {
-    QQuickItem *gate = findItem(window(), QStringLiteral("authWrapper"));
-    // The singleton as the start gate's own QML sees it.
-    QQmlContext *context = gate ? qmlContext(gate) : nullptr;
-    QQmlExpression lookUp(context, gate, QStringLiteral("Navigator"));
-    QObject *navigator = context ? lookUp.evaluate().value<QObject *>() : nullptr;
-    if (!navigator) {
-        qWarning("pushPage: no Navigator");
+    QPointer<QQuickItem> opened(m_root ? m_root->openPage(page, properties) : nullptr);
+    if (!opened) {
+        qWarning() << "openPage: the window opened no page" << page;
         return nullptr;
     }
-    const QUrl url(
-        QStringLiteral("qrc:/qt-project.org/imports/Zeroziz/qml/screens/%1.qml").arg(screen));
-    QVariant pushed;
-    if (!QMetaObject::invokeMethod(navigator, "push", Q_RETURN_ARG(QVariant, pushed),
-                                   Q_ARG(QVariant, url), Q_ARG(QVariant, properties))) {
-        qWarning("pushPage: Navigator.push cannot be called");
+    if (!QTest::qWaitFor([&] { return !opened || (!stackBusy() && currentPage() == opened); },
+                         10000))
         return nullptr;
-    }
-    QPointer<QQuickItem> page(pushed.value<QQuickItem *>());
-    if (!page) {
-        qWarning() << "pushPage: no page made of" << url << pushed;
-        return nullptr;
-    }
-    if (!QTest::qWaitFor([&] { return !page || (!stackBusy() && currentPage() == page); }, 10000))
-        return nullptr;
-    return page;
+    return opened;
 }
 
 bool ScreenDriver::signedIn() const
