@@ -45,8 +45,13 @@ QtObject {
             console.warn("Navigator: cannot open", page)
             return null
         }
+        // A file that cannot be made still adds an empty place to the stack (Qt 6.4), and
+        // push() answers with the page that was on top: the place goes again.
+        const top = navigator.stack.currentItem
         const item = navigator.stack.push(url, properties || {})
-        if (!item) {
+        if (!item || item === top) {
+            if (top)
+                navigator.stack.pop(top, StackView.Immediate)
             console.warn("Navigator: no page made of", url)
             return null
         }
