@@ -186,7 +186,7 @@ Page {
         titleWraps: true
         tappable: false
         trailingIcon: ""
-        controlWidth: Math.min(240, Math.max(150, choice.width * 0.5))
+        controlWidth: Math.min(240, Math.max(150, choice.availableWidth * 0.5))
         onListChanged: sync()
         Component.onCompleted: sync()
 
@@ -210,6 +210,7 @@ Page {
         rightPadding: 8
         topPadding: 0
         bottomPadding: 0
+        minimumHeight: 48
         title: label
         titleSize: 15
         titleWeight: Font.Normal
@@ -227,6 +228,10 @@ Page {
 
     // A row that opens something: its label, a value, and an arrow.
     component OpenerRow: SettingsRow {
+        minimumHeight: 48
+        topPadding: 8
+        bottomPadding: 8
+        trailingSpacing: 12
         titleSize: 15
         titleWeight: Font.Normal
         titleWraps: true

@@ -243,6 +243,8 @@ Page {
         valueShare: 0.6
         trailingIcon: modelData.opensPage ? "chevronRight" : modelData.copyable ? "copy" : ""
         trailingIconSize: modelData.copyable ? 16 : 20
+        trailingSpacing: 8
+        rightPadding: 16
         onClicked: {
             if (statusRow.modelData.opensPage)
                 page._openUpgrade()

@@ -40,6 +40,7 @@ ItemDelegate {
     property Item detail: null
     property string trailingIcon: "chevronRight"
     property real trailingIconSize: 20
+    property real trailingSpacing: 4
     property bool tappable: true
     // The least height of the line, whatever it holds.
     property real minimumHeight: subtitle !== "" ? 64 : 56
@@ -151,7 +152,7 @@ ItemDelegate {
             }
             AppIcon {
                 objectName: row.trailingIcon === "chevronRight" ? "tileArrow" : ""
-                Layout.leftMargin: 4
+                Layout.leftMargin: row.trailingSpacing
                 Layout.alignment: Qt.AlignVCenter
                 visible: row.trailingIcon !== ""
                 name: row.trailingIcon
