@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtMultimedia
@@ -239,51 +238,19 @@ Page {
         }
     }
 
-    Button {
+    FilledButton {
         id: pictureButton
         objectName: "pictureButton"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 32
         width: Math.min(parent.width - 48, 320)
-        implicitHeight: 52
         text: AppLocalizations.scanFromPicture
+        iconName: "image"
+        iconSize: 22
         enabled: !scanner.readingPicture && !scanner.finished
-        Accessible.name: text
-        Material.background: AppPalette.colors.primary
-        Material.foreground: AppPalette.colors.onFill
-        // No id under a deferred property such as contentItem: it would be built at once.
-        // The item takes the size of its first child, the icon and label.
-        contentItem: Item {
-            implicitWidth: children[0].implicitWidth
-            implicitHeight: children[0].implicitHeight
-            RowLayout {
-                anchors.centerIn: parent
-                spacing: 10
-                visible: !scanner.readingPicture
-                AppIcon {
-                    name: "image"
-                    size: 22
-                    color: AppPalette.colors.onFill
-                }
-                Label {
-                    text: pictureButton.text
-                    textFormat: Text.PlainText
-                    color: AppPalette.colors.onFill
-                    font.pixelSize: 16
-                    font.bold: true
-                }
-            }
-            BusyIndicator {
-                objectName: "pictureProgress"
-                anchors.centerIn: parent
-                visible: scanner.readingPicture
-                running: visible
-                implicitWidth: 32
-                implicitHeight: 32
-                Material.accent: AppPalette.colors.onFill
-            }
-        }
+        showsProgress: scanner.readingPicture
+        progressName: "pictureProgress"
         onClicked: pictureDialog.open()
     }
 }
