@@ -26,12 +26,13 @@ QtObject {
         "/forgot-password": "ForgotPasswordScreen"
     })
 
-    // The file of a page's name, or "" for a name that is no page. A URL (a test's
-    // own page) stands for itself.
+    // The file of a page's name, or "" for a name that is no page. The URL of a file
+    // of the program or on this computer (a test's own page) stands for itself; no page
+    // comes from the network.
     function pageUrl(page) {
         const name = String(page)
         if (name.indexOf(":") > 0)
-            return name
+            return /^(qrc|file):/.test(name) ? name : ""
         const file = navigator.routes[name] ?? name
         return /^[A-Za-z]+$/.test(file) ? Qt.resolvedUrl("screens/" + file + ".qml") : ""
     }

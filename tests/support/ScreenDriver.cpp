@@ -7,6 +7,7 @@
 #include "ui/SnackQueue.h"
 #include "video/VideoRuntime.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -14,7 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
-#include <QSignalSpy>
+#include <QTimer>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -196,9 +197,15 @@ void ScreenDriver::settle()
     QQuickWindow *shown = window();
     if (!shown)
         return;
-    QSignalSpy swapped(shown, &QQuickWindow::frameSwapped);
+    // frameSwapped comes from the render thread: a spy would count it there, racing its
+    // own end when the wait runs out. The loop hears of it through its event queue.
+    QEventLoop loop;
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection swapped = QObject::connect(
+        shown, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     shown->update();
-    (void)swapped.wait(2000);
+    loop.exec();
+    QObject::disconnect(swapped);
 }
 
 bool ScreenDriver::click(QQuickItem *item)

@@ -57,7 +57,8 @@ TestCase {
             { tag: "unknown name", page: "NoSuchScreen", missing: true },
             { tag: "unknown route", page: "/nowhere" },
             { tag: "a path out of the screens", page: "../Main" },
-            { tag: "empty", page: "" }
+            { tag: "empty", page: "" },
+            { tag: "a web address", page: "https://example.com/Page.qml" }
         ]
     }
 
