@@ -104,6 +104,13 @@ Page {
                     Layout.rightMargin: 16
 
                     ProfileTile {
+                        objectName: "exportAllTile"
+                        iconName: "download"
+                        title: AppLocalizations.exportAllCameras
+                        onClicked: Navigator.open("ExportScreen")
+                    }
+                    TileDivider {}
+                    ProfileTile {
                         objectName: "aboutTile"
                         iconName: "info"
                         title: AppLocalizations.about

@@ -52,6 +52,10 @@ Item {
         })
     }
 
+    function openExport(camera: cameraView) {
+        Navigator.open("ExportScreen", { preselected: [camera.bindImei] })
+    }
+
     function openActivity(camera: cameraView) {
         Navigator.open("ActivityScreen", {
             imei: camera.bindImei,
@@ -82,6 +86,7 @@ Item {
             onLiveViewRequested: camera => host.openLiveView(camera)
             onGalleryRequested: camera => host.openGallery(camera)
             onDeviceStatusRequested: camera => host.openDeviceStatus(camera)
+            onExportRequested: camera => host.openExport(camera)
             onActivityRequested: camera => host.openActivity(camera)
         }
     }

@@ -149,6 +149,14 @@ Item {
                     }
                     TileDivider {}
                     ProfileTile {
+                        objectName: "exportAllTile"
+                        iconName: "download"
+                        title: AppLocalizations.exportAllCameras
+                        subtitle: AppLocalizations.exportAllCamerasHint
+                        onClicked: Navigator.open("ExportScreen")
+                    }
+                    TileDivider {}
+                    ProfileTile {
                         objectName: "logoutTile"
                         iconName: "logout"
                         title: AppLocalizations.logout
