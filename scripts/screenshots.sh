@@ -102,7 +102,7 @@ done
 # Signed in: the demo account signs in once through zeroziz-cli, whose token the
 # program finds in the keyring of a private session bus, as after any sign-in.
 # A view of the home layout is reached by clicking the controls a user would
-# (objectName); a page is pushed by its route over the home layout, which loads
+# (objectName); a page is opened by its name over the home layout, which loads
 # the list.
 shoot_signed_in() {
     # A keyring of its own, not the user's.
@@ -135,12 +135,12 @@ shoot_signed_in() {
             shoot map-screen "" 420x800 "$scheme" "$language"
             shoot map-sheet "" 420x800 "$scheme" "$language" "showCameraListButton"
             shoot map-card-online "" 420x800 "$scheme" "$language" "showCameraListButton;$online"
-            shoot camera-list /camera-list 420x800 "$scheme" "$language"
-            shoot fleet /camera-list 420x800 "$scheme" "$language" "pageTitle;pageTitle;fleetHealthButton"
-            shoot fleet-bulk /camera-list 420x800 "$scheme" "$language" \
+            shoot camera-list CameraListScreen 420x800 "$scheme" "$language"
+            shoot fleet CameraListScreen 420x800 "$scheme" "$language" "pageTitle;pageTitle;fleetHealthButton"
+            shoot fleet-bulk CameraListScreen 420x800 "$scheme" "$language" \
                 "pageTitle;pageTitle;fleetHealthButton;select:861234056000101;select:861234056000105;applySettingsButton"
-            shoot add-camera /add-camera 420x800 "$scheme" "$language"
-            shoot add-camera /add-camera 1280x800 "$scheme" "$language"
+            shoot add-camera AddCameraScreen 420x800 "$scheme" "$language"
+            shoot add-camera AddCameraScreen 1280x800 "$scheme" "$language"
         done
     done
     ((failures == 0))

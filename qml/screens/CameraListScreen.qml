@@ -12,11 +12,8 @@ Page {
     property bool reorderMode: false
 
     function close() {
-        const view = page.StackView.view
-        if (view && view.currentItem === page) {
-            controller.leave()
-            view.pop()
-        }
+        controller.leave()
+        Navigator.close(page)
     }
 
     objectName: "cameraListScreen"
@@ -45,7 +42,7 @@ Page {
             visible: !page.reorderMode
             iconName: "health"
             tip: AppLocalizations.fleetHealth
-            onClicked: Navigator.push(fleetHealthScreen, { pushed: true })
+            onClicked: Navigator.open("FleetHealthScreen", { pushed: true })
         }
         IconToolButton {
             objectName: "liveGridButton"
@@ -84,10 +81,5 @@ Page {
         anchors.centerIn: parent
         running: CameraProvider.isLoading && list.count === 0
         visible: running
-    }
-
-    Component {
-        id: fleetHealthScreen
-        FleetHealthScreen {}
     }
 }

@@ -38,7 +38,7 @@ Page {
     }
 
     function _applySettings() {
-        Navigator.push(bulkSettingsScreen, { cameras: screen.model.selectedCameras() })
+        Navigator.open("BulkSettingsScreen", { cameras: screen.model.selectedCameras() })
     }
 
     objectName: "fleetHealthScreen"
@@ -241,10 +241,5 @@ Page {
                 onClicked: screen._applySettings()
             }
         }
-    }
-
-    Component {
-        id: bulkSettingsScreen
-        BulkSettingsScreen {}
     }
 }

@@ -274,7 +274,7 @@ void TestFleetHealthScreen::narrowLayoutBadgeAndPage()
     QVERIFY(badge);
     QTRY_COMPARE(badge->property("count").toInt(), expectedAttention());
 
-    QVERIFY(openRoute(QStringLiteral("/camera-list"), QStringLiteral("cameraListScreen")));
+    QVERIFY(openScreen(QStringLiteral("CameraListScreen"), QStringLiteral("cameraListScreen")));
     QVERIFY(m_driver.click(shown(QStringLiteral("fleetHealthButton"))));
     QQuickItem *page = waitForPage(QStringLiteral("fleetHealthScreen"));
     QVERIFY(page);
