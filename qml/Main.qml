@@ -18,11 +18,12 @@ ApplicationWindow {
 
     // The account routes the login screen opens, and the camera pages the phone-style home
     // opens (the screenshot hook opens any of them by name, too).
+    // By address, so that none of them is compiled before it is first opened.
     readonly property var routes: ({
-        "/register": registerScreen,
-        "/forgot-password": forgotPasswordScreen,
-        "/camera-list": cameraListScreen,
-        "/add-camera": addCameraScreen
+        "/register": Qt.resolvedUrl("screens/RegisterScreen.qml"),
+        "/forgot-password": Qt.resolvedUrl("screens/ForgotPasswordScreen.qml"),
+        "/camera-list": Qt.resolvedUrl("screens/CameraListScreen.qml"),
+        "/add-camera": Qt.resolvedUrl("screens/AddCameraScreen.qml")
     })
 
     // Pushes a named route on top of the current page; false for an unknown name.
@@ -108,23 +109,6 @@ ApplicationWindow {
             // Only over the home layout: a page pushed over it has a bottom of its own.
             bottomInset: stack.depth === 1 ? gate.snackClearance : 0
         }
-    }
-
-    Component {
-        id: registerScreen
-        RegisterScreen {}
-    }
-    Component {
-        id: forgotPasswordScreen
-        ForgotPasswordScreen {}
-    }
-    Component {
-        id: cameraListScreen
-        CameraListScreen {}
-    }
-    Component {
-        id: addCameraScreen
-        AddCameraScreen {}
     }
 
     // Escape closes a pushed page, like its back arrow. (The lint of Qt 6.4

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -32,8 +33,10 @@ public:
     ~AppRoot() override;
 
     // Builds the window once its QML is compiled and the stored session looked
-    // up (see SessionWaitMs). False when the QML could not be loaded.
-    bool load();
+    // up (see SessionWaitMs). `beforeWindow`, if given, runs on this thread
+    // meanwhile (the choice of graphics API, which loads the OpenGL driver), so
+    // the two overlap. False when the QML could not be loaded.
+    bool load(const std::function<void()> &beforeWindow = {});
 
     QQuickWindow *window() const;
 

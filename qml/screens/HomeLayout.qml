@@ -1,0 +1,11 @@
+import QtQuick
+import QtQuick.Controls
+
+// What the start gate knows of a signed-in home layout, which it loads by address (the
+// desktop home or the phone-style map): the window's pages it asks for, and the room it
+// keeps clear of the messages at the bottom.
+Page {
+    signal routeRequested(string route)
+
+    property real snackClearance: 0
+}
