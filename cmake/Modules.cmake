@@ -99,7 +99,8 @@ target_link_libraries(zeroziz_map PUBLIC
     zeroziz_core Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick)
 
 # QML files that are singletons (pragma Singleton) must say so to the module.
-set_source_files_properties(qml/Navigator.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+set_source_files_properties(qml/Navigator.qml qml/widgets/IconOutlines.qml
+    PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 zz_add_module(zeroziz_app Zeroziz INCLUDE_ROOT ${ZZ_APP_ROOT} SOURCES ${ZZ_APP_SOURCES}
     QML_FILES ${ZZ_QML_FILES}
     IMPORTS Zeroziz.Core Zeroziz.Map

@@ -1,6 +1,7 @@
 #include "base/AppConfig.h"
 #include "base/LogAddresses.h"
 #include "ui/AppRoot.h"
+#include "ui/HeapTuning.h"
 #include "video/VideoRuntime.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,8 @@ Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 
 int main(int argc, char *argv[])
 {
+    // Before the first allocation that matters and before any thread.
+    HeapTuning::apply();
     // Before anything can warn: the addresses it prints lose their signed queries.
     LogAddresses::installMessageFilter();
     QCoreApplication::setOrganizationName(QStringLiteral("Zeroziz"));
