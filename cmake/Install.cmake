@@ -42,9 +42,21 @@ execute_process(
     # folders named here (Qt's own, copied again, are the same files); never the system's.
     set(ZEROZIZ_RUNTIME_DLL_DIRS "" CACHE STRING
         "Folders (forward slashes) holding the DLLs of libmpv, QtKeychain, zxing-cpp, OpenSSL")
+    # libmpv is opened by name when a video starts (video/MpvLibrary), so no import names it:
+    # its DLL is found here by the names the player tries, and joins with what it needs.
+    string(REPLACE "," ";" zz_mpv_names "${ZZ_MPV_LIBRARY_NAMES}")
+    find_file(ZZ_MPV_DLL NAMES ${zz_mpv_names} PATHS ${ZEROZIZ_RUNTIME_DLL_DIRS} NO_DEFAULT_PATH)
+    if(NOT ZZ_MPV_DLL)
+        message(WARNING "No ${ZZ_MPV_LIBRARY_NAMES} in ZEROZIZ_RUNTIME_DLL_DIRS: the installed "
+            "program will play no video")
+        set(ZZ_MPV_DLL "")
+    else()
+        install(FILES ${ZZ_MPV_DLL} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
     install(CODE "
 file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES \"$<TARGET_FILE:zeroziz>\" \"$<TARGET_FILE:zeroziz-cli>\"
+    LIBRARIES ${ZZ_MPV_DLL}
     RESOLVED_DEPENDENCIES_VAR zz_resolved
     UNRESOLVED_DEPENDENCIES_VAR zz_unresolved
     DIRECTORIES ${ZEROZIZ_RUNTIME_DLL_DIRS} \"${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}\"

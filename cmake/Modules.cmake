@@ -82,7 +82,8 @@ file(GLOB_RECURSE ZZ_QML_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE
 file(GLOB_RECURSE ZZ_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.png
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.jpg
-    ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.svg
+    ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.svg)
+file(GLOB_RECURSE ZZ_FONT_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.ttf
     ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.otf)
 
@@ -99,7 +100,8 @@ target_link_libraries(zeroziz_map PUBLIC
     zeroziz_core Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick)
 
 # QML files that are singletons (pragma Singleton) must say so to the module.
-set_source_files_properties(qml/Navigator.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+set_source_files_properties(qml/Navigator.qml qml/widgets/IconOutlines.qml
+    PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 zz_add_module(zeroziz_app Zeroziz INCLUDE_ROOT ${ZZ_APP_ROOT} SOURCES ${ZZ_APP_SOURCES}
     QML_FILES ${ZZ_QML_FILES}
     IMPORTS Zeroziz.Core Zeroziz.Map
@@ -107,6 +109,10 @@ zz_add_module(zeroziz_app Zeroziz INCLUDE_ROOT ${ZZ_APP_ROOT} SOURCES ${ZZ_APP_S
 # The pictures and fonts keep one address whatever the modules' prefix:
 # qrc:/Zeroziz/assets/...
 qt_add_resources(zeroziz_app zeroziz_assets PREFIX /Zeroziz FILES ${ZZ_ASSET_FILES})
+# The typefaces uncompressed, so the font database reads them where the program is mapped
+# rather than from a copy of each (FontLoader).
+qt_add_resources(zeroziz_app zeroziz_fonts PREFIX /Zeroziz FILES ${ZZ_FONT_FILES}
+    OPTIONS -no-compress)
 # Qt Positioning serves the location picker's device position (ui/) and joins the app only.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
 target_link_libraries(zeroziz_app PUBLIC

@@ -20,14 +20,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git/")
 
 # Debian: the libraries the binaries link are found by dpkg-shlibdeps; what they load at run
-# time by name is listed here: Qt's QML modules that the screens import, the platform plugin,
-# the Qt translation of the controls, a typeface with Chinese glyphs (Inter has none).
+# time by name is listed here: libmpv (opened when a video starts), Qt's QML modules that the
+# screens import, the platform plugin, the Qt translation of the controls, a typeface with
+# Chinese glyphs (Inter has none).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
+    "libmpv2, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-dialogs, qml6-module-qtquick-shapes, \
 qml6-module-qtquick-window, qml6-module-qtqml, qml6-module-qtqml-models, \
 qml6-module-qtqml-workerscript, qml6-module-qt-labs-folderlistmodel, qml6-module-qtmultimedia, \

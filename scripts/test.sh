@@ -10,8 +10,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 dir=$("$root/scripts/build.sh" Debug | tail -n 1)
 
-# Every QML module through qmllint first: any warning fails the run.
-if ! lint=$(cmake --build "$dir" --target all_qmllint 2>&1) || grep -q '^Warning' <<<"$lint"; then
+# Every QML module through qmllint first: any warning fails the run. Debian's Qt5Compat
+# graphical effects come without their private plugins.qmltypes, which qmllint reports for
+# the first file that imports the module itself; that one notice is not ours to mend.
+qt5compat='Qt5Compat/GraphicalEffects/private/plugins\.qmltypes|importing module "Qt5Compat\.GraphicalEffects"'
+if ! lint=$(cmake --build "$dir" --target all_qmllint 2>&1) ||
+    grep -E '^Warning' <<<"$lint" | grep -qvE "$qt5compat"; then
     echo "$lint"
     echo "qmllint found problems in the QML (above)." >&2
     exit 1

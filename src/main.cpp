@@ -1,6 +1,7 @@
 #include "base/AppConfig.h"
 #include "base/LogAddresses.h"
 #include "ui/AppRoot.h"
+#include "ui/HeapTuning.h"
 #include "video/VideoRuntime.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,8 @@ Q_IMPORT_QML_PLUGIN(ZerozizScannerPlugin)
 
 int main(int argc, char *argv[])
 {
+    // Before the first allocation that matters and before any thread.
+    HeapTuning::apply();
     // Before anything can warn: the addresses it prints lose their signed queries.
     LogAddresses::installMessageFilter();
     QCoreApplication::setOrganizationName(QStringLiteral("Zeroziz"));
@@ -57,8 +60,9 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // The system's certificates are read beside the window's set-up; a request
-    // waits for them (AppConfig::awaitTlsTrust).
+    // The CA file is checked now; the system's certificates beside it are read once the
+    // first screen is drawn, and a request made before waits for them
+    // (AppConfig::awaitTlsTrust).
     QString tlsError;
     if (!config.startTlsTrust(&tlsError)) {
         std::fprintf(stderr, "zeroziz: %s\n", qPrintable(tlsError));
@@ -66,18 +70,17 @@ int main(int argc, char *argv[])
     }
     AppConfig::setCurrent(config);
 
-    // The C numeric locale for mpv, which Qt has just set to the user's, and
-    // the scene graph mpv can draw in; before the first window.
-    VideoRuntime::initialise();
-
     // Declared after the application object, so it is destroyed first.
     AppRoot root;
-    const bool shown = root.load();
+    // The C numeric locale for mpv, which Qt has just set to the user's, and the scene graph
+    // mpv can draw in; before the first window, while the QML compiles.
+    const bool shown = root.load(&VideoRuntime::initialise);
     if (!shown)
         return 1;
-    // Installed once the first frame is out at the latest, for whatever forgets to wait. (The
-    // system's certificates may take longer to read than the window to build.)
-    QObject::connect(root.window(), &QQuickWindow::frameSwapped, &app, &AppConfig::awaitTlsTrust,
+    // Read once the first frame is out, and installed as soon as they are read, for whatever
+    // forgets to wait.
+    QObject::connect(root.window(), &QQuickWindow::frameSwapped, &app,
+                     &AppConfig::readTlsTrustAhead,
                      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return app.exec();
 }

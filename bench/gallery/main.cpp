@@ -17,6 +17,7 @@
 #include "gallery/MediaListModel.h"
 #include "platform/NetworkCacheFactory.h"
 #include "providers/CameraProvider.h"
+#include "ui/HeapTuning.h"
 #include "video/VideoRuntime.h"
 
 #include <QCommandLineParser>
@@ -157,6 +158,8 @@ bool scrollUntil(QQuickView &view, FrameClock &clock, const std::function<bool()
 
 int main(int argc, char *argv[])
 {
+    // As the program does (src/main.cpp).
+    HeapTuning::apply();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEROZIZ_VERSION));
     VideoRuntime::initialise();

@@ -407,9 +407,12 @@ public:
         // only when told to.
         arguments << QStringLiteral("--gpu-sw=yes")
                   << QStringLiteral("--input-ipc-server=%1").arg(socketPath)
+                  // A window of the program's size (the picture fitted inside on black, as
+                  // the page shows it), so both present as many pixels a frame.
                   << QStringLiteral("--geometry=%1x%2+0+0")
                          .arg(m_settings.window.width())
-                         .arg(m_settings.window.width() * 9 / 16)
+                         .arg(m_settings.window.height())
+                  << QStringLiteral("--keepaspect-window=no")
                   << QStringLiteral("--screenshot-format=jpg")
                   << QStringLiteral("--screenshot-jpeg-quality=90")
                   << LiveStream::streamUrl(playUrl, now());

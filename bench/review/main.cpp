@@ -19,6 +19,7 @@
 #include "gallery/MediaListModel.h"
 #include "platform/NetworkCacheFactory.h"
 #include "providers/CameraProvider.h"
+#include "ui/HeapTuning.h"
 #include "review/ReviewBook.h"
 #include "review/ReviewStore.h"
 #include "video/VideoRuntime.h"
@@ -172,6 +173,8 @@ double storeRound(const QString &path, int count, QString *error)
 
 int main(int argc, char *argv[])
 {
+    // As the program does (src/main.cpp).
+    HeapTuning::apply();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEROZIZ_VERSION));
     VideoRuntime::initialise();

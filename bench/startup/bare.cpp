@@ -20,6 +20,8 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     static std::atomic<bool> written{false};
+    // bench/home-memory keeps the window open to read its resident memory.
+    static const bool quits = qgetenv("ZEROZIZ_STARTUP_PROBE") != "stay";
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [] {
@@ -27,8 +29,9 @@ int main(int argc, char *argv[])
                 return;
             std::fputs("First screen drawn: bare (frame 1)\n", stdout);
             std::fflush(stdout);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
+            if (quits)
+                QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                          &QCoreApplication::quit, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
     return app.exec();

@@ -91,6 +91,9 @@ Page {
             source: "image://assets/images/forest_bg.jpg"
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: 1600
+            // Some 7 MB decoded: gone with the login screen rather than kept in the image
+            // cache while the user is signed in.
+            cache: false
         }
         Rectangle {
             anchors.fill: parent

@@ -11,13 +11,13 @@ import Zeroziz
 // camera card is the phone-style sheet. The window's other pages are pushed over this one,
 // which stays as it was underneath, map position included; the markers and the sheet follow
 // the camera list.
-Page {
+HomeLayout {
     id: screen
 
     // The messages shown over this screen keep clear of the wide button below them.
-    readonly property real snackClearance: showListButton.visible
-                                           ? showListButton.height + showListButton.anchors.bottomMargin
-                                           : 0
+    snackClearance: showListButton.visible
+                    ? showListButton.height + showListButton.anchors.bottomMargin
+                    : 0
     property bool satellite: false
     // The map controller.
     readonly property MapView mapView: mapContent.view

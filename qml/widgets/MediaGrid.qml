@@ -84,33 +84,41 @@ ListView {
         width: grid.width
         height: rowHeight + (isLast ? grid.endHeight : 0)
 
-        Label {
-            objectName: "dayHeader"
-            visible: row.kind === "header"
-            anchors.left: parent.left
-            anchors.leftMargin: grid.sideMargin + 2
-            y: row.rowHeight - height - 8
-            text: row.dayKey
-            textFormat: Text.PlainText
-            font.pixelSize: 16
-            font.bold: true
-            color: AppPalette.colors.onSurface
-        }
+        // A day's heading and its button, made for heading rows only: a tile row would
+        // otherwise carry a hidden button of its own.
+        Loader {
+            active: row.kind === "header"
+            width: parent.width
+            height: row.rowHeight
+            sourceComponent: Item {
+                Label {
+                    objectName: "dayHeader"
+                    anchors.left: parent.left
+                    anchors.leftMargin: grid.sideMargin + 2
+                    y: row.rowHeight - height - 8
+                    text: row.dayKey
+                    textFormat: Text.PlainText
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: AppPalette.colors.onSurface
+                }
 
-        Button {
-            objectName: "markDaySeenButton"
-            visible: row.kind === "header" && grid.marksAvailable && row.dayKey !== ""
-            anchors.right: parent.right
-            anchors.rightMargin: grid.sideMargin
-            y: row.rowHeight - height - 2
-            flat: true
-            topInset: 0
-            bottomInset: 0
-            height: 32
-            font.pixelSize: 12
-            text: AppLocalizations.reviewMarkDaySeen
-            Accessible.name: text
-            onClicked: grid.daySeenRequested(row.dayKey)
+                Button {
+                    objectName: "markDaySeenButton"
+                    visible: grid.marksAvailable && row.dayKey !== ""
+                    anchors.right: parent.right
+                    anchors.rightMargin: grid.sideMargin
+                    y: row.rowHeight - height - 2
+                    flat: true
+                    topInset: 0
+                    bottomInset: 0
+                    height: 32
+                    font.pixelSize: 12
+                    text: AppLocalizations.reviewMarkDaySeen
+                    Accessible.name: text
+                    onClicked: grid.daySeenRequested(row.dayKey)
+                }
+            }
         }
 
         Row {

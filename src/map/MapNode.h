@@ -2,6 +2,7 @@
 
 #include "TileKey.h"
 #include "TilePlan.h"
+#include "base/CacheLimits.h"
 
 #include <QHash>
 #include <QImage>
@@ -34,7 +35,7 @@ public:
     using Piece = TilePlan::Piece;
 
     // Textures beyond those drawn now that are kept for tiles scrolling back in.
-    static constexpr int SpareTextures = 48;
+    static constexpr int SpareTextures = CacheLimits::SpareTileTextures;
     // Eight 256-pixel tiles: a few milliseconds of copying even for a software renderer.
     static constexpr qint64 UploadBytesPerFrame = 8 * 256 * 256 * 4;
 

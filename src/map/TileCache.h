@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TileKey.h"
+#include "base/CacheLimits.h"
 
 #include <QHash>
 #include <QImage>
@@ -15,7 +16,7 @@
 // Used on the GUI thread only.
 class TileCache {
 public:
-    static constexpr qint64 DefaultMaxBytes = 160LL * 1024 * 1024;
+    static constexpr qint64 DefaultMaxBytes = CacheLimits::TileMemoryBytes;
 
     explicit TileCache(qint64 maxBytes = DefaultMaxBytes);
     TileCache(const TileCache &) = delete;

@@ -438,13 +438,16 @@ private Q_SLOTS:
     void extraCaIsTrustedBesideTheSystems_data()
     {
         QTest::addColumn<bool>("inTwoSteps");
-        QTest::newRow("at once") << false;
-        QTest::newRow("begun, then awaited on another thread") << true;
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("at once") << false << false;
+        QTest::newRow("begun, then awaited on another thread") << true << false;
+        QTest::newRow("begun, read ahead and installed by the event loop") << true << true;
     }
 
     void extraCaIsTrustedBesideTheSystems()
     {
         QFETCH(bool, inTwoSteps);
+        QFETCH(bool, readAhead);
         const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
         const auto restore =
             qScopeGuard([&original] { QSslConfiguration::setDefaultConfiguration(original); });
@@ -484,7 +487,13 @@ private Q_SLOTS:
         if (inTwoSteps) {
             QVERIFY2(config.startTlsTrust(&error), qPrintable(error));
             QVERIFY2(!handshake(), "trusted before anything waited for it");
-            std::async(std::launch::async, &AppConfig::awaitTlsTrust).get();
+            if (readAhead) {
+                // Nothing waits: the application's thread installs it once it is read.
+                AppConfig::readTlsTrustAhead();
+                QTRY_VERIFY_WITH_TIMEOUT(handshake(), 30000);
+            } else {
+                std::async(std::launch::async, &AppConfig::awaitTlsTrust).get();
+            }
             // Installed once; waiting again changes nothing.
             AppConfig::awaitTlsTrust();
         } else {

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QResource>
 #include <QTest>
 
 namespace {
@@ -52,6 +53,8 @@ private Q_SLOTS:
         QVERIFY2(face.open(QIODevice::ReadOnly),
                  qPrintable(QStringLiteral("not in the resources; font files there: ") +
                             interResources().join(QLatin1String(", "))));
+        // Stored as it is, so the font database reads it in place rather than from a copy.
+        QCOMPARE(QResource(path).compressionAlgorithm(), QResource::NoCompression);
         const QRawFont raw(face.readAll(), 16);
         QVERIFY(raw.isValid());
         QCOMPARE(raw.familyName(), QStringLiteral("Inter"));

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Zeroziz
 
 // The signed-in user's window at desktop widths: the sidebar, and beside it one
@@ -8,7 +7,7 @@ import Zeroziz
 // panel over it on demand), the add device form and the profile. The camera
 // card opens over everything. It owns the window's state; its parts show it and
 // report what the user asks for.
-Page {
+HomeLayout {
     id: screen
 
     property bool satellite: false

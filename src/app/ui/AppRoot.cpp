@@ -71,9 +71,10 @@ AppRoot::AppRoot()
         AppColorScheme::light();
         AppColorScheme::dark();
     });
-    // The OpenGL driver is loaded by VideoRuntime::initialise() on this thread before the root
-    // is made: a context of its own on a worker would only add a GL context and its objects in a
-    // thread that ends without an event loop, which Qt's clean-up at exit cannot rely on.
+    // The OpenGL driver is loaded by VideoRuntime::initialise() on this thread while the QML
+    // compiles (load()): a context of its own on a worker would only add a GL context and its
+    // objects in a thread that ends without an event loop, which Qt's clean-up at exit cannot
+    // rely on.
 
     // Once per process: the style cannot change after the first QML with
     // controls was loaded (tests build several roots).
@@ -93,7 +94,7 @@ AppRoot::~AppRoot()
     ThemeProvider::setInstance(nullptr);
 }
 
-bool AppRoot::load()
+bool AppRoot::load(const std::function<void()> &beforeWindow)
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // Pictures and map tiles go through managers that keep a disk cache.
@@ -120,6 +121,8 @@ bool AppRoot::load()
     QQmlComponent compiled(m_engine.get());
     compiled.loadUrl(main, QQmlComponent::Asynchronous);
     m_auth->checkLoginStatus();
+    if (beforeWindow)
+        beforeWindow();
     {
         QEventLoop loop;
         connect(&compiled, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -34,8 +35,10 @@ public:
     ~AppRoot() override;
 
     // Builds the window once its QML is compiled and the stored session looked
-    // up (see SessionWaitMs). False when the QML could not be loaded.
-    bool load();
+    // up (see SessionWaitMs). `beforeWindow`, if given, runs on this thread
+    // meanwhile (the choice of graphics API, which loads the OpenGL driver), so
+    // the two overlap. False when the QML could not be loaded.
+    bool load(const std::function<void()> &beforeWindow = {});
 
     QQuickWindow *window() const;
     // Opens a page through the window's Navigator, as a screen does: a page's name

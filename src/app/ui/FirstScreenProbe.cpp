@@ -38,7 +38,8 @@ bool picturesLoading(QQuickItem *item)
 } // namespace
 
 FirstScreenProbe::FirstScreenProbe(QQuickWindow *window, QObject *parent)
-    : QObject(parent), m_window(window)
+    : QObject(parent), m_window(window),
+      m_quits(qgetenv(EnvironmentVariable) != QByteArrayView(StayValue))
 {
     // Emitted on the GUI thread before each frame is synchronised.
     connect(window, &QQuickWindow::afterAnimating, this, &FirstScreenProbe::check);
@@ -61,8 +62,9 @@ FirstScreenProbe::FirstScreenProbe(QQuickWindow *window, QObject *parent)
                                     QByteArray::number(m_frames) + ")\n";
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
             std::fflush(stdout);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
+            if (m_quits)
+                QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                          &QCoreApplication::quit, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
     check();

@@ -2,8 +2,10 @@
 
 #include "base/DebugLog.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QResource>
 
 ZZ_LOGGING_CATEGORY(lcFonts, "zeroziz.fonts")
 
@@ -11,6 +13,18 @@ namespace {
 
 // The assets are compiled in under :/Zeroziz/assets (cmake/Modules.cmake).
 const QString FontFolder = QStringLiteral(":/Zeroziz/assets/fonts/");
+
+// The face's bytes: where the resources lie in the program when they are stored as they are
+// (cmake/Modules.cmake), so no copy is made; otherwise read out.
+QByteArray faceData(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                       qsizetype(resource.size()));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -29,7 +43,7 @@ QString FontLoader::registerInter()
     static const QString registered = [] {
         QString family;
         for (const QString &path : interFaces()) {
-            const int id = QFontDatabase::addApplicationFont(path);
+            const int id = QFontDatabase::addApplicationFontFromData(faceData(path));
             if (id < 0) {
                 qCWarning(lcFonts) << "could not register the font" << path;
                 continue;

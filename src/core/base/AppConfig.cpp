@@ -1,9 +1,11 @@
 #include "base/AppConfig.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QSslCertificate>
@@ -114,8 +116,9 @@ QString iniText(const QVariant &value)
 // The trust startTlsTrust() began and awaitTlsTrust() installs.
 struct PendingTrust {
     QMutex mutex;
+    bool begun = false; // from startTlsTrust() until installed
     QList<QSslCertificate> extra;
-    std::future<QList<QSslCertificate>> system; // valid while not installed
+    std::future<QList<QSslCertificate>> system; // valid while read ahead and not installed
 };
 
 PendingTrust &pendingTrust()
@@ -316,18 +319,38 @@ bool AppConfig::startTlsTrust(QString *error) const
     PendingTrust &pending = pendingTrust();
     QMutexLocker lock(&pending.mutex);
     pending.extra = std::move(extra);
-    pending.system =
-        std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); });
+    pending.begun = true;
     return true;
+}
+
+void AppConfig::readTlsTrustAhead()
+{
+    PendingTrust &pending = pendingTrust();
+    QMutexLocker lock(&pending.mutex);
+    if (!pending.begun || pending.system.valid())
+        return;
+    QPointer<QCoreApplication> application = QCoreApplication::instance();
+    pending.system = std::async(std::launch::async, [application] {
+        QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+        // Installed by the application's thread as soon as it is free, unless a request
+        // has done it already.
+        if (application)
+            QMetaObject::invokeMethod(application, &AppConfig::awaitTlsTrust, Qt::QueuedConnection);
+        return system;
+    });
 }
 
 void AppConfig::awaitTlsTrust()
 {
     PendingTrust &pending = pendingTrust();
     QMutexLocker lock(&pending.mutex);
-    if (!pending.system.valid())
+    if (!pending.begun)
         return;
-    const QList<QSslCertificate> system = pending.system.get();
+    // Read here when nothing read them ahead.
+    const QList<QSslCertificate> system = pending.system.valid()
+                                              ? pending.system.get()
+                                              : QSslConfiguration::systemCaCertificates();
+    pending.begun = false;
     // Setting any CA list turns off the on-demand loading of the system's
     // roots, so the system's certificates are put in explicitly.
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();

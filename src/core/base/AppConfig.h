@@ -60,11 +60,17 @@ public:
 
     // applyTlsTrust() in two steps, for the program's start: the system's own
     // certificates, which must be installed beside the extra one, take tens of
-    // milliseconds to read, so they are read on another thread while the
-    // window is built. Reads the CA file at once (false with a message when it
-    // holds no certificate); the whole list is installed by the first
-    // awaitTlsTrust().
+    // milliseconds of CPU to read, which the first screen should not compete
+    // with. Reads the CA file at once (false with a message when it holds no
+    // certificate); the whole list is installed by the first awaitTlsTrust(),
+    // which reads the system's certificates then unless readTlsTrustAhead()
+    // began reading them on another thread.
     bool startTlsTrust(QString *error = nullptr) const;
+
+    // Begins reading the system's certificates for the trust startTlsTrust()
+    // began, on another thread; the application's thread installs them when
+    // they are read. Does nothing when none is begun or it is read already.
+    static void readTlsTrustAhead();
 
     // Waits until the trust begun by startTlsTrust() is installed; at once
     // when it is or none was begun. Any thread. Whatever makes a network

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CacheLimits.h"
 #include "platform/PictureLimits.h"
 
 #include <QQmlNetworkAccessManagerFactory>
@@ -17,7 +18,7 @@
 // thumbnails scrolled back into view come from disk.
 class NetworkCacheFactory : public QQmlNetworkAccessManagerFactory {
 public:
-    static constexpr qint64 DefaultMaximumBytes = 256ll * 1024 * 1024;
+    static constexpr qint64 DefaultMaximumBytes = CacheLimits::PictureDiskBytes;
 
     // `directory` empty: the program's cache location.
     explicit NetworkCacheFactory(const QString &directory = QString(),
