@@ -43,11 +43,11 @@ void CameraProvider::setInstance(CameraProvider *instance)
 CameraTask *CameraProvider::fetchCameras()
 {
     auto *task = new CameraTask(this);
-    load([task] { task->finish(); });
+    load([task](bool answered) { task->finish(answered); });
     return task;
 }
 
-void CameraProvider::load(const std::function<void()> &done)
+void CameraProvider::load(const std::function<void(bool)> &done)
 {
     m_isLoading = true;
     Q_EMIT isLoadingChanged();
@@ -57,12 +57,12 @@ void CameraProvider::load(const std::function<void()> &done)
     ApiCall *call = m_api->getCameraList();
     connect(call, &ApiCall::finished, this, [this, done](const QVariantMap &reply) {
         finishLoad(applyListReply(reply));
-        done();
+        done(CloudReply::isSuccess(reply));
     });
     connect(call, &ApiCall::errorOccurred, this, [this, done](const QString &error) {
         ProgramLog::write(error);
         finishLoad(false);
-        done();
+        done(false);
     });
 }
 
@@ -136,7 +136,7 @@ CameraTask *CameraProvider::addCamera(const QString &imei, const QString &name)
                 ApiCall *rename = m_api->updateNameCamera(imei, name);
                 connect(rename, &ApiCall::errorOccurred, task, fail);
                 connect(rename, &ApiCall::finished, task,
-                        [this, task] { load([task] { task->finish(true); }); });
+                        [this, task] { load([task](bool) { task->finish(true); }); });
             });
     return task;
 }

@@ -42,7 +42,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     CameraListModel *model() const { return m_model; }
 
-    // Loads the list; the task finishes after the last notification.
+    // Loads the list; the task finishes after the last notification, with true when the
+    // cloud answered it with success (whether or not it carried rows), else false.
     Q_INVOKABLE CameraTask *fetchCameras();
     // Binds, names and reloads; the task's result is true on success. Both
     // texts go out as typed.
@@ -67,7 +68,8 @@ Q_SIGNALS:
     void isLoadingChanged();
 
 private:
-    void load(const std::function<void()> &done);
+    // `done` with whether the cloud answered with success.
+    void load(const std::function<void(bool)> &done);
     // True when the reply replaced the list.
     bool applyListReply(const QVariantMap &reply);
     void finishLoad(bool listReplaced);
