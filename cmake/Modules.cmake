@@ -6,8 +6,9 @@
 #                                   token), providers (session and camera state), base
 #                                   (configuration, program and debug log), cameras, account,
 #                                   gallery, geo, live, settings, devicestatus, mapcontent (the
-#                                   product's Tianditu layers), l10n (string table). Qt Core,
-#                                   Network, Qml, DBus and the keychain only: zeroziz-cli and
+#                                   product's Tianditu layers), l10n (string table), review
+#                                   (what the user saw and starred, in SQLite). Qt Core,
+#                                   Network, Qml, DBus, Sql and the keychain only: zeroziz-cli and
 #                                   the unit tests link it, so no Qt GUI, Qt Quick or media
 #                                   library may join it.
 #   zeroziz_map   URI Zeroziz.Map   src/map, the map engine (Qt Quick scene graph); it uses
@@ -88,7 +89,7 @@ file(GLOB_RECURSE ZZ_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOUR
 zz_add_module(zeroziz_core Zeroziz.Core INCLUDE_ROOT ${ZZ_CORE_ROOT} SOURCES ${ZZ_CORE_SOURCES}
     DEPENDENCIES QtQml)
 target_link_libraries(zeroziz_core PUBLIC
-    Qt6::Core Qt6::Network Qt6::DBus Qt6::Qml qt6keychain)
+    Qt6::Core Qt6::Network Qt6::DBus Qt6::Sql Qt6::Qml qt6keychain)
 
 zz_add_module(zeroziz_map Zeroziz.Map INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/src
     SOURCES ${ZZ_MAP_SOURCES}

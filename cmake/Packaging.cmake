@@ -31,7 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 qml6-module-qtquick-layouts, qml6-module-qtquick-dialogs, qml6-module-qtquick-shapes, \
 qml6-module-qtquick-window, qml6-module-qtqml, qml6-module-qtqml-models, \
 qml6-module-qtqml-workerscript, qml6-module-qt-labs-folderlistmodel, qml6-module-qtmultimedia, \
-qml6-module-qt5compat-graphicaleffects, qt6-translations-l10n, fonts-droid-fallback")
+qml6-module-qt5compat-graphicaleffects, qt6-translations-l10n, fonts-droid-fallback, \
+libqt6sql6-sqlite")
 # The session token is kept by a Secret Service (without one a session lasts one run); the
 # camera of the QR-code scanner is read through GStreamer's v4l2 source; the light or dark
 # preference comes from the desktop portal.

@@ -32,6 +32,8 @@ PACKAGES=(
     # the location picker's device position (Qt Positioning with its GeoClue and NMEA
     # sources)
     qt6-positioning-dev
+    # what the user marks seen or starred: SQLite through Qt SQL
+    libqt6sql6-sqlite
     qt6-translations-l10n fonts-inter fonts-droid-fallback libgl1-mesa-dri
     # tests: a display, a session bus with a keyring, certificates
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools openssl ca-certificates

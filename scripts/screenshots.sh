@@ -8,8 +8,9 @@
 # (the add camera page at 1280x800 too, and the pages' other states through
 # their screen tests), of the account pages (profile, user info, about,
 # password and phone change, the desktop profile view; through their screen
-# test) and of the gallery and the media preview (through their screen
-# tests), in the light and dark themes, in English and
+# test), of the gallery and the media preview, and of going through a trail
+# camera's captures (visits, the preview's keys, the activity chart; through
+# their screen tests), in the light and dark themes, in English and
 # Chinese, under Xvfb against the cloud emulator. Usage:
 #   scripts/screenshots.sh [OUTPUT_DIR] [BUILD_DIR]
 # Without BUILD_DIR it builds with scripts/build.sh. The PNGs are named
@@ -86,7 +87,7 @@ done
 # from their screen tests, which sign in against an emulator of their own. The
 # plain camera pages they also take are then taken again from the program itself.
 for test in tst_cameralistscreen tst_addcamerascreen tst_mapscreen tst_profilescreens \
-    tst_galleryscreen tst_mediapreviewscreen; do
+    tst_galleryscreen tst_mediapreviewscreen tst_reviewscreens; do
     if ! XDG_DATA_HOME="$state/keyring-$test" dbus-run-session -- bash -c '
         echo -n "zeroziz-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
         ZZ_SCREENSHOT_DIR="$2" xvfb-run -a -s "-screen 0 1920x1080x24" "$1" screenshots

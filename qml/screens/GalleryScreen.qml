@@ -13,10 +13,18 @@ import Zeroziz
 // A download batch shows its progress (file n of N, the bytes of the current file) and can
 // be cancelled.
 //
+// Over the cloud tab, the filter bar: visits (captures less than the chosen gap apart shown
+// as one tile, opening into a strip in the preview), all, unseen or starred captures, photos
+// or videos, a range of days, an hour picked on the activity chart; kept per camera. While it
+// leaves less than a screenful, older pages are fetched by themselves, with their progress.
+//
 // Open it on the window's page stack with the camera's IMEI and name:
 //
 //   Navigator.push(Qt.resolvedUrl("GalleryScreen.qml"),   // or a Component of it
 //                  { imei: record.bindImei, cameraName: record.cameraName || "Camera" })
+//
+// and, from the activity chart, `openHour` or `openDay` to show only that hour's or day's
+// captures.
 Page {
     id: screen
     objectName: "galleryScreen"
@@ -25,6 +33,15 @@ Page {
     required property string imei
     // The page title.
     required property string cameraName
+    // Shows only the captures of this hour (0 to 23), or of this day ("2026-12-23").
+    property int openHour: -1
+    property string openDay: ""
+    // The item the preview showed last: the list is brought back to it.
+    property string _lastShown: ""
+    // The filter bar, opened from the title bar; it stays while it filters or shows visits.
+    property bool _filterOpened: false
+    readonly property bool _filterShown: _filterOpened || controller.filter.active
+                                         || controller.filter.visits
 
     // A page of the cloud list is on its way; more pages may follow.
     readonly property bool loading: controller.loading
@@ -60,12 +77,24 @@ Page {
             isLocal: local,
             installationLocation: local ? "" : controller.installationLocation
         }
+        if (!local) {
+            properties.gallery = controller
+            properties.visitMinutes = controller.filter.gapMinutes
+        }
         Navigator.push(local ? localPreview : cloudPreview, properties)
     }
 
-    function _tapTile(id, index) {
-        if (!_selection.tap(id))
+    function _tapTile(ids, index) {
+        if (!_selection.tapAll(ids))
             _openPreview(index)
+    }
+
+    function _showLastShown() {
+        if (_lastShown === "" || !_onCloud)
+            return
+        const row = controller.cloudModel.rowOf(_lastShown)
+        if (row >= 0)
+            cloudGrid.positionViewAtIndex(row, ListView.Contain)
     }
 
     function _deleteSelected() {
@@ -79,8 +108,15 @@ Page {
 
     title: cameraName
 
-    Component.onCompleted: controller.start()
+    Component.onCompleted: {
+        if (openHour >= 0)
+            controller.filter.showHour(openHour)
+        else if (openDay !== "")
+            controller.filter.showDay(openDay)
+        controller.start()
+    }
     StackView.onRemoved: controller.leave()
+    StackView.onActivated: _showLastShown()
 
     background: Rectangle {
         color: AppPalette.colors.windowBackground
@@ -90,7 +126,9 @@ Page {
         id: controller
         imei: screen.imei
         cameras: CameraProvider
+        review: ReviewBook
         shareSheet: sheet
+        screenful: screen._onCloud && cloudGrid.visible ? cloudGrid.screenful : 0
         onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
@@ -108,6 +146,7 @@ Page {
         id: cloudPreview
         MediaPreviewScreen {
             onDeleted: controller.refresh()
+            onShownItem: id => screen._lastShown = id
         }
     }
     Component {
@@ -151,6 +190,37 @@ Page {
                     font.bold: true
                 }
                 ToolButton {
+                    objectName: "filterButton"
+                    visible: screen._onCloud
+                    checkable: true
+                    checked: screen._filterShown
+                    Accessible.name: AppLocalizations.reviewFilter
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: Accessible.name
+                    contentItem: AppIcon {
+                        name: "filter"
+                        filled: screen._filterShown
+                        color: screen._filterShown ? AppPalette.colors.brandText
+                                                   : AppPalette.colors.onSurface
+                    }
+                    onClicked: screen._filterOpened = !screen._filterOpened
+                }
+                ToolButton {
+                    objectName: "activityButton"
+                    visible: screen._onCloud
+                    Accessible.name: AppLocalizations.reviewActivity
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: Accessible.name
+                    contentItem: AppIcon {
+                        name: "barChart"
+                        color: AppPalette.colors.onSurface
+                    }
+                    onClicked: Navigator.push(Qt.resolvedUrl("ActivityScreen.qml"),
+                                              { imei: screen.imei, cameraName: screen.cameraName })
+                }
+                ToolButton {
                     objectName: "selectButton"
                     text: screen._text(screen._selection.toggleKey)
                     Accessible.name: text
@@ -177,6 +247,47 @@ Page {
                 objectName: "downloadedTab"
                 text: AppLocalizations.downloaded
                 Accessible.name: text
+            }
+        }
+        GalleryFilterBar {
+            id: filterBar
+            width: parent.width
+            visible: screen._onCloud && screen._filterShown
+            filter: controller.filter
+            marksAvailable: controller.marksAvailable
+            onMarkAllSeenRequested: controller.markAllSeen()
+            onDaysEdited: (from, to) => {
+                if (!controller.filter.setDays(from, to)) {
+                    SnackQueue.showError(AppLocalizations.reviewBadDate)
+                    filterBar.showDays()
+                }
+            }
+        }
+        // Older pages fetched by themselves while the filter or the visits leave the screen
+        // short.
+        Pane {
+            objectName: "fillingProgress"
+            width: parent.width
+            visible: screen._onCloud && controller.filling
+            padding: 6
+            Material.background: AppPalette.colors.surfaceContainer
+            RowLayout {
+                anchors.fill: parent
+                spacing: 8
+                BusyIndicator {
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    running: parent.visible
+                }
+                Label {
+                    objectName: "fillingText"
+                    Layout.fillWidth: true
+                    text: AppLocalizations.language !== ""
+                          ? AppLocalizations.reviewFilling(controller.cloudModel.recordCount) : ""
+                    textFormat: Text.PlainText
+                    color: AppPalette.colors.onSurfaceVariant
+                    font.pixelSize: 13
+                }
             }
         }
     }
@@ -245,10 +356,35 @@ Page {
                 refreshable: true
                 loading: controller.loading
                 showLoadMore: controller.hasMore
-                onTileTapped: (id, index) => screen._tapTile(id, index)
-                onTileHeld: id => screen._selection.pressAndHold(id)
+                marksAvailable: controller.marksAvailable
+                onTileTapped: (ids, index) => screen._tapTile(ids, index)
+                onTileHeld: ids => screen._selection.pressAndHoldAll(ids)
                 onLoadMoreRequested: controller.loadNextPage()
                 onRefreshRequested: screen._refreshData()
+                onStarToggled: media => controller.toggleFavourite(media)
+                onDaySeenRequested: day => controller.markDaySeen(day)
+            }
+
+            // Fetched captures, but none the filter lets through.
+            ColumnLayout {
+                objectName: "noMatch"
+                anchors.centerIn: parent
+                visible: !controller.cloudModel.empty && controller.cloudModel.shownCount === 0
+                         && !controller.filling && !controller.loading
+                spacing: 12
+                EmptyState {
+                    Layout.alignment: Qt.AlignHCenter
+                    iconName: "filter"
+                    text: AppLocalizations.reviewNoMatch
+                }
+                Button {
+                    objectName: "noMatchClear"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: controller.filter.active
+                    text: AppLocalizations.reviewClearFilter
+                    Accessible.name: text
+                    onClicked: controller.filter.clear()
+                }
             }
         }
 
@@ -270,8 +406,8 @@ Page {
                 mediaModel: controller.localModel
                 selection: screen._selection
                 downloadedMarks: true
-                onTileTapped: (id, index) => screen._tapTile(id, index)
-                onTileHeld: id => screen._selection.pressAndHold(id)
+                onTileTapped: (ids, index) => screen._tapTile(ids, index)
+                onTileHeld: ids => screen._selection.pressAndHoldAll(ids)
             }
         }
     }

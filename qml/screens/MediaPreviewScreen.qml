@@ -19,6 +19,14 @@ import Zeroziz.Video
 //
 // After deleting the item the page emits `deleted` and closes: the gallery's cloud tab
 // then reloads.
+//
+// Keyboard review: Right or J, Left or K turn to the next and the previous capture at once
+// (past the end of what was fetched, the gallery's next page is fetched); F stars, D
+// downloads, Delete asks to delete, Space plays or pauses a video, H asks for an HD copy,
+// Escape goes back to the gallery, which shows the item last seen here (`shownItem`); "?"
+// lists the keys. The pictures on either side are fetched ahead. An item shown for a moment
+// (ReviewBook's delay) counts as seen; opened from the visits view, a strip at the bottom
+// shows the captures of the current visit.
 Page {
     id: page
     objectName: "mediaPreviewScreen"
@@ -31,14 +39,26 @@ Page {
     property bool isLocal: false
     // The camera's `locationName`; empty for none.
     property string installationLocation
+    // The gallery the list came from: its later pages continue the list.
+    property GalleryController gallery: null
+    // The visits' gap of the list's order; 0 for none (no strip).
+    property int visitMinutes: 0
 
     signal deleted()
+    // The item now on screen, by id.
+    signal shownItem(string id)
 
     property int _currentIndex: Math.max(0, Math.min(initialIndex, mediaList.length - 1))
     property VideoPlayer _player: null
     // Why the current video does not play, from the player.
     property string _videoError: ""
     property bool _zoomed: false
+    // A step past the end is waiting for the next page.
+    property bool _pendingNext: false
+    readonly property int _count: controller.count
+    readonly property bool _favourite: controller.marksRevision >= 0 && controller.isFavourite(_currentIndex)
+    readonly property var _visit: controller.count > 0 && controller.visitMinutes > 0
+                                  ? controller.visitOf(_currentIndex) : []
     readonly property mediaView _current: controller.count > 0 ? controller.media(_currentIndex)
                                                                : controller.media(-1)
     readonly property bool _currentIsVideo: _current.isVideo
@@ -78,10 +98,39 @@ Page {
     }
 
     function _onPageChanged(index) {
-        if (index === _currentIndex || index < 0 || index >= mediaList.length)
+        if (index === _currentIndex || index < 0 || index >= controller.count)
             return
         _currentIndex = index
         _initCurrentMedia()
+        _announce()
+    }
+
+    // The current item counts as seen after a moment, and the gallery learns where to be.
+    function _announce() {
+        controller.shown(_currentIndex)
+        shownItem(controller.media(_currentIndex).id)
+    }
+
+    // At once, as keyboard review wants: no animation.
+    function _jump(target) {
+        if (target < 0 || target >= controller.count || pager.width <= 0)
+            return
+        turnAnimation.stop()
+        _onPageChanged(target)
+        pager.contentX = _currentIndex * pager.width
+    }
+
+    function _step(delta) {
+        const target = controller.step(_currentIndex, delta)
+        if (target >= 0)
+            _jump(target)
+        else if (delta > 0 && controller.canLoadMore)
+            _pendingNext = true
+    }
+
+    function _togglePlay() {
+        if (_player)
+            _player.togglePause()
     }
 
     function _showFullscreen(media, isVideo) {
@@ -115,7 +164,11 @@ Page {
     // that one is going.
     function _turn(step) {
         const target = (turnAnimation.running ? turnAnimation.toIndex : _currentIndex) + step
-        if (target < 0 || target >= mediaList.length || pager.width <= 0)
+        if (step > 0 && target >= controller.count && controller.canLoadMore) {
+            _step(1)
+            return
+        }
+        if (target < 0 || target >= controller.count || pager.width <= 0)
             return
         turnAnimation.stop()
         turnAnimation.toIndex = target
@@ -136,6 +189,7 @@ Page {
     Component.onCompleted: Qt.callLater(() => { // qmllint disable type
         pager.contentX = page._currentIndex * pager.width
         page._initCurrentMedia()
+        page._announce()
     })
     StackView.onRemoved: {
         controller.leave()
@@ -154,8 +208,17 @@ Page {
         records: page.mediaList
         installationLocation: page.installationLocation
         shareSheet: sheet
+        review: ReviewBook
+        gallery: page.gallery
+        visitMinutes: page.visitMinutes
         onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
         onPlaybackReady: (index, url) => page._playbackReady(index, url)
+        onMoreArrived: {
+            if (page._pendingNext) {
+                page._pendingNext = false
+                page._jump(page._currentIndex + 1)
+            }
+        }
         onDeleted: {
             page.deleted()
             page.close()
@@ -228,6 +291,35 @@ Page {
                 font.pixelSize: 18
                 font.bold: true
             }
+            ToolButton {
+                objectName: "favouriteButton"
+                visible: controller.marksAvailable
+                enabled: controller.marksRevision >= 0 && controller.isMarkable(page._currentIndex)
+                Accessible.name: page._favourite ? AppLocalizations.reviewUnfavourite
+                                                 : AppLocalizations.reviewFavourite
+                Accessible.checkable: true
+                Accessible.checked: page._favourite
+                ToolTip.visible: hovered
+                ToolTip.text: enabled ? Accessible.name : AppLocalizations.reviewNoId
+                contentItem: AppIcon {
+                    name: "star"
+                    filled: page._favourite
+                    color: page._favourite ? AppPalette.colors.favourite : AppPalette.colors.onFill
+                    opacity: parent.enabled ? 1 : 0.4
+                }
+                onClicked: controller.toggleFavourite(page._currentIndex)
+            }
+            ToolButton {
+                objectName: "keysButton"
+                Accessible.name: AppLocalizations.reviewKeysTitle
+                ToolTip.visible: hovered
+                ToolTip.text: Accessible.name
+                contentItem: AppIcon {
+                    name: "keyboard"
+                    color: AppPalette.colors.onFill
+                }
+                onClicked: keysOverlay.visible = !keysOverlay.visible
+            }
             Repeater {
                 model: [
                     { name: "shareButton", icon: "share", label: AppLocalizations.share, action: "share" },
@@ -268,10 +360,16 @@ Page {
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         boundsBehavior: Flickable.StopAtBounds
-        interactive: !page._zoomed && page.mediaList.length > 1
+        interactive: !page._zoomed && page._count > 1
         clip: true
-        model: page.mediaList.length
-        cacheBuffer: 0
+        model: page._count
+        // The pages on either side are made, and their pictures fetched, before they are
+        // turned to.
+        cacheBuffer: Math.max(0, width)
+        onCountChanged: Qt.callLater(() => { // qmllint disable type
+            if (!turnAnimation.running)
+                pager.contentX = page._currentIndex * pager.width
+        })
 
         onMovementEnded: page._settlePager()
         onWidthChanged: {
@@ -409,7 +507,7 @@ Page {
         objectName: "nextButton"
         anchors.right: parent.right
         anchors.rightMargin: 12
-        visible: page._currentIndex < page.mediaList.length - 1
+        visible: page._currentIndex < page._count - 1 || controller.canLoadMore
         iconName: "chevronRight"
         Accessible.name: AppLocalizations.mediaNext
         onClicked: page._turn(1)
@@ -436,6 +534,54 @@ Page {
             anchors.bottom: parent.bottom
             anchors.margins: 16
             spacing: 8
+
+            // The captures of the current visit.
+            ListView {
+                id: strip
+                objectName: "visitStrip"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56
+                visible: page._visit.length > 1
+                orientation: ListView.Horizontal
+                spacing: 6
+                clip: true
+                model: page._visit
+                Accessible.name: AppLocalizations.reviewStrip
+                delegate: Rectangle {
+                    id: thumb
+                    required property int modelData
+                    required property int index
+                    readonly property bool current: modelData === page._currentIndex
+                    objectName: "stripItem_" + index
+                    width: 56
+                    height: 56
+                    radius: 4
+                    color: "transparent"
+                    border.width: current ? 3 : 1
+                    border.color: current ? AppPalette.colors.favourite : AppPalette.colors.onFillMuted
+                    Accessible.role: Accessible.Button
+                    Accessible.name: controller.media(thumb.modelData).title
+                    MediaThumbnail {
+                        anchors.fill: parent
+                        anchors.margins: thumb.border.width
+                        url: controller.media(thumb.modelData).thumbnailUrl
+                        side: width
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: page._jump(thumb.modelData)
+                    }
+                }
+                onVisibleChanged: positionViewAtIndex(Math.max(0, page._visit.indexOf(page._currentIndex)), ListView.Contain)
+                Connections {
+                    target: page
+                    function on_CurrentIndexChanged() {
+                        strip.positionViewAtIndex(Math.max(0, page._visit.indexOf(page._currentIndex)),
+                                                  ListView.Contain)
+                    }
+                }
+            }
 
             Label {
                 objectName: "locationLine"
@@ -562,15 +708,112 @@ Page {
         }
     }
 
+    // Keyboard review.
+    readonly property bool _keysOn: page._active && !photoView.visible && !confirmDialog.visible
     Shortcut {
-        sequence: "Left"
-        enabled: page._active && !photoView.visible
-        onActivated: page._turn(-1)
+        sequences: ["Right", "J"]
+        enabled: page._keysOn
+        onActivated: page._step(1)
     }
     Shortcut {
-        sequence: "Right"
+        sequences: ["Left", "K"]
+        enabled: page._keysOn
+        onActivated: page._step(-1)
+    }
+    Shortcut {
+        sequence: "F"
+        enabled: page._keysOn
+        onActivated: controller.toggleFavourite(page._currentIndex)
+    }
+    Shortcut {
+        sequence: "D"
+        enabled: page._keysOn && !controller.busy
+        onActivated: page._handleDownload()
+    }
+    Shortcut {
+        sequence: "Delete"
+        enabled: page._keysOn && !controller.busy
+        onActivated: page._handleDelete()
+    }
+    Shortcut {
+        sequence: "Space"
+        enabled: page._keysOn
+        onActivated: page._togglePlay()
+    }
+    Shortcut {
+        sequence: "H"
+        enabled: page._keysOn && !page.isLocal && !page._current.hasHd && !controller.busy
+        onActivated: page._requestHdFile()
+    }
+    Shortcut {
+        sequences: ["?", "Shift+?", "Shift+/"]
         enabled: page._active && !photoView.visible
-        onActivated: page._turn(1)
+        onActivated: keysOverlay.visible = !keysOverlay.visible
+    }
+
+    // The keys, listed over the picture.
+    Rectangle {
+        id: keysOverlay
+        objectName: "keysOverlay"
+        visible: false
+        z: 5
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, keysColumn.implicitWidth + 48)
+        height: keysColumn.implicitHeight + 40
+        radius: 8
+        color: AppPalette.colors.shade
+        border.color: AppPalette.colors.onFillMuted
+        Accessible.role: Accessible.Dialog
+        Accessible.name: AppLocalizations.reviewKeysTitle
+        MouseArea {
+            anchors.fill: parent
+            onClicked: keysOverlay.visible = false
+        }
+        ColumnLayout {
+            id: keysColumn
+            anchors.centerIn: parent
+            spacing: 6
+            Label {
+                text: AppLocalizations.reviewKeysTitle
+                textFormat: Text.PlainText
+                color: AppPalette.colors.onFill
+                font.pixelSize: 16
+                font.bold: true
+                Layout.bottomMargin: 6
+            }
+            Repeater {
+                model: [
+                    { keys: "→  J", what: AppLocalizations.reviewKeyNext },
+                    { keys: "←  K", what: AppLocalizations.reviewKeyPrevious },
+                    { keys: "F", what: AppLocalizations.reviewKeyFavourite },
+                    { keys: "D", what: AppLocalizations.reviewKeyDownload },
+                    { keys: "Delete", what: AppLocalizations.reviewKeyDelete },
+                    { keys: "Space", what: AppLocalizations.reviewKeyPlay },
+                    { keys: "H", what: AppLocalizations.reviewKeyHd },
+                    { keys: "Esc", what: AppLocalizations.reviewKeyBack },
+                    { keys: "?", what: AppLocalizations.reviewKeyHelp }
+                ]
+                delegate: RowLayout {
+                    id: keyRow
+                    required property var modelData
+                    spacing: 16
+                    Label {
+                        Layout.preferredWidth: 72
+                        text: keyRow.modelData.keys
+                        textFormat: Text.PlainText
+                        color: AppPalette.colors.favourite
+                        font.pixelSize: 14
+                        font.bold: true
+                    }
+                    Label {
+                        text: keyRow.modelData.what
+                        textFormat: Text.PlainText
+                        color: AppPalette.colors.onFill
+                        font.pixelSize: 14
+                    }
+                }
+            }
+        }
     }
 
     // While busy: a dark layer with a progress indicator takes every click.

@@ -42,9 +42,10 @@ Popup {
     signal liveViewRequested(cameraView camera)
     signal galleryRequested(cameraView camera)
     signal deviceStatusRequested(cameraView camera)
+    signal activityRequested(cameraView camera)
 
-    // Settings, live view, gallery, device status: "settings", "live",
-    // "gallery" or "status".
+    // Settings, live view, gallery, device status, activity: "settings", "live",
+    // "gallery", "status" or "activity".
     function openScreen(which) {
         card.close()
         if (!card.hasImei)
@@ -61,6 +62,9 @@ Popup {
             break
         case "status":
             card.deviceStatusRequested(card.camera)
+            break
+        case "activity":
+            card.activityRequested(card.camera)
             break
         }
     }
@@ -226,8 +230,8 @@ Popup {
         }
 
         // The desktop: Request Photo across, Live Preview and Camera Gallery
-        // side by side (the gallery across when there is no live view), Device
-        // Status across. The sheet: one button under the other.
+        // side by side (the gallery across when there is no live view). The
+        // sheet: one button under the other.
         GridLayout {
             Layout.fillWidth: true
             columns: card.mobile ? 1 : 2
@@ -256,12 +260,23 @@ Popup {
                 iconName: "photoLibrary"
                 onClicked: card.openScreen("gallery")
             }
+        }
+
+        // Device Status and Activity side by side, in both forms.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
             ActionButton {
                 objectName: "deviceStatusButton"
-                Layout.columnSpan: card.mobile ? 1 : 2
                 text: AppLocalizations.deviceStatus
                 iconName: "info"
                 onClicked: card.openScreen("status")
+            }
+            ActionButton {
+                objectName: "activityButton"
+                text: AppLocalizations.reviewActivity
+                iconName: "barChart"
+                onClicked: card.openScreen("activity")
             }
         }
     }

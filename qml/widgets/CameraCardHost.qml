@@ -52,6 +52,13 @@ Item {
         })
     }
 
+    function openActivity(camera: cameraView) {
+        Navigator.push(activityScreen, {
+            imei: camera.bindImei,
+            cameraName: camera.screenName
+        })
+    }
+
     function requestPhoto(camera: cameraView) {
         photoRequests.request(camera.bindImei)
     }
@@ -75,6 +82,7 @@ Item {
             onLiveViewRequested: camera => host.openLiveView(camera)
             onGalleryRequested: camera => host.openGallery(camera)
             onDeviceStatusRequested: camera => host.openDeviceStatus(camera)
+            onActivityRequested: camera => host.openActivity(camera)
         }
     }
 
@@ -93,5 +101,9 @@ Item {
     Component {
         id: galleryScreen
         GalleryScreen {}
+    }
+    Component {
+        id: activityScreen
+        ActivityScreen {}
     }
 }

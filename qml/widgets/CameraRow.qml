@@ -223,5 +223,28 @@ ItemDelegate {
                 maximumLineCount: 1
             }
         }
+
+        Label {
+            id: unseen
+            objectName: "unseenCount"
+            readonly property int count: ReviewBook.revision >= 0
+                                         ? ReviewBook.unseenCount(row.camera.bindImei) : -1
+            Layout.alignment: Qt.AlignVCenter
+            visible: count > 0
+            leftPadding: 7
+            rightPadding: 7
+            topPadding: 2
+            bottomPadding: 2
+            text: count > 999 ? "999+" : String(count)
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            font.bold: true
+            color: row.colors.onFill
+            Accessible.name: row.language !== "" ? AppLocalizations.reviewUnseenCount(count) : ""
+            background: Rectangle {
+                radius: height / 2
+                color: row.colors.unseen
+            }
+        }
     }
 }

@@ -24,6 +24,11 @@ ListView {
     property bool showLoadMore: false
     // A page is loading: the Load More button waits, the pull indicator spins.
     property bool loading: false
+    // The seen and favourite marks are kept: tiles show them, day headers offer to mark the
+    // day as seen.
+    property bool marksAvailable: false
+    // The tiles that fill the view.
+    readonly property int screenful: mediaModel.columns * Math.max(1, Math.ceil(height / (tileSide + 8)))
     readonly property real sideMargin: 12
     readonly property real tileSide: mediaModel.tileSizeFor(width - 2 * sideMargin)
     // How far the list is pulled down past its top.
@@ -32,9 +37,12 @@ ListView {
     // Below the last row: the Load More button while it is offered, then 80 pixels of room.
     readonly property real endHeight: (showLoadMore ? 64 : 0) + 80
 
-    // `index` is the tile's place among the shown records: the preview's list.
-    signal tileTapped(string id, int index)
-    signal tileHeld(string id)
+    // `ids` are the tile's captures (one, or a visit's); `index` is the place of its first
+    // among the shown records: the preview's list.
+    signal tileTapped(var ids, int index)
+    signal tileHeld(var ids)
+    signal starToggled(mediaView media)
+    signal daySeenRequested(string day)
     signal loadMoreRequested()
     signal refreshRequested()
 
@@ -69,8 +77,7 @@ ListView {
         required property int index
         required property string kind
         required property string dayKey
-        required property var tiles
-        required property int firstIndex
+        required property var cells
         readonly property bool isLast: index === grid.count - 1
         readonly property real rowHeight: kind === "header" ? 40 : grid.tileSide + 8
 
@@ -90,26 +97,44 @@ ListView {
             color: AppPalette.colors.onSurface
         }
 
+        Button {
+            objectName: "markDaySeenButton"
+            visible: row.kind === "header" && grid.marksAvailable && row.dayKey !== ""
+            anchors.right: parent.right
+            anchors.rightMargin: grid.sideMargin
+            y: row.rowHeight - height - 2
+            flat: true
+            topInset: 0
+            bottomInset: 0
+            height: 32
+            font.pixelSize: 12
+            text: AppLocalizations.reviewMarkDaySeen
+            Accessible.name: text
+            onClicked: grid.daySeenRequested(row.dayKey)
+        }
+
         Row {
             x: grid.sideMargin
             spacing: 8
             visible: row.kind === "tiles"
 
             Repeater {
-                model: row.kind === "tiles" ? row.tiles : []
+                model: row.kind === "tiles" ? row.cells : []
                 delegate: MediaTile {
                     id: tile
-                    required property var modelData
-                    required property int index
+                    required property mediaCell modelData
                     objectName: "mediaTile_" + media.id
-                    media: modelData
+                    cell: modelData
+                    media: modelData.media
                     width: grid.tileSide
                     height: grid.tileSide
+                    marksAvailable: grid.marksAvailable
                     selecting: grid.selection.active
-                    selected: grid.selection.revision >= 0 && grid.selection.contains(media.id)
+                    selected: grid.selection.revision >= 0 && grid.selection.containsAll(cell.ids)
                     showDownloaded: grid.downloadedMarks
-                    onTapped: grid.tileTapped(tile.media.id, row.firstIndex + tile.index)
-                    onHeld: grid.tileHeld(tile.media.id)
+                    onTapped: grid.tileTapped(tile.cell.ids, tile.cell.shownIndex)
+                    onHeld: grid.tileHeld(tile.cell.ids)
+                    onStarToggled: grid.starToggled(tile.media)
                 }
             }
         }

@@ -22,7 +22,8 @@ private Q_SLOTS:
 
 void TestMediaSelection::gestures_data()
 {
-    // Steps: "hold:ID", "tap:ID", "toggle" (Select / Cancel), "leave".
+    // Steps: "hold:ID", "tap:ID", "toggle" (Select / Cancel), "leave"; a visit's tile holds
+    // several ids: "holdAll:ID,ID", "tapAll:ID,ID".
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QList<bool>>("handled");
     QTest::addColumn<bool>("active");
@@ -46,6 +47,13 @@ void TestMediaSelection::gestures_data()
         << QStringList{};
     QTest::newRow("leaving empties") << QStringList{"hold:1", "leave", "tap:1"}
                                      << QList<bool>{true, true, false} << false << QStringList{};
+    QTest::newRow("a visit held enters with all its captures")
+        << QStringList{"holdAll:5,6,7"} << QList<bool>{true} << true << QStringList{"5", "6", "7"};
+    QTest::newRow("a visit partly selected is selected whole, then none of it")
+        << QStringList{"hold:6", "tapAll:5,6,7", "tap:1", "tapAll:5,6,7"}
+        << QList<bool>{true, true, true, true} << true << QStringList{"1"};
+    QTest::newRow("a visit tapped outside selection mode opens the preview")
+        << QStringList{"tapAll:5,6"} << QList<bool>{false} << false << QStringList{};
 }
 
 void TestMediaSelection::gestures()
@@ -61,7 +69,11 @@ void TestMediaSelection::gestures()
         const QString id = step.section(':', 1);
         bool result = true;
         const int revision = selection.revision();
-        if (step.startsWith("hold:"))
+        if (step.startsWith("holdAll:"))
+            result = selection.pressAndHoldAll(id.split(','));
+        else if (step.startsWith("tapAll:"))
+            result = selection.tapAll(id.split(','));
+        else if (step.startsWith("hold:"))
             result = selection.pressAndHold(id);
         else if (step.startsWith("tap:"))
             result = selection.tap(id);

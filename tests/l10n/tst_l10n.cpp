@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 255;
+constexpr qsizetype kEntryCount = 307;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -41,6 +41,17 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("networkError"), Insert::Text},
     {QStringLiteral("offlineBanner"), Insert::Text},
     {QStringLiteral("requestFailed"), Insert::Text},
+    {QStringLiteral("reviewActivityBasis"), Insert::Text},
+    {QStringLiteral("reviewActivityCaptures"), Insert::Number},
+    {QStringLiteral("reviewDatabaseReset"), Insert::Text},
+    {QStringLiteral("reviewFilling"), Insert::Number},
+    {QStringLiteral("reviewHourFilter"), Insert::Text},
+    {QStringLiteral("reviewSeconds"), Insert::Text},
+    {QStringLiteral("reviewSeenAfter"), Insert::Text},
+    {QStringLiteral("reviewUnavailable"), Insert::Text},
+    {QStringLiteral("reviewUnseenCount"), Insert::Number},
+    {QStringLiteral("reviewVisitGapMinutes"), Insert::Number},
+    {QStringLiteral("reviewVisitOf"), Insert::Number},
     {QStringLiteral("saveFailed"), Insert::Text},
     {QStringLiteral("unbindFailedWithError"), Insert::Text},
     {QStringLiteral("videosSkipped"), Insert::Number},

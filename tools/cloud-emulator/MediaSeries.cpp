@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QList>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,63 @@ quint32 scramble(quint32 value)
     value *= 0x846ca68bU;
     value ^= value >> 16;
     return value;
+}
+
+// From one in the morning of the first day to `last`, in even steps shaken by up to a third
+// of a step.
+QList<QDateTime> evenMoments(int count, const QDateTime &last, int days)
+{
+    const QDateTime first(last.date().addDays(-(days - 1)), QTime(1, 0));
+    const qint64 span = qMax<qint64>(0, first.secsTo(last));
+    const qint64 step = count > 1 ? span / (count - 1) : 0;
+    QList<QDateTime> moments;
+    for (int n = 0; n < count; ++n) {
+        const int number = n + 1;
+        qint64 offset = qint64(n) * step;
+        if (n > 0 && n < count - 1 && step >= 3)
+            offset +=
+                qint64(scramble(quint32(number) * 2654435761U) % quint32(step / 3)) - step / 6;
+        moments.append(n == count - 1 ? last : first.addSecs(offset));
+    }
+    return moments;
+}
+
+// A trail camera's day: bursts of one to `burstMax` captures `spacing` seconds apart (give or
+// take a third), when animals pass at dawn and dusk and now and then at night, and long empty
+// stretches between; the newest capture is `last`.
+QList<QDateTime> burstMoments(int count, const QDateTime &last, int days, int burstMax,
+                              int spacing)
+{
+    // Hours an animal passes, the busy ones more than once.
+    static const int hours[] = {5, 5, 6, 6, 6, 7, 7, 8, 17, 18, 18, 19, 19, 19, 20, 20, 21, 22,
+                                23, 0, 2, 3, 11, 14};
+    const QDate firstDay = last.date().addDays(-(days - 1));
+    QList<QDateTime> moments;
+    quint32 visit = 0;
+    while (moments.size() < count) {
+        ++visit;
+        const quint32 seed = scramble(visit * 2246822519U);
+        const int size = int(1 + seed % quint32(burstMax));
+        const int dayIndex = int(scramble(seed ^ 0x9e3779b9U) % quint32(days));
+        const int hour = hours[scramble(seed + 7) % (sizeof(hours) / sizeof(hours[0]))];
+        const QDateTime start(firstDay.addDays(dayIndex),
+                              QTime(hour, int(scramble(seed + 11) % 60),
+                                    int(scramble(seed + 13) % 60)));
+        QDateTime at = start;
+        for (int k = 0; k < size && moments.size() < count; ++k) {
+            if (at < last)
+                moments.append(at);
+            const int jitter = int(scramble(seed + 17 + quint32(k)) % quint32(qMax(1, spacing / 3)));
+            at = at.addSecs(spacing + jitter);
+        }
+        if (visit > quint32(count) * 8)
+            break; // `last` leaves too little room: the even spread fills the rest
+    }
+    while (moments.size() < count)
+        moments.append(last.addSecs(-qint64(moments.size())));
+    std::sort(moments.begin(), moments.end());
+    moments.last() = last;
+    return moments;
 }
 
 bool positiveInteger(const QJsonObject &series, const char *key, int fallback, int &out,
@@ -66,19 +126,19 @@ QJsonArray records(const QString &imei, const QJsonObject &series, QString &erro
         return {};
     }
 
-    // From one in the morning of the first day to `last`, in even steps
-    // shaken by up to a third of a step.
-    const QDateTime first(last.date().addDays(-(days - 1)), QTime(1, 0));
-    const qint64 span = qMax<qint64>(0, first.secsTo(last));
-    const qint64 step = count > 1 ? span / (count - 1) : 0;
+    int burstMax = 0;
+    int burstSpacing = 0;
+    if (series.contains(QStringLiteral("burstMax")) &&
+        (!positiveInteger(series, "burstMax", 1, burstMax, error) ||
+         !positiveInteger(series, "burstSpacingS", 12, burstSpacing, error)))
+        return {};
+    const QList<QDateTime> moments = burstMax > 0
+                                         ? burstMoments(count, last, days, burstMax, burstSpacing)
+                                         : evenMoments(count, last, days);
     QJsonArray out;
     for (int n = 0; n < count; ++n) {
         const int number = n + 1; // the camera's running file number
-        qint64 offset = qint64(n) * step;
-        if (n > 0 && n < count - 1 && step >= 3)
-            offset +=
-                qint64(scramble(quint32(number) * 2654435761U) % quint32(step / 3)) - step / 6;
-        const QDateTime captured = n == count - 1 ? last : first.addSecs(offset);
+        const QDateTime &captured = moments.at(n);
         const bool video = number % videoEvery == 0;
         const bool hd = number % hdEvery == 0;
         const int dir = firstDir + n / perDir;

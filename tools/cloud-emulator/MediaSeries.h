@@ -17,6 +17,10 @@
 // and files go `perDir` to a directory from `firstDir` on. Everything but
 // `count` and `last` is optional: `firstId` and `firstMediaId` default to 1,
 // the others to the values shown.
+//
+// With "burstMax": N (and "burstSpacingS", default 12) the captures come as a trail
+// camera's do: in bursts of 1 to N captures about that many seconds apart, at the hours
+// animals pass (dawn, dusk, now and then at night), with empty stretches between.
 class MediaSeries {
 public:
     // The seed with every series turned into records appended to the device's

@@ -1,10 +1,12 @@
 #include "AppRoot.h"
 
+#include "base/AppConfig.h"
 #include "base/ProgramLog.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/SystemAppearance.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
+#include "review/ReviewBook.h"
 #include "theme/AppColorScheme.h"
 #include "theme/ThemeProvider.h"
 #include "ui/AssetImageProvider.h"
@@ -34,11 +36,23 @@ AppRoot::AppRoot()
     : m_appearance(std::make_unique<SystemAppearance>()),
       m_theme(std::make_unique<ThemeProvider>(m_appearance.get())),
       m_auth(std::make_unique<AuthProvider>(nullptr)),
-      m_cameras(std::make_unique<CameraProvider>(nullptr))
+      m_cameras(std::make_unique<CameraProvider>(nullptr)),
+      m_review(std::make_unique<ReviewBook>(nullptr))
 {
     ThemeProvider::setInstance(m_theme.get());
     AuthProvider::setInstance(m_auth.get());
     CameraProvider::setInstance(m_cameras.get());
+    ReviewBook::setInstance(m_review.get());
+    // The marks are the signed-in user's, at the service signed in to.
+    const auto followSession = [this] {
+        m_review->setAccount(m_auth->isLoggedIn()
+                                 ? ReviewBook::accountKey(AppConfig::current().apiBaseUrl,
+                                                          m_auth->userInfo())
+                                 : QString());
+    };
+    connect(m_auth.get(), &AuthProvider::isLoggedInChanged, m_review.get(), followSession);
+    connect(m_auth.get(), &AuthProvider::userInfoChanged, m_review.get(), followSession);
+    followSession();
     // Made before the first window, so Qt's own controls come up translated.
     AppLocalizations::instance();
     // The pictures one account saw (thumbnails, previews, avatars) are not left on disk for
@@ -71,6 +85,7 @@ AppRoot::~AppRoot()
     // A worker still running ends before what it uses goes.
     if (m_schemes.valid())
         m_schemes.wait();
+    ReviewBook::setInstance(nullptr);
     CameraProvider::setInstance(nullptr);
     AuthProvider::setInstance(nullptr);
     ThemeProvider::setInstance(nullptr);

@@ -12,6 +12,7 @@ class AuthProvider;
 class CameraProvider;
 class QQmlApplicationEngine;
 class QQuickWindow;
+class ReviewBook;
 class SystemAppearance;
 class ThemeProvider;
 
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<ThemeProvider> m_theme;
     std::unique_ptr<AuthProvider> m_auth;
     std::unique_ptr<CameraProvider> m_cameras;
+    // The signed-in account's seen and favourite marks; it follows the session.
+    std::unique_ptr<ReviewBook> m_review;
     std::future<QString> m_interFamily;
     // Start-up work on worker threads (see the constructor).
     std::future<void> m_schemes;

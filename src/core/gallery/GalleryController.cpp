@@ -5,12 +5,14 @@
 #include "LocalMediaService.h"
 #include "MediaListModel.h"
 #include "MediaRecord.h"
+#include "MediaDays.h"
 #include "MediaSelection.h"
 #include "MediaShare.h"
 #include "ShareStaging.h"
 #include "cameras/CameraRecord.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/StringCatalogue.h"
+#include "platform/AppSettings.h"
 #include "providers/CameraProvider.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
@@ -29,8 +31,10 @@ GalleryController::GalleryController(QObject *parent)
     : PageController(parent), m_cloudModel(new MediaListModel(this)),
       m_localModel(new MediaListModel(this)), m_selection(new MediaSelection(this)),
       m_batch(new DownloadBatch(this)), m_localMedia(new LocalMediaService(this)),
-      m_staging(new ShareStaging(this))
+      m_staging(new ShareStaging(this)), m_filter(new GalleryFilter(this))
 {
+    connect(m_filter, &GalleryFilter::changed, this, &GalleryController::applyFilter);
+    setReview(ReviewBook::instance());
     m_localModel->setGrouped(false);
     m_batch->setApi(api());
     connect(m_batch, &DownloadBatch::finished, this, [this](bool cancelled) {
@@ -53,8 +57,14 @@ void GalleryController::setImei(const QString &imei)
         return;
     m_imei = imei;
     m_batch->setImei(imei);
-    // Another camera's list starts empty, at page 1.
+    // Another camera's list starts empty, at page 1, shown as that camera's was last time.
     restartPaging();
+    m_total = -1;
+    m_loadingFilter = true;
+    m_filter->fromJson(AppSettings().galleryView(imei));
+    m_loadingFilter = false;
+    installMarks();
+    applyFilter();
     Q_EMIT imeiChanged();
     Q_EMIT pagingChanged();
 }
@@ -80,8 +90,164 @@ QString GalleryController::text(const char16_t *key) const
     return StringCatalogue::value(language(), key);
 }
 
+void GalleryController::setReview(ReviewBook *review)
+{
+    if (review == m_review)
+        return;
+    if (m_review)
+        disconnect(m_review, nullptr, this, nullptr);
+    m_review = review;
+    if (m_review) {
+        connect(m_review, &ReviewBook::revisionChanged, this, &GalleryController::marksChanged);
+        connect(m_review, &ReviewBook::availableChanged, this, [this] {
+            installMarks();
+            Q_EMIT reviewChanged();
+        });
+        connect(m_review, &ReviewBook::failed, this,
+                [this](const QString &why) { say(why, QString::fromLatin1(Error)); });
+    }
+    installMarks();
+    Q_EMIT reviewChanged();
+}
+
+void GalleryController::installMarks()
+{
+    if (!marksAvailable()) {
+        m_cloudModel->setMarks(nullptr);
+        m_localModel->setMarks(nullptr);
+        return;
+    }
+    const auto marks = [this](const QVariantMap &record) {
+        MediaListModel::Marks found;
+        if (!m_review)
+            return found;
+        found.seen = m_review->isSeen(m_imei, record);
+        found.favourite = m_review->isFavourite(m_imei, record);
+        return found;
+    };
+    m_cloudModel->setMarks(marks);
+    m_localModel->setMarks(marks);
+}
+
+void GalleryController::marksChanged()
+{
+    if (!isOpen())
+        return;
+    m_cloudModel->relayout();
+    m_localModel->relayout();
+    fill();
+}
+
+void GalleryController::applyFilter()
+{
+    m_cloudModel->setVisitMinutes(m_filter->gapMinutes());
+    if (m_filter->isActive()) {
+        m_cloudModel->setFilter([this](const QVariantMap &record) {
+            return m_filter->accepts(record, [this](const QVariantMap &item) {
+                GalleryFilter::Marks marks;
+                if (m_review && m_review->isAvailable()) {
+                    marks.seen = m_review->isSeen(m_imei, item);
+                    marks.favourite = m_review->isFavourite(m_imei, item);
+                }
+                return marks;
+            });
+        });
+    } else {
+        m_cloudModel->setFilter(nullptr);
+    }
+    if (!m_loadingFilter && !m_imei.isEmpty()) {
+        AppSettings settings;
+        settings.setGalleryView(m_imei, m_filter->toJson());
+        settings.sync();
+    }
+    m_fillStopped = false;
+    fill();
+}
+
+void GalleryController::setScreenful(int tiles)
+{
+    tiles = qMax(0, tiles);
+    if (tiles == m_screenful)
+        return;
+    m_screenful = tiles;
+    Q_EMIT screenfulChanged();
+    fill();
+}
+
+void GalleryController::setFilling(bool filling)
+{
+    if (filling == m_filling)
+        return;
+    m_filling = filling;
+    Q_EMIT fillingChanged();
+}
+
+QDate GalleryController::oldestFetchedDay() const
+{
+    const QVariantList records = m_cloudModel->records();
+    for (auto it = records.crbegin(); it != records.crend(); ++it) {
+        const std::optional<QString> text = MediaRecord::captureTime(it->toMap());
+        const std::optional<QDateTime> time = text ? MediaDays::parseExact(*text) : std::nullopt;
+        if (time)
+            return time->date();
+    }
+    return QDate();
+}
+
+void GalleryController::fill()
+{
+    // Only a filter or the visits can leave the screen short; the plain gallery waits for
+    // Load More, as it always has.
+    const bool narrowed = m_filter->isActive() || m_filter->visits();
+    if (!isOpen() || !narrowed || m_screenful <= 0 || m_fillStopped || m_loadFailed ||
+        !m_paging.hasMore() || m_cloudModel->tileCount() >= m_screenful ||
+        !m_filter->mayAcceptBefore(oldestFetchedDay())) {
+        setFilling(false);
+        return;
+    }
+    if (m_paging.isLoading()) {
+        setFilling(true);
+        return;
+    }
+    setFilling(loadNextPage());
+}
+
+void GalleryController::markAllSeen()
+{
+    if (!isOpen() || !marksAvailable())
+        return;
+    m_review->markAllSeen(m_imei, m_cloudModel->records(), m_total);
+}
+
+void GalleryController::markDaySeen(const QString &day)
+{
+    if (!isOpen() || !marksAvailable())
+        return;
+    m_review->markSeen(m_imei, m_cloudModel->dayRecords(day));
+}
+
+bool GalleryController::toggleFavourite(const MediaView &media)
+{
+    if (!isOpen() || !marksAvailable())
+        return false;
+    return m_review->setFavourite(m_imei, media.record(),
+                                  !m_review->isFavourite(m_imei, media.record()));
+}
+
+bool GalleryController::isFavourite(const MediaView &media) const
+{
+    return marksAvailable() && m_review->isFavourite(m_imei, media.record());
+}
+
 void GalleryController::start()
 {
+    if (m_review) {
+        // Another program may have marked items since this one last read them.
+        m_review->reload(m_imei);
+        const QString notice = m_review->takeRecoveryNotice();
+        if (!notice.isEmpty())
+            say(notice);
+    }
     const QString location =
         m_cameras ? installationLocationOf(m_cameras->cameras(), m_imei) : QString();
     if (location != m_location) {
@@ -128,6 +294,7 @@ void GalleryController::refresh()
 {
     if (!isOpen())
         return;
+    m_fillStopped = false;
     setLoadFailed(false);
     restartPaging();
     Q_EMIT pagingChanged();
@@ -165,8 +332,29 @@ void GalleryController::onPage(ApiCall *call, int page, const QVariantMap &reply
         pageFailed(result.error);
     } else if (result.kind != MediaPaging::Page::Kind::Unchanged) {
         setLoadFailed(false);
+        noteTotal(reply);
         Q_EMIT pageLoaded(page, int(result.rows.size()));
+    } else {
+        m_fillStopped = true;
     }
+    fill();
+}
+
+void GalleryController::noteTotal(const QVariantMap &reply)
+{
+    // The cloud's count of the camera's items gives its unseen count; without one, a list
+    // fetched to its end is its own count.
+    const QVariant total = reply.value(QStringLiteral("total"));
+    bool isNumber = false;
+    const double value = total.toDouble(&isNumber);
+    if (total.typeId() != QMetaType::QString && isNumber && value >= 0 && value < 1e12)
+        m_total = qint64(value);
+    else if (!m_paging.hasMore())
+        m_total = m_cloudModel->recordCount();
+    else
+        return;
+    if (m_review)
+        m_review->setTotal(m_imei, m_total);
 }
 
 void GalleryController::pageFailed(const QString &error)
@@ -175,6 +363,7 @@ void GalleryController::pageFailed(const QString &error)
     m_paging.finish();
     Q_EMIT pagingChanged();
     setLoadFailed(true);
+    setFilling(false);
     say(StringCatalogue::value(language(), u"loadingFailed", error), QString::fromLatin1(Error));
 }
 
@@ -288,9 +477,11 @@ void GalleryController::deleteInTheCloud(const QStringList &ids)
     setDeleting(true);
     follow(
         api()->deleteSDMedias(m_imei, false, ids),
-        [this](const QVariantMap &reply) {
+        [this, ids](const QVariantMap &reply) {
             setDeleting(false);
             if (CloudReply::isSuccess(reply)) {
+                if (m_review)
+                    m_review->forget(m_imei, ids);
                 say(text(u"deleteSuccess"), QString::fromLatin1(Success));
                 refresh();
             } else {

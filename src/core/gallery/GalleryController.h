@@ -2,10 +2,12 @@
 
 #include "AbstractShareSheet.h"
 #include "DownloadBatch.h"
+#include "GalleryFilter.h"
 #include "MediaListModel.h"
 #include "MediaPaging.h"
 #include "MediaSelection.h"
 #include "providers/CameraProvider.h"
+#include "review/ReviewBook.h"
 #include "services/PageController.h"
 
 #include <QPointer>
@@ -25,6 +27,13 @@ class ShareStaging;
 // The page binds its tabs to `cloudModel` and `localModel`, its progress pane to `batch`, its
 // tiles to `selection`, and turns `message` into snack messages. A reply that comes after the
 // page was left changes nothing and shows nothing; leaving stops the download batch.
+//
+// Going through the captures: the cloud tab shows visits or single captures and applies the
+// camera's `filter` (saved per camera) to what was fetched; while the filter or the visits
+// leave fewer tiles than `screenful`, the next pages are fetched by themselves (`filling`)
+// until the screen is full, the list ends, or no older capture can pass the filter. The
+// marks (seen, starred) come from `review`, the account's ReviewBook; without one, or when
+// it is unavailable, the gallery is the plain one.
 class GalleryController : public PageController {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +59,14 @@ class GalleryController : public PageController {
     // A share or a cloud deletion is under way: its button waits.
     Q_PROPERTY(bool sharing READ isSharing NOTIFY sharingChanged)
     Q_PROPERTY(bool deleting READ isDeleting NOTIFY deletingChanged)
+    // The account's seen and favourite marks; none leaves them off.
+    Q_PROPERTY(ReviewBook *review READ review WRITE setReview NOTIFY reviewChanged)
+    Q_PROPERTY(bool marksAvailable READ marksAvailable NOTIFY reviewChanged)
+    Q_PROPERTY(GalleryFilter *filter READ filter CONSTANT)
+    // Tiles that fill the page: the view says, and the gallery fetches on until it has them.
+    Q_PROPERTY(int screenful READ screenful WRITE setScreenful NOTIFY screenfulChanged)
+    // Pages are being fetched by themselves to fill the screen.
+    Q_PROPERTY(bool filling READ isFilling NOTIFY fillingChanged)
     // The camera's `locationName` from the camera list; empty when there is none.
     Q_PROPERTY(
         QString installationLocation READ installationLocation NOTIFY installationLocationChanged)
@@ -80,6 +97,15 @@ public:
     bool isSharing() const { return m_sharing; }
     bool isDeleting() const { return m_deleting; }
     QString installationLocation() const { return m_location; }
+    ReviewBook *review() const { return m_review; }
+    void setReview(ReviewBook *review);
+    bool marksAvailable() const { return m_review && m_review->isAvailable(); }
+    GalleryFilter *filter() const { return m_filter; }
+    int screenful() const { return m_screenful; }
+    void setScreenful(int tiles);
+    bool isFilling() const { return m_filling; }
+    // The camera's item count as the cloud last told it; -1 when it did not.
+    qint64 total() const { return m_total; }
 
     // The page has opened: the installation location, the first cloud page and the local
     // list, in this order, without waiting for one another.
@@ -107,6 +133,14 @@ public:
     // reloads), from the local store on the downloaded tab (the files stay).
     Q_INVOKABLE void deleteSelected();
 
+    // "Mark all as seen": every capture of the camera up to the newest one fetched.
+    Q_INVOKABLE void markAllSeen();
+    // The captures shown under the day `day`.
+    Q_INVOKABLE void markDaySeen(const QString &day);
+    // Stars the item, or takes its star away; false when it cannot be (no id, no marks).
+    Q_INVOKABLE bool toggleFavourite(const MediaView &media);
+    Q_INVOKABLE bool isFavourite(const MediaView &media) const;
+
     // The `locationName` of the first camera of `cameras` whose `bindImei` is `imei`; empty
     // when there is none.
     static QString installationLocationOf(const QVariantList &cameras, const QString &imei);
@@ -120,6 +154,9 @@ Q_SIGNALS:
     void sharingChanged();
     void deletingChanged();
     void installationLocationChanged();
+    void reviewChanged();
+    void screenfulChanged();
+    void fillingChanged();
     // A cloud page was taken into the list.
     void pageLoaded(int page, int rows);
 
@@ -129,6 +166,7 @@ protected:
 private:
     void onPage(ApiCall *call, int page, const QVariantMap &reply);
     void pageFailed(const QString &error);
+    void noteTotal(const QVariantMap &reply);
     void restartPaging();
     void setLoadFailed(bool failed);
     void setSharing(bool sharing);
@@ -137,6 +175,12 @@ private:
     void deleteInTheCloud(const QStringList &ids);
     void deleteLocally(const QStringList &ids);
     QString text(const char16_t *key) const;
+    void applyFilter();
+    void installMarks();
+    void marksChanged();
+    void fill();
+    void setFilling(bool filling);
+    QDate oldestFetchedDay() const;
 
     QString m_imei;
     QPointer<CameraProvider> m_cameras;
@@ -154,4 +198,12 @@ private:
     bool m_loadFailed = false;
     bool m_sharing = false;
     bool m_deleting = false;
+    QPointer<ReviewBook> m_review;
+    GalleryFilter *m_filter;
+    bool m_loadingFilter = false;
+    int m_screenful = 0;
+    bool m_filling = false;
+    // A refusal stops the filling until something changes: it would only be refused again.
+    bool m_fillStopped = false;
+    qint64 m_total = -1;
 };

@@ -8,6 +8,11 @@
 
 QDateTime MediaDays::parseDate(const QString &text, const QDateTime &now)
 {
+    return parseExact(text).value_or(now);
+}
+
+std::optional<QDateTime> MediaDays::parseExact(const QString &text)
+{
     // Qt's ISO reading takes both separators, and keeps a written zone as an offset
     // rather than moving the moment into local time.
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -18,7 +23,7 @@ QDateTime MediaDays::parseDate(const QString &text, const QDateTime &now)
     // to today's group.
     if (parsed.date().isValid() && parsed.time().isValid())
         return QDateTime(parsed.date(), parsed.time(), Qt::UTC);
-    return now;
+    return std::nullopt;
 }
 
 QString MediaDays::key(const QDate &date)

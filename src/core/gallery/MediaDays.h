@@ -24,6 +24,8 @@ public:
     // The value keeps the zone it was written in: nothing is converted; a text without a
     // zone is its wall-clock time, given as UTC.
     static QDateTime parseDate(const QString &text, const QDateTime &now);
+    // The same reading, with nothing for a text that does not parse.
+    static std::optional<QDateTime> parseExact(const QString &text);
 
     static QString key(const QDate &date);
 

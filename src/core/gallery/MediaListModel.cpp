@@ -3,6 +3,9 @@
 #include "MediaDays.h"
 #include "MediaRecord.h"
 #include "MediaView.h"
+#include "MediaVisits.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -36,6 +39,13 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const
         return row.shownIndices.isEmpty() ? -1 : row.shownIndices.constFirst();
     case TileCountRole:
         return int(row.tiles.size());
+    case CellsRole: {
+        QVariantList cells;
+        cells.reserve(row.cells.size());
+        for (const MediaCell &cell : row.cells)
+            cells.append(QVariant::fromValue(cell));
+        return cells;
+    }
     default:
         return QVariant();
     }
@@ -46,7 +56,7 @@ QHash<int, QByteArray> MediaListModel::roleNames() const
     return {
         {KindRole, "kind"},           {DayKeyRole, "dayKey"},
         {TilesRole, "tiles"},         {FirstIndexRole, "firstIndex"},
-        {TileCountRole, "tileCount"},
+        {TileCountRole, "tileCount"},  {CellsRole, "cells"},
     };
 }
 
@@ -76,12 +86,92 @@ void MediaListModel::setGrouped(bool grouped)
     Q_EMIT countChanged();
 }
 
+void MediaListModel::setVisitMinutes(int minutes)
+{
+    minutes = qMax(0, minutes);
+    if (minutes == m_visitMinutes)
+        return;
+    m_visitMinutes = minutes;
+    // Tiles stand for other records now: a fresh layout.
+    beginResetModel();
+    m_rows = layout(m_shown);
+    endResetModel();
+    Q_EMIT visitMinutesChanged();
+    Q_EMIT countChanged();
+}
+
+void MediaListModel::setFilter(std::function<bool(const QVariantMap &)> accepts)
+{
+    m_accepts = std::move(accepts);
+    relayout();
+}
+
+void MediaListModel::setMarks(std::function<Marks(const QVariantMap &)> marks)
+{
+    m_marks = std::move(marks);
+    relayout();
+}
+
+void MediaListModel::relayout()
+{
+    update(m_records);
+}
+
+int MediaListModel::rowOf(const QString &id) const
+{
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        for (const MediaCell &cell : m_rows.at(row).cells) {
+            if (cell.ids_.contains(id))
+                return int(row);
+        }
+    }
+    return -1;
+}
+
+QVariantList MediaListModel::dayRecords(const QString &day) const
+{
+    QVariantList list;
+    for (const Row &row : m_rows) {
+        if (row.header || row.day != day)
+            continue;
+        for (const MediaCell &cell : row.cells) {
+            for (int i = 0; i < cell.count(); ++i) {
+                const int shown = cell.shownIndex_ + i;
+                if (shown < m_shown.size())
+                    list.append(m_records.at(m_shown.at(shown)));
+            }
+        }
+    }
+    return list;
+}
+
+QList<int> MediaListModel::accepted() const
+{
+    QList<int> kept;
+    kept.reserve(m_records.size());
+    for (int i = 0; i < m_records.size(); ++i) {
+        if (!m_accepts || m_accepts(m_records.at(i)))
+            kept.append(i);
+    }
+    return kept;
+}
+
+QVariantList MediaListModel::acceptedRecords() const
+{
+    QVariantList list;
+    for (const int index : accepted())
+        list.append(m_records.at(index));
+    return list;
+}
+
 QStringList MediaListModel::ids() const
 {
+    // What Select All reaches: every record the filter lets through, shown or not.
+    const QList<int> kept = accepted();
     QStringList ids;
-    ids.reserve(m_records.size());
-    for (const QVariantMap &record : m_records)
-        ids.append(MediaRecord::id(record));
+    ids.reserve(kept.size());
+    for (const int index : kept)
+        ids.append(MediaRecord::id(m_records.at(index)));
     return ids;
 }
 
@@ -154,13 +244,14 @@ void MediaListModel::update(QList<QVariantMap> records)
     const int countBefore = int(m_rows.size());
     const int recordsBefore = int(m_records.size());
     const int shownBefore = int(m_shown.size());
+    const int tilesBefore = m_tileCount;
     m_records = std::move(records);
     QList<int> shown;
     const QList<Row> next = layout(shown);
     m_shown = shown;
     mergeRows(next);
     if (m_rows.size() != countBefore || m_records.size() != recordsBefore ||
-        m_shown.size() != shownBefore)
+        m_shown.size() != shownBefore || m_tileCount != tilesBefore)
         Q_EMIT countChanged();
 }
 
@@ -176,28 +267,122 @@ QList<MediaListModel::Row> MediaListModel::layout(QList<int> &shown) const
             for (qsizetype i = start; i < qMin(start + m_columns, indices.size()); ++i) {
                 row.tiles.append(m_records.at(indices.at(i)));
                 row.shownIndices.append(int(shown.size()));
+                row.cells.append(cellOf({indices.at(i)}, false, QString(), int(shown.size())));
                 shown.append(indices.at(i));
             }
             rows.append(row);
         }
     };
+    const QList<int> kept = accepted();
     if (!m_grouped) {
-        QList<int> all;
-        for (int i = 0; i < m_records.size(); ++i)
-            all.append(i);
-        addTiles(QString(), all);
-        return rows;
+        addTiles(QString(), kept);
+    } else {
+        const QDateTime now = m_now.value_or(QDateTime::currentDateTime());
+        if (m_visitMinutes > 0) {
+            addVisits(rows, shown, kept, now);
+        } else {
+            QList<QVariantMap> records;
+            records.reserve(kept.size());
+            for (const int index : kept)
+                records.append(m_records.at(index));
+            for (const MediaDays::Group &group : MediaDays::group(records, now)) {
+                Row header;
+                header.header = true;
+                header.day = group.key;
+                header.rowInGroup = -1;
+                rows.append(header);
+                QList<int> indices;
+                indices.reserve(group.indices.size());
+                for (const int index : group.indices)
+                    indices.append(kept.at(index));
+                addTiles(group.key, indices);
+            }
+        }
     }
-    const QDateTime now = m_now.value_or(QDateTime::currentDateTime());
-    for (const MediaDays::Group &group : MediaDays::group(m_records, now)) {
+    int tiles = 0;
+    for (const Row &row : rows)
+        tiles += int(row.cells.size());
+    // Counted with the layout it belongs to.
+    m_tileCount = tiles;
+    return rows;
+}
+
+void MediaListModel::addVisits(QList<Row> &rows, QList<int> &shown, const QList<int> &accepted,
+                               const QDateTime &now) const
+{
+    QList<QVariantMap> records;
+    records.reserve(accepted.size());
+    for (const int index : accepted)
+        records.append(m_records.at(index));
+    const QList<MediaVisits::Visit> visits = MediaVisits::group(records, m_visitMinutes, now);
+
+    // Days newest first, as the day view has them; in a day the visits keep the list's order.
+    QStringList days;
+    QHash<QString, QList<qsizetype>> byDay;
+    for (qsizetype v = 0; v < visits.size(); ++v) {
+        const QString &day = visits.at(v).day;
+        if (day.isEmpty())
+            continue; // no capture time: in no day, as in the day view
+        auto found = byDay.find(day);
+        if (found == byDay.end()) {
+            found = byDay.insert(day, {});
+            days.append(day);
+        }
+        found->append(v);
+    }
+    std::stable_sort(days.begin(), days.end(), std::greater<QString>());
+
+    for (const QString &day : days) {
         Row header;
         header.header = true;
-        header.day = group.key;
+        header.day = day;
         header.rowInGroup = -1;
         rows.append(header);
-        addTiles(group.key, group.indices);
+        const QList<qsizetype> &inDay = byDay.value(day);
+        for (qsizetype start = 0; start < inDay.size(); start += m_columns) {
+            Row row;
+            row.day = day;
+            row.rowInGroup = int(start / m_columns);
+            for (qsizetype i = start; i < qMin(start + m_columns, inDay.size()); ++i) {
+                const MediaVisits::Visit &visit = visits.at(inDay.at(i));
+                QList<int> indices;
+                indices.reserve(visit.indices.size());
+                for (const int index : visit.indices)
+                    indices.append(accepted.at(index));
+                row.tiles.append(m_records.at(indices.constFirst()));
+                row.shownIndices.append(int(shown.size()));
+                row.cells.append(
+                    cellOf(indices, true, MediaVisits::spanText(visit), int(shown.size())));
+                shown.append(indices);
+            }
+            rows.append(row);
+        }
     }
-    return rows;
+}
+
+MediaCell MediaListModel::cellOf(const QList<int> &indices, bool visit, const QString &span,
+                                 int shownIndex) const
+{
+    MediaCell cell;
+    cell.record = m_records.at(indices.constFirst());
+    cell.visit = visit;
+    cell.span_ = span;
+    cell.shownIndex_ = shownIndex;
+    for (const int index : indices) {
+        const QVariantMap &record = m_records.at(index);
+        const QString id = MediaRecord::id(record);
+        cell.ids_.append(id);
+        if (id.isEmpty()) {
+            cell.markable = false;
+            continue;
+        }
+        const Marks marks = m_marks ? m_marks(record) : Marks{};
+        if (!marks.seen)
+            ++cell.unseen_;
+        if (marks.favourite)
+            ++cell.favourites_;
+    }
+    return cell;
 }
 
 void MediaListModel::mergeRows(const QList<Row> &next)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaCell.h"
+
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QList>
@@ -7,6 +9,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 // A gallery tab's media as rows of a vertical list, so that a ListView builds only the rows
@@ -18,12 +21,22 @@
 // Appending a page inserts the rows it adds and updates the rows it changes, and removing
 // records removes rows, so a view keeps its delegates and scroll position; only a change of
 // `columns` or of `grouped` lays the rows out afresh.
+//
+// Beyond that plain gallery: a filter leaves out the records it does not accept (they stay
+// in the list, and Select All leaves them out too); with `visitMinutes` above 0 the grouped
+// list shows visits (MediaVisits), one tile per visit, each visit in the day it starts on,
+// and the shown records list each visit's captures earliest first; and the marks (seen,
+// starred) are read for every tile, so that a change of them is a change of the rows.
 class MediaListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     // Tiles per row, at least 1; see columnsFor().
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
     Q_PROPERTY(bool grouped READ grouped WRITE setGrouped NOTIFY groupedChanged)
+    // Captures less than this many minutes apart are one visit's; 0 shows every capture.
+    Q_PROPERTY(int visitMinutes READ visitMinutes WRITE setVisitMinutes NOTIFY visitMinutesChanged)
+    // Tiles shown: the shown records, or the visits.
+    Q_PROPERTY(int tileCount READ tileCount NOTIFY countChanged)
     // Rows of the view.
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     // Records in the list, shown or not.
@@ -47,6 +60,8 @@ public:
         TilesRole,
         FirstIndexRole,
         TileCountRole,
+        // The row's tiles as MediaCell values.
+        CellsRole,
     };
     Q_ENUM(Role)
 
@@ -61,6 +76,27 @@ public:
     bool grouped() const { return m_grouped; }
     void setGrouped(bool grouped);
 
+    int visitMinutes() const { return m_visitMinutes; }
+    void setVisitMinutes(int minutes);
+    int tileCount() const { return m_tileCount; }
+
+    // What a tile shows of an item's marks.
+    struct Marks {
+        bool markable = true;
+        bool seen = true;
+        bool favourite = false;
+    };
+    // The filter (none: every record) and the reader of marks (none: every item seen and
+    // unstarred); each lays the rows out again, keeping what did not change.
+    void setFilter(std::function<bool(const QVariantMap &)> accepts);
+    void setMarks(std::function<Marks(const QVariantMap &)> marks);
+    // The filter's or the marks' answers may have changed: the rows are laid out again.
+    Q_INVOKABLE void relayout();
+    // The shown records of the day `day` (as the rows group them).
+    QVariantList dayRecords(const QString &day) const;
+    // The row that shows the record `id` (in a visit's tile too); -1 when none does.
+    Q_INVOKABLE int rowOf(const QString &id) const;
+
     int recordCount() const { return int(m_records.size()); }
     int shownCount() const { return int(m_shown.size()); }
     bool isEmpty() const { return m_records.isEmpty(); }
@@ -71,6 +107,8 @@ public:
     Q_INVOKABLE void clear();
     // Every record in list order.
     Q_INVOKABLE QVariantList records() const;
+    // The records the filter accepts, in list order.
+    QVariantList acceptedRecords() const;
     // The shown records, the groups joined in the order they are shown: the preview's list.
     Q_INVOKABLE QVariantList shownRecords() const;
     // The shown record at `index`; empty outside the list.
@@ -88,6 +126,7 @@ public:
 Q_SIGNALS:
     void columnsChanged();
     void groupedChanged();
+    void visitMinutesChanged();
     void countChanged();
 
 private:
@@ -98,6 +137,7 @@ private:
         int rowInGroup = 0;
         QList<QVariantMap> tiles;
         QList<int> shownIndices;
+        QList<MediaCell> cells;
 
         bool sameRow(const Row &other) const
         {
@@ -105,12 +145,18 @@ private:
         }
         bool operator==(const Row &other) const
         {
-            return sameRow(other) && shownIndices == other.shownIndices && tiles == other.tiles;
+            return sameRow(other) && shownIndices == other.shownIndices && tiles == other.tiles &&
+                   cells == other.cells;
         }
     };
 
     void update(QList<QVariantMap> records);
     QList<Row> layout(QList<int> &shown) const;
+    void addVisits(QList<Row> &rows, QList<int> &shown, const QList<int> &accepted,
+                   const QDateTime &now) const;
+    MediaCell cellOf(const QList<int> &indices, bool visit, const QString &span,
+                     int shownIndex) const;
+    QList<int> accepted() const;
     void mergeRows(const QList<Row> &next);
     void insertMissing(const QList<Row> &next);
     void removeExtra(const QList<Row> &next);
@@ -122,5 +168,9 @@ private:
     QList<Row> m_rows;
     int m_columns = 1;
     bool m_grouped = true;
+    int m_visitMinutes = 0;
+    mutable int m_tileCount = 0;
+    std::function<bool(const QVariantMap &)> m_accepts;
+    std::function<Marks(const QVariantMap &)> m_marks;
     std::optional<QDateTime> m_now;
 };

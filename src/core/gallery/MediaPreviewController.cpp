@@ -1,6 +1,8 @@
 #include "MediaPreviewController.h"
 
 #include "AbstractShareSheet.h"
+#include "GalleryController.h"
+#include "MediaListModel.h"
 #include "LocalMediaService.h"
 #include "MediaFileName.h"
 #include "MediaRecord.h"
@@ -9,6 +11,7 @@
 #include "base/WebAddress.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/StringCatalogue.h"
+#include "review/ReviewBook.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
 #include "services/MediaCall.h"
@@ -31,6 +34,188 @@ MediaPreviewController::MediaPreviewController(QObject *parent)
 {
     connect(AppLocalizations::instance(), &AppLocalizations::languageChanged, this,
             &MediaPreviewController::locationLineChanged);
+    m_seenTimer.setSingleShot(true);
+    connect(&m_seenTimer, &QTimer::timeout, this, [this] {
+        const QVariantMap item = record(m_shownIndex);
+        if (isOpen() && m_review && !item.isEmpty())
+            m_review->markSeen(m_imei, {item});
+    });
+    setReview(ReviewBook::instance());
+}
+
+ReviewBook *MediaPreviewController::review() const
+{
+    return m_review;
+}
+
+GalleryController *MediaPreviewController::gallery() const
+{
+    return m_gallery;
+}
+
+void MediaPreviewController::setReview(ReviewBook *review)
+{
+    if (review == m_review)
+        return;
+    if (m_review)
+        disconnect(m_review, nullptr, this, nullptr);
+    m_review = review;
+    if (m_review) {
+        connect(m_review, &ReviewBook::revisionChanged, this, [this] {
+            ++m_marksRevision;
+            Q_EMIT marksChanged();
+        });
+        connect(m_review, &ReviewBook::availableChanged, this,
+                &MediaPreviewController::reviewChanged);
+        connect(m_review, &ReviewBook::failed, this,
+                [this](const QString &why) { say(why, QString::fromLatin1(Error)); });
+    }
+    ++m_marksRevision;
+    Q_EMIT reviewChanged();
+    Q_EMIT marksChanged();
+}
+
+bool MediaPreviewController::marksAvailable() const
+{
+    return m_review && m_review->isAvailable();
+}
+
+void MediaPreviewController::setGallery(GalleryController *gallery)
+{
+    if (gallery == m_gallery)
+        return;
+    if (m_gallery)
+        disconnect(m_gallery, nullptr, this, nullptr);
+    m_gallery = gallery;
+    if (m_gallery) {
+        connect(m_gallery, &GalleryController::pagingChanged, this,
+                &MediaPreviewController::moreChanged);
+        connect(m_gallery, &GalleryController::pageLoaded, this,
+                &MediaPreviewController::takeMore);
+    }
+    Q_EMIT galleryChanged();
+    Q_EMIT moreChanged();
+}
+
+bool MediaPreviewController::canLoadMore() const
+{
+    return m_gallery && m_gallery->hasMore();
+}
+
+bool MediaPreviewController::isLoadingMore() const
+{
+    return m_gallery && m_gallery->isLoading();
+}
+
+void MediaPreviewController::takeMore()
+{
+    if (!isOpen() || !m_gallery)
+        return;
+    // The gallery's list as it shows it now, less what this list has: what the page brought.
+    // (Items the gallery no longer shows, seen ones under an unseen filter, stay here.)
+    QSet<QString> have;
+    QList<QVariantMap> anonymous;
+    for (const QVariant &value : std::as_const(m_records)) {
+        const QVariantMap item = value.toMap();
+        const QString id = MediaRecord::id(item);
+        if (id.isEmpty())
+            anonymous.append(item);
+        else
+            have.insert(id);
+    }
+    int added = 0;
+    for (const QVariant &value : m_gallery->cloudModel()->shownRecords()) {
+        const QVariantMap item = value.toMap();
+        const QString id = MediaRecord::id(item);
+        if (id.isEmpty() ? anonymous.contains(item) : have.contains(id))
+            continue;
+        m_records.append(item);
+        ++added;
+    }
+    if (added == 0)
+        return;
+    regroup();
+    Q_EMIT recordsChanged();
+    Q_EMIT moreArrived(added);
+}
+
+void MediaPreviewController::setVisitMinutes(int minutes)
+{
+    minutes = qMax(0, minutes);
+    if (minutes == m_visitMinutes)
+        return;
+    m_visitMinutes = minutes;
+    regroup();
+    Q_EMIT visitMinutesChanged();
+}
+
+void MediaPreviewController::regroup()
+{
+    m_visits.clear();
+    m_visitIndex.clear();
+    if (m_visitMinutes <= 0)
+        return;
+    QList<QVariantMap> list;
+    list.reserve(m_records.size());
+    for (const QVariant &value : std::as_const(m_records))
+        list.append(value.toMap());
+    m_visitIndex.fill(-1, list.size());
+    for (const MediaVisits::Visit &visit :
+         MediaVisits::group(list, m_visitMinutes, QDateTime::currentDateTime())) {
+        for (const int index : visit.indices)
+            m_visitIndex[index] = int(m_visits.size());
+        m_visits.append(visit.indices);
+    }
+}
+
+QList<int> MediaPreviewController::visitOf(int index) const
+{
+    if (index < 0 || index >= m_records.size())
+        return {};
+    if (index >= m_visitIndex.size() || m_visitIndex.at(index) < 0)
+        return {index};
+    return m_visits.at(m_visitIndex.at(index));
+}
+
+int MediaPreviewController::step(int index, int delta)
+{
+    const int target = index + delta;
+    if (target >= 0 && target < m_records.size())
+        return target;
+    if (delta > 0 && target >= m_records.size() && m_gallery && isOpen())
+        m_gallery->loadNextPage();
+    return -1;
+}
+
+void MediaPreviewController::shown(int index)
+{
+    m_shownIndex = index;
+    m_seenTimer.stop();
+    if (!m_review || !isMarkable(index) || isSeen(index))
+        return;
+    m_seenTimer.start(m_review->seenDelayMs());
+}
+
+bool MediaPreviewController::isSeen(int index) const
+{
+    return m_review && m_review->isSeen(m_imei, record(index));
+}
+
+bool MediaPreviewController::isFavourite(int index) const
+{
+    return m_review && m_review->isFavourite(m_imei, record(index));
+}
+
+bool MediaPreviewController::isMarkable(int index) const
+{
+    return marksAvailable() && !MediaRecord::id(record(index)).isEmpty();
+}
+
+bool MediaPreviewController::toggleFavourite(int index)
+{
+    if (!isOpen() || !isMarkable(index))
+        return false;
+    return m_review->setFavourite(m_imei, record(index), !isFavourite(index));
 }
 
 MediaPreviewController::~MediaPreviewController()
@@ -59,6 +244,7 @@ void MediaPreviewController::setRecords(const QVariantList &records)
     if (records == m_records)
         return;
     m_records = records;
+    regroup();
     Q_EMIT recordsChanged();
 }
 

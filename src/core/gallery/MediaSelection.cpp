@@ -45,6 +45,43 @@ bool MediaSelection::tap(const QString &id)
     return true;
 }
 
+bool MediaSelection::pressAndHoldAll(const QStringList &ids)
+{
+    if (m_active || ids.isEmpty())
+        return false;
+    m_active = true;
+    for (const QString &id : ids)
+        add(id);
+    touch();
+    return true;
+}
+
+bool MediaSelection::tapAll(const QStringList &ids)
+{
+    if (!m_active)
+        return false;
+    if (containsAll(ids)) {
+        for (const QString &id : ids) {
+            m_ids.remove(id);
+            m_order.removeOne(id);
+        }
+    } else {
+        for (const QString &id : ids)
+            add(id);
+    }
+    touch();
+    return true;
+}
+
+bool MediaSelection::containsAll(const QStringList &ids) const
+{
+    for (const QString &id : ids) {
+        if (!m_ids.contains(id))
+            return false;
+    }
+    return !ids.isEmpty();
+}
+
 bool MediaSelection::changeTab(int index)
 {
     if (m_active || !m_order.isEmpty())

@@ -39,6 +39,11 @@ public:
     // A tap: inside selection mode it adds or removes the tile (true); outside it does
     // nothing and the page opens the preview (false).
     Q_INVOKABLE bool tap(const QString &id);
+    // The same for the captures of a visit's tile, taken together: a tap selects them all,
+    // or, when all are selected, none.
+    Q_INVOKABLE bool pressAndHoldAll(const QStringList &ids);
+    Q_INVOKABLE bool tapAll(const QStringList &ids);
+    Q_INVOKABLE bool containsAll(const QStringList &ids) const;
     // The tab selector moved to `index`: selection mode ends. True when the downloaded tab
     // (index 1) was reached and its list is to be reloaded.
     Q_INVOKABLE bool changeTab(int index);

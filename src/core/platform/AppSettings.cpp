@@ -10,6 +10,8 @@ const QString TrayWatchKey = QStringLiteral("tray_watch");
 const QString WatchIntervalKey = QStringLiteral("watch_interval_minutes");
 const QString SignedOutOriginKeyPrefix = QStringLiteral("token_signed_out_");
 const QString LocalMediaKeyPrefix = QStringLiteral("local_media_");
+const QString GalleryViewKeyPrefix = QStringLiteral("gallery_view_");
+const QString SeenDelayKey = QStringLiteral("review_seen_delay_ms");
 
 // A slash or backslash would open a group of keys, and two names could then meet under one
 // key; "%" is written so, too, so that the escaping cannot be mistaken for a name.
@@ -122,6 +124,28 @@ QStringList AppSettings::localMedia(const QString &imei) const
 void AppSettings::setLocalMedia(const QString &imei, const QStringList &records)
 {
     m_store.setStringList(localMediaKey(imei), records);
+}
+
+QString AppSettings::galleryView(const QString &imei) const
+{
+    return m_store.getString(GalleryViewKeyPrefix + escapedKeyPart(imei));
+}
+
+void AppSettings::setGalleryView(const QString &imei, const QString &json)
+{
+    m_store.setString(GalleryViewKeyPrefix + escapedKeyPart(imei), json);
+}
+
+std::optional<int> AppSettings::seenDelayMs() const
+{
+    if (!m_store.hasInt(SeenDelayKey))
+        return std::nullopt;
+    return m_store.getInt(SeenDelayKey);
+}
+
+void AppSettings::setSeenDelayMs(int ms)
+{
+    m_store.setInt(SeenDelayKey, ms);
 }
 
 bool AppSettings::sync()

@@ -61,6 +61,16 @@ public:
     QStringList localMedia(const QString &imei) const;
     void setLocalMedia(const QString &imei, const QStringList &records);
 
+    // "gallery_view_" + IMEI, escaped as above (text): how the camera's gallery was last
+    // shown, as JSON (the visits and the filter, GalleryFilter's form); empty when never set.
+    QString galleryView(const QString &imei) const;
+    void setGalleryView(const QString &imei, const QString &json);
+
+    // "review_seen_delay_ms" (integer): how long an item is shown in the preview before it
+    // counts as seen; none when nothing is stored.
+    std::optional<int> seenDelayMs() const;
+    void setSeenDelayMs(int ms);
+
     // Writes pending changes and reads what others wrote; false when the write failed.
     bool sync();
 

@@ -101,12 +101,18 @@ TestCase {
         const live = button(card, "watchLiveButton")
         const gallery = button(card, "galleryButton")
         const status = button(card, "deviceStatusButton")
+        const activity = button(card, "activityButton")
         compare(live.visible, data.live)
         compare(photo.Accessible.name, "Request Photo")
         compare(gallery.Accessible.name, "Camera Gallery")
         compare(status.Accessible.name, "Device Status")
-        compare(status.width, photo.width)
-        verify(gallery.y > photo.y && status.y > gallery.y)
+        compare(activity.Accessible.name, "Activity")
+        // Device Status and Activity side by side under the gallery.
+        compare(activity.y, status.y)
+        verify(Math.abs(activity.width - status.width) <= 1)
+        verify(status.width < photo.width / 2 + 1)
+        const top = item => item.mapToItem(card.contentItem, 0, 0).y
+        verify(top(gallery) > top(photo) && top(status) > top(gallery))
         if (data.live) {
             compare(live.Accessible.name, "Live Preview")
             compare(live.y, gallery.y)
@@ -130,11 +136,18 @@ TestCase {
         const names = ["requestPhotoButton", "watchLiveButton", "galleryButton", "deviceStatusButton"]
         const shown = names.map(name => button(card, name)).filter(item => item.visible)
         compare(shown.length, data.buttons)
-        for (let i = 0; i < shown.length; ++i) {
+        for (let i = 0; i < shown.length - 1; ++i) {
             compare(shown[i].width, shown[0].width)
             if (i > 0)
                 verify(shown[i].y > shown[i - 1].y)
         }
+        // The last line: Device Status and Activity side by side.
+        const status = shown[shown.length - 1]
+        const activity = button(card, "activityButton")
+        verify(status.mapToItem(card.contentItem, 0, 0).y
+               > shown[shown.length - 2].mapToItem(card.contentItem, 0, 0).y)
+        compare(activity.y, status.y)
+        verify(Math.abs(activity.width - status.width) <= 1)
         // The buttons sit at the bottom, the lines at the top.
         const last = shown[shown.length - 1]
         verify(last.mapToItem(card.contentItem, 0, 0).y + last.height > card.contentItem.height - 2)
