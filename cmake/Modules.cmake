@@ -109,6 +109,9 @@ zz_add_module(zeroziz_app Zeroziz INCLUDE_ROOT ${ZZ_APP_ROOT} SOURCES ${ZZ_APP_S
 qt_add_resources(zeroziz_app zeroziz_assets PREFIX /Zeroziz FILES ${ZZ_ASSET_FILES})
 # Qt Positioning serves the location picker's device position (ui/) and joins the app only.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
+# Qt Widgets gives the tray watch its system tray icon and menu (ui/TrayIcon); it joins the
+# app only, never the core or the CLI.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 target_link_libraries(zeroziz_app PUBLIC
     zeroziz_core zeroziz_coreplugin zeroziz_map zeroziz_mapplugin
-    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Positioning)
+    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Positioning Qt6::Widgets)

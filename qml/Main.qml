@@ -36,6 +36,17 @@ ApplicationWindow {
         return true
     }
 
+    // A notification of the tray watch was clicked: the camera's gallery over whatever is
+    // open, once (a gallery of the same camera on top stays as it is).
+    function openGallery(imei: string, cameraName: string): bool {
+        if (!AuthProvider.isLoggedIn)
+            return false
+        const top = stack.currentItem as GalleryScreen
+        if (top && top.imei === imei)
+            return true
+        return Navigator.push(galleryScreen, { imei: imei, cameraName: cameraName }) !== null
+    }
+
     function applyTheme() {
         const dark = ThemeProvider.isDarkMode
         if (dark === appliedDark)
@@ -125,6 +136,10 @@ ApplicationWindow {
     Component {
         id: addCameraScreen
         AddCameraScreen {}
+    }
+    Component {
+        id: galleryScreen
+        GalleryScreen {}
     }
 
     // Escape closes a pushed page, like its back arrow. (The lint of Qt 6.4

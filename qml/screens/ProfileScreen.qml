@@ -100,6 +100,8 @@ Page {
                         objectName: "darkModeTile"
                         title: AppLocalizations.profileDarkMode
                     }
+                    TileDivider {}
+                    TrayWatchTile {}
                 }
 
                 ProfileCard {

@@ -152,6 +152,8 @@ Item {
                         subtitle: AppLocalizations.toggleTheme
                     }
                     TileDivider {}
+                    TrayWatchTile {}
+                    TileDivider {}
                     ProfileTile {
                         objectName: "logoutTile"
                         iconName: "logout"

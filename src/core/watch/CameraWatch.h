@@ -40,6 +40,8 @@ class CameraWatch : public QObject {
                    intervalMinutesChanged)
     // What the profile page offers.
     Q_PROPERTY(QList<int> intervalChoices READ intervalChoices CONSTANT)
+    // The interval's place among the choices; -1 for another one (a setting written by hand).
+    Q_PROPERTY(int intervalIndex READ intervalIndex NOTIFY intervalMinutesChanged)
 public:
     // Gallery pages asked for at once during a refresh.
     static constexpr int ParallelPages = 4;
@@ -62,6 +64,7 @@ public:
     int intervalMinutes() const { return m_schedule.intervalMinutes(); }
     void setIntervalMinutes(int minutes);
     QList<int> intervalChoices() const { return WatchSchedule::intervalChoices(); }
+    int intervalIndex() const { return int(intervalChoices().indexOf(intervalMinutes())); }
 
     // Starts a refresh now; false when none can start (not running, or one is under way).
     Q_INVOKABLE bool refreshNow();
