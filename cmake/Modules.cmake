@@ -107,6 +107,13 @@ zz_add_module(zeroziz_app Zeroziz INCLUDE_ROOT ${ZZ_APP_ROOT} SOURCES ${ZZ_APP_S
 # The pictures and fonts keep one address whatever the modules' prefix:
 # qrc:/Zeroziz/assets/...
 qt_add_resources(zeroziz_app zeroziz_assets PREFIX /Zeroziz FILES ${ZZ_ASSET_FILES})
+# The program's icon in the sizes a system tray draws, for a tray icon where the icon theme
+# lacks the installed one (a build run from its tree): qrc:/Zeroziz/tray/16x16/...
+qt_add_resources(zeroziz_app zeroziz_tray_icons PREFIX /Zeroziz/tray
+    BASE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons
+    FILES packaging/icons/16x16/io.zeroziz.Native.png packaging/icons/24x24/io.zeroziz.Native.png
+          packaging/icons/32x32/io.zeroziz.Native.png packaging/icons/48x48/io.zeroziz.Native.png
+          packaging/icons/64x64/io.zeroziz.Native.png)
 # Qt Positioning serves the location picker's device position (ui/) and joins the app only.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
 # Qt Widgets gives the tray watch its system tray icon and menu (ui/TrayIcon); it joins the

@@ -187,11 +187,11 @@ bool AppRoot::openGallery(const QString &imei)
     shown->show();
     shown->raise();
     shown->requestActivate();
-    QVariant opened;
-    QMetaObject::invokeMethod(shown, "openGallery", Q_RETURN_ARG(QVariant, opened),
-                              Q_ARG(QVariant, imei),
-                              Q_ARG(QVariant, CameraRecord::screenName(camera)));
-    return opened.toBool();
+    bool opened = false;
+    QMetaObject::invokeMethod(shown, "openGallery", Q_RETURN_ARG(bool, opened),
+                              Q_ARG(QString, imei),
+                              Q_ARG(QString, CameraRecord::screenName(camera)));
+    return opened;
 }
 
 void AppRoot::scheduleScreenshot()

@@ -40,8 +40,11 @@ TrayIcon::TrayIcon(CameraWatch *watch, QObject *parent) : QObject(parent), m_wat
     connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     QIcon icon = QIcon::fromTheme(QStringLiteral("io.zeroziz.Native"));
-    if (icon.isNull())
-        icon = QGuiApplication::windowIcon();
+    if (icon.isNull()) {
+        for (const char *size : {"16x16", "24x24", "32x32", "48x48", "64x64"})
+            icon.addFile(QStringLiteral(":/Zeroziz/tray/%1/io.zeroziz.Native.png")
+                             .arg(QLatin1String(size)));
+    }
     m_icon = new QSystemTrayIcon(icon, this);
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
