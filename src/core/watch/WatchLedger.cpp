@@ -1,25 +1,21 @@
 #include "WatchLedger.h"
 
+#include "cameras/CameraHealth.h"
 #include "cameras/CameraRecord.h"
-#include "cameras/LastUpdateLine.h"
 #include "gallery/MediaRecord.h"
 
 #include <cmath>
 
 WatchLedger::Condition WatchLedger::conditionOf(const QVariantMap &record, const QDateTime &now)
 {
+    // The health rules decide; a value the record lacks is not known to have turned bad, so
+    // it raises nothing here (the health table counts it as needing attention).
+    const CameraHealth::Reading reading = CameraHealth::read(record, now);
     Condition condition;
-    const LastUpdateLine::Line line = LastUpdateLine::build(
-        record.value(QStringLiteral("reportTime")), now, StringCatalogue::Language::English);
-    condition.stale = line.shown && line.parsed && line.level == StatusLevel::Attention;
-    // An absent battery reads as 0 on the row; it is no battery that fell.
-    const std::optional<double> battery =
-        CameraRecord::numberOf(record.value(QStringLiteral("mainBatPercent")));
-    if (battery && std::isfinite(*battery)) {
-        condition.batteryPercent = int(std::lround(*battery));
-        condition.batteryLow =
-            CameraRecord::batteryStatus(record).level == StatusLevel::Attention;
-    }
+    condition.stale = reading.problems.testFlag(CameraHealth::Stale);
+    condition.batteryLow = reading.problems.testFlag(CameraHealth::BatteryLow);
+    if (reading.battery && std::isfinite(*reading.battery))
+        condition.batteryPercent = int(std::lround(*reading.battery));
     return condition;
 }
 

@@ -20,7 +20,7 @@
 // (acknowledge()), and each notice about them replaces the one before.
 class WatchLedger {
 public:
-    // How a camera stands by the rules the camera rows show.
+    // How a camera stands by the health rules (CameraHealth), which the camera rows show.
     struct Condition {
         // Known to have reported too long ago. A record without a readable report time is
         // not known to be stale, so it raises nothing.
