@@ -28,6 +28,8 @@ private Q_SLOTS:
     void profileSwitchKeepsTheProgramInTheTray();
     void notificationOpensTheGallery();
     void offlineBannersAndRetry();
+    void looks_data();
+    void looks();
 };
 
 void TestTrayWatch::profileSwitchKeepsTheProgramInTheTray()
@@ -129,6 +131,37 @@ void TestTrayWatch::offlineBannersAndRetry()
     QVERIFY(m_driver.click(shown(QStringLiteral("offlineRetryButton"), banner)));
     QTRY_VERIFY(!cameras()->isOffline());
     QTRY_VERIFY(!banner->isVisible());
+}
+
+void TestTrayWatch::looks_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("desktop") << QSize(1280, 800);
+    QTest::newRow("narrow") << QSize(420, 800);
+}
+
+// The offline banner over the home and the tray watch's lines on the profile page, in each
+// theme and language, for the eye (ZZ_SCREENSHOT_DIR).
+void TestTrayWatch::looks()
+{
+    QFETCH(QSize, size);
+    const bool desktop = size.width() >= 1100;
+    QVERIFY(forEachLook([&] { return openSignedIn(size); },
+                        [&](const QString &suffix) {
+                            QVERIFY(m_driver.emulator().setFault(
+                                {{"path", ListPath}, {"drop", true}}));
+                            cameras()->fetchCameras();
+                            QTRY_VERIFY(cameras()->isOffline());
+                            QTRY_VERIFY(shown(QStringLiteral("homeOfflineBanner")));
+                            shoot(QStringLiteral("home-offline") + suffix);
+                            CameraWatch::instance()->setEnabled(true);
+                            QVERIFY(m_driver.click(shown(desktop ? QStringLiteral("nav:profile")
+                                                                 : QStringLiteral("profileButton"))));
+                            QTRY_VERIFY(shown(QStringLiteral("watchIntervalBox")));
+                            shoot(QStringLiteral("profile-traywatch") + suffix);
+                            CameraWatch::instance()->setEnabled(false);
+                            m_driver.emulator().clearFaults();
+                        }));
 }
 
 ZZ_TEST_MAIN(TestTrayWatch)
