@@ -3,6 +3,7 @@
 // each camera's first gallery page), against the same program idle at its login screen for as
 // long, each in a process of its own under Xvfb; printed as ratios.
 #include "EmulatorProcess.h"
+#include "EventLoopWait.h"
 #include "base/AppConfig.h"
 #include "platform/AppSettings.h"
 #include "providers/AuthProvider.h"
@@ -46,14 +47,7 @@ int fail(const QString &why)
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
+    return EventLoopWait::until(done, timeoutMs);
 }
 
 qint64 residentKb()
@@ -191,16 +185,16 @@ int child(const QString &mode, double minutes)
             return fail(QStringLiteral("the window did not close"));
     }
     // Settled: what the start left behind is not counted.
-    waitFor([] { return false; }, 5000);
+    EventLoopWait::pause(5000);
     refreshes = 0;
     QList<qint64> samples;
     const double cpuBefore = cpuMs();
     QElapsedTimer elapsed;
     elapsed.start();
     const qint64 totalMs = qint64(minutes * 60000);
+    // The event loop sleeps between samples, as the program's own would.
     while (elapsed.elapsed() < totalMs) {
-        waitFor([&elapsed, next = elapsed.elapsed() + SampleMs] { return elapsed.elapsed() >= next; },
-                SampleMs + 1000);
+        EventLoopWait::pause(SampleMs);
         samples.append(residentKb());
     }
     const double cpu = cpuMs() - cpuBefore;
