@@ -7,13 +7,17 @@
 #include "NotificationStandIn.h"
 #include "TestShard.h"
 #include "platform/AppSettings.h"
+#include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
+#include "review/OfflineCopy.h"
+#include "review/ReviewBook.h"
 #include "watch/CameraWatch.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 namespace {
@@ -28,6 +32,7 @@ private Q_SLOTS:
     void profileSwitchKeepsTheProgramInTheTray();
     void notificationOpensTheGallery();
     void offlineBannersAndRetry();
+    void signOutEmptiesTheOfflineCopy();
     void looks_data();
     void looks();
 };
@@ -46,6 +51,9 @@ void TestTrayWatch::profileSwitchKeepsTheProgramInTheTray()
     QVERIFY(m_driver.click(toggle));
     QTRY_VERIFY(watch->isEnabled());
     QVERIFY(watch->isRunning());
+    // Xvfb has no tray: the user hears that the window comes back through a notification only.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        QVERIFY(waitForMessage(QStringLiteral("There is no system tray on this desktop")));
     QVERIFY(AppSettings().trayWatch());
     // Closing the window now leaves the program in the tray.
     QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
@@ -131,6 +139,20 @@ void TestTrayWatch::offlineBannersAndRetry()
     QVERIFY(m_driver.click(shown(QStringLiteral("offlineRetryButton"), banner)));
     QTRY_VERIFY(!cameras()->isOffline());
     QTRY_VERIFY(!banner->isVisible());
+}
+
+void TestTrayWatch::signOutEmptiesTheOfflineCopy()
+{
+    QVERIFY(openSignedIn(QSize(1280, 800)));
+    ReviewBook *book = ReviewBook::instance();
+    QVERIFY(book);
+    QTRY_VERIFY(OfflineCopy(book).list().has_value());
+    QVERIFY(OfflineCopy(book).bytes() > 0);
+    AuthProvider *session = m_driver.qmlSession();
+    QSignalSpy loggedOut(session, &AuthProvider::logoutFinished);
+    session->logout();
+    QTRY_COMPARE_WITH_TIMEOUT(loggedOut.size(), 1, 20000);
+    QCOMPARE(OfflineCopy(book).bytes(), 0);
 }
 
 void TestTrayWatch::looks_data()

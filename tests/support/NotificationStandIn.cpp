@@ -48,7 +48,7 @@ uint NotificationStandIn::Notify(const QString &appName, uint replacesId, const 
                                  const QStringList &actions, const QVariantMap &hints,
                                  int expireTimeout)
 {
-    // As the specification of the service says: a known id is replaced in place.
+    // As the notification service does: a known id is replaced in place.
     const uint id = replacesId != 0 && m_open.contains(replacesId) ? replacesId : ++m_lastId;
     if (!m_open.contains(id))
         m_open.append(id);

@@ -3,6 +3,7 @@
 #include "base/ProgramLog.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/DesktopNotifications.h"
+#include "ui/SnackQueue.h"
 #include "watch/CameraWatch.h"
 
 #include <QAction>
@@ -64,9 +65,11 @@ TrayIcon::TrayIcon(CameraWatch *watch, QObject *parent) : QObject(parent), m_wat
             m_watch->acknowledge(imeiOf(key));
     });
     connect(m_notifications, &DesktopNotifications::unavailable, this, [this] {
-        // Reported once (the program log); the tray's own balloons stand in where there is a
-        // tray, and the watch goes on either way.
+        // Reported once (the program log, and the window when it is open); the tray's own
+        // balloons stand in where there is a tray, and the watch goes on either way.
         m_useTrayMessages = QSystemTrayIcon::supportsMessages();
+        if (m_window && m_window->isVisible())
+            SnackQueue::instance()->showError(text(u"notificationsUnavailable"));
     });
 #endif
 
@@ -110,12 +113,14 @@ void TrayIcon::retranslate()
 void TrayIcon::update()
 {
     const bool enabled = m_watch && m_watch->isEnabled();
-    if (enabled && !QSystemTrayIcon::isSystemTrayAvailable()) {
-        static bool reported = false;
-        if (!reported)
-            ProgramLog::write(QStringLiteral("Tray watch: this desktop has no system tray"));
-        reported = true;
+    // Without a tray the window is got back through a notification only: the user hears so
+    // once, as the switch goes on.
+    if (enabled && !m_wasEnabled && !QSystemTrayIcon::isSystemTrayAvailable()) {
+        ProgramLog::write(QStringLiteral("Tray watch: this desktop has no system tray"));
+        if (m_window && m_window->isVisible())
+            SnackQueue::instance()->showError(text(u"trayUnavailable"));
     }
+    m_wasEnabled = enabled;
     m_icon->setVisible(enabled);
     // Closing the window ends the program unless the watch keeps it in the tray.
     QGuiApplication::setQuitOnLastWindowClosed(!enabled);

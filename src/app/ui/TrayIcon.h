@@ -50,4 +50,5 @@ private:
     // those).
     bool m_useTrayMessages = false;
     QString m_lastTrayMessageKey;
+    bool m_wasEnabled = false;
 };
