@@ -5,7 +5,8 @@ import QtQuick.Controls.Material
 import Zeroziz
 
 // The root window: the theme, the page stack with the start gate at its
-// bottom and the two account routes, and the snack messages over everything.
+// bottom (pages open on it through Navigator), and the snack messages over
+// everything.
 ApplicationWindow {
     id: window
 
@@ -16,26 +17,6 @@ ApplicationWindow {
     readonly property appColorScheme appliedColors: AppPalette.colors
     property var fadeGrab: null
 
-    // The account routes the login screen opens, and the camera pages the phone-style home
-    // opens (the screenshot hook opens any of them by name, too).
-    readonly property var routes: ({
-        "/register": registerScreen,
-        "/forgot-password": forgotPasswordScreen,
-        "/camera-list": cameraListScreen,
-        "/add-camera": addCameraScreen
-    })
-
-    // Pushes a named route on top of the current page; false for an unknown name.
-    function openRoute(route) {
-        const page = routes[route]
-        if (!page) {
-            console.warn("No route named", route)
-            return false
-        }
-        Navigator.push(page)
-        return true
-    }
-
     // A notification of the tray watch was clicked: the camera's gallery over whatever is
     // open, once (a gallery of the same camera on top stays as it is).
     function openGallery(imei: string, cameraName: string): bool {
@@ -44,7 +25,7 @@ ApplicationWindow {
         const top = stack.currentItem as GalleryScreen
         if (top && top.imei === imei)
             return true
-        return Navigator.push(galleryScreen, { imei: imei, cameraName: cameraName }) !== null
+        return Navigator.open("GalleryScreen", { imei: imei, cameraName: cameraName }) !== null
     }
 
     function applyTheme() {
@@ -111,7 +92,6 @@ ApplicationWindow {
             anchors.fill: parent
             initialItem: AuthWrapper {
                 id: gate
-                onRouteRequested: route => window.openRoute(route)
             }
         }
 
@@ -121,33 +101,12 @@ ApplicationWindow {
         }
     }
 
-    Component {
-        id: registerScreen
-        RegisterScreen {}
-    }
-    Component {
-        id: forgotPasswordScreen
-        ForgotPasswordScreen {}
-    }
-    Component {
-        id: cameraListScreen
-        CameraListScreen {}
-    }
-    Component {
-        id: addCameraScreen
-        AddCameraScreen {}
-    }
-    Component {
-        id: galleryScreen
-        GalleryScreen {}
-    }
-
     // Escape closes a pushed page, like its back arrow. (The lint of Qt 6.4
     // does not see StandardKey's values.)
     Shortcut {
         sequences: [StandardKey.Cancel, StandardKey.Back] // qmllint disable unqualified
         enabled: stack.depth > 1
-        onActivated: stack.pop()
+        onActivated: Navigator.closeTop()
     }
 
     Image {

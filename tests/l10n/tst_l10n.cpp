@@ -21,10 +21,15 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 390;
+constexpr qsizetype kEntryCount = 435;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
+    {QStringLiteral("bulkFailed"), Insert::Text},
+    {QStringLiteral("bulkNotLoaded"), Insert::Text},
+    {QStringLiteral("bulkProgress"), Insert::Number},
+    {QStringLiteral("bulkRefused"), Insert::Text},
+    {QStringLiteral("bulkSomeFailed"), Insert::Number},
     {QStringLiteral("burst"), Insert::Number},
     {QStringLiteral("confirmDelete"), Insert::Number},
     {QStringLiteral("copied"), Insert::Text},
@@ -48,6 +53,12 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("exportTemplateUnknownField"), Insert::Text},
     {QStringLiteral("exportTimeLeft"), Insert::Text},
     {QStringLiteral("exportWriteFailed"), Insert::Text},
+    {QStringLiteral("fleetAttentionCount"), Insert::Number},
+    {QStringLiteral("fleetBadgeName"), Insert::Number},
+    {QStringLiteral("fleetCameraCount"), Insert::Number},
+    {QStringLiteral("fleetSelectCamera"), Insert::Text},
+    {QStringLiteral("fleetSelectedCount"), Insert::Number},
+    {QStringLiteral("fleetUpdatedAt"), Insert::Text},
     {QStringLiteral("getSettingsFailed"), Insert::Text},
     {QStringLiteral("getVersionFailed"), Insert::Text},
     {QStringLiteral("hoursAgo"), Insert::Number},

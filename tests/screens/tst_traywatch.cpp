@@ -100,7 +100,7 @@ void TestTrayWatch::offlineBannersAndRetry()
 {
     // A first run fetches the list and a gallery's first page, which the next run reads offline.
     QVERIFY(openSignedIn(QSize(1280, 800)));
-    QQuickItem *gallery = m_driver.pushPage(QStringLiteral("GalleryScreen"),
+    QQuickItem *gallery = m_driver.openPage(QStringLiteral("GalleryScreen"),
                                             {{"imei", Ridge}, {"cameraName", "Ridge Trail North"}});
     QVERIFY(gallery);
     QTRY_VERIFY(!m_driver.emulator().requestsTo(PagePath).isEmpty() &&
@@ -121,7 +121,7 @@ void TestTrayWatch::offlineBannersAndRetry()
         QStringLiteral("Offline — showing what was last fetched at ")));
     shoot(QStringLiteral("home-offline"));
 
-    gallery = m_driver.pushPage(QStringLiteral("GalleryScreen"),
+    gallery = m_driver.openPage(QStringLiteral("GalleryScreen"),
                                 {{"imei", Ridge}, {"cameraName", "Ridge Trail North"}});
     QVERIFY(gallery);
     QQuickItem *galleryBanner = nullptr;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <future>
 #include <memory>
 
@@ -13,6 +14,7 @@ class CameraProvider;
 class CameraWatch;
 class TrayIcon;
 class QQmlApplicationEngine;
+class QQuickItem;
 class QQuickWindow;
 class ReviewBook;
 class SystemAppearance;
@@ -38,6 +40,10 @@ public:
     bool load();
 
     QQuickWindow *window() const;
+    // Opens a page through the window's Navigator, as a screen does: a page's name
+    // ("GalleryScreen"), a named route ("/register") or a page's URL. The page, or
+    // nullptr when the window has none of that name.
+    QQuickItem *openPage(const QString &page, const QVariantMap &properties = {});
 
     // Shows the window with the gallery of camera `imei` on top; false when the window cannot
     // (nobody signed in, no such camera in the list).
@@ -45,7 +51,7 @@ public:
 
 private:
     // A hook for scripts/screenshots.sh: with ZEROZIZ_SCREENSHOT=file.png the
-    // program opens ZEROZIZ_SCREENSHOT_ROUTE (if given), grabs its window into
+    // program opens the page ZEROZIZ_SCREENSHOT_ROUTE (if given), grabs its window into
     // the file once the screen has settled, and quits; ZEROZIZ_SCREENSHOT_SIZE
     // (WIDTHxHEIGHT) and ZEROZIZ_SCREENSHOT_DELAY_MS adjust it.
     // ZEROZIZ_SCREENSHOT_CLICKS ("name;name...") first clicks those controls
