@@ -113,8 +113,18 @@ qt_add_resources(zeroziz_app zeroziz_assets PREFIX /Zeroziz FILES ${ZZ_ASSET_FIL
 # rather than from a copy of each (FontLoader).
 qt_add_resources(zeroziz_app zeroziz_fonts PREFIX /Zeroziz FILES ${ZZ_FONT_FILES}
     OPTIONS -no-compress)
+# The program's icon in the sizes a system tray draws, for a tray icon where the icon theme
+# lacks the installed one (a build run from its tree): qrc:/Zeroziz/tray/16x16/...
+qt_add_resources(zeroziz_app zeroziz_tray_icons PREFIX /Zeroziz/tray
+    BASE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons
+    FILES packaging/icons/16x16/io.zeroziz.Native.png packaging/icons/24x24/io.zeroziz.Native.png
+          packaging/icons/32x32/io.zeroziz.Native.png packaging/icons/48x48/io.zeroziz.Native.png
+          packaging/icons/64x64/io.zeroziz.Native.png)
 # Qt Positioning serves the location picker's device position (ui/) and joins the app only.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Positioning)
+# Qt Widgets gives the tray watch its system tray icon and menu (ui/TrayIcon); it joins the
+# app only, never the core or the CLI.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 target_link_libraries(zeroziz_app PUBLIC
     zeroziz_core zeroziz_coreplugin zeroziz_map zeroziz_mapplugin
-    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Positioning)
+    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Positioning Qt6::Widgets)

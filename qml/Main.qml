@@ -17,6 +17,17 @@ ApplicationWindow {
     readonly property appColorScheme appliedColors: AppPalette.colors
     property var fadeGrab: null
 
+    // A notification of the tray watch was clicked: the camera's gallery over whatever is
+    // open, once (a gallery of the same camera on top stays as it is).
+    function openGallery(imei: string, cameraName: string): bool {
+        if (!AuthProvider.isLoggedIn)
+            return false
+        const top = stack.currentItem as GalleryScreen
+        if (top && top.imei === imei)
+            return true
+        return Navigator.open("GalleryScreen", { imei: imei, cameraName: cameraName }) !== null
+    }
+
     function applyTheme() {
         const dark = ThemeProvider.isDarkMode
         if (dark === appliedDark)

@@ -4,7 +4,7 @@
 #include "ui/HeapTuning.h"
 #include "video/VideoRuntime.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -40,7 +40,8 @@ int main(int argc, char *argv[])
     // The application object first: it takes Qt's own options (-platform,
     // -style ...) off the command line, and the TLS layer that checks the CA
     // file needs it. Settings are still checked before any window exists.
-    QGuiApplication app(argc, argv);
+    // Qt Widgets' application object: the tray watch's icon and menu need it (ui/TrayIcon).
+    QApplication app(argc, argv);
     // The installed menu entry and icon (packaging/): a Wayland compositor pairs the window
     // with its entry by this name, and the window shows the icon of the desktop's theme.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.zeroziz.Native"));

@@ -232,6 +232,14 @@ Page {
                 Accessible.name: text
             }
         }
+        // The cloud cannot be reached: the list is the pages last fetched.
+        OfflineBanner {
+            objectName: "galleryOfflineBanner"
+            width: parent.width
+            visible: screen._onCloud && controller.offline
+            fetchedText: controller.offlineFetchedText
+            onRetryRequested: controller.refresh()
+        }
         GalleryFilterBar {
             id: filterBar
             width: parent.width

@@ -85,6 +85,17 @@ HomeLayout {
         onCameraTapped: camera => screen._showCameraDetails(camera)
     }
 
+    // The cloud cannot be reached: the cameras are what was last fetched.
+    OfflineBanner {
+        objectName: "homeOfflineBanner"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        visible: CameraProvider.offline
+        fetchedText: CameraProvider.offlineFetchedText
+        onRetryRequested: home.load()
+    }
+
     component MapButton: RoundButton {
         id: mapButton
         property string iconName

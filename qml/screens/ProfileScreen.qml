@@ -96,6 +96,8 @@ Page {
                         objectName: "darkModeTile"
                         title: AppLocalizations.profileDarkMode
                     }
+                    TileDivider {}
+                    TrayWatchTile {}
                 }
 
                 ProfileCard {

@@ -19,7 +19,17 @@ Item {
         return card
     }
 
+    // What only the cloud can do says so at once while the camera list is an offline copy.
+    function needsConnection(): bool {
+        if (!CameraProvider.offline)
+            return false
+        SnackQueue.show(AppLocalizations.needsConnection, "error", 0)
+        return true
+    }
+
     function openSettings(camera: cameraView) {
+        if (host.needsConnection())
+            return
         Navigator.open("CameraSettingsScreen", {
             imei: camera.bindImei,
             cameraName: camera.settingsName,
@@ -39,6 +49,8 @@ Item {
     // The desktop names an unnamed camera "Camera"; the phone-style card leaves the name
     // out, and the page shows its own title.
     function openLiveView(camera: cameraView) {
+        if (host.needsConnection())
+            return
         Navigator.open("PlayerScreen", {
             imei: camera.bindImei,
             cameraName: host.mobile ? camera.mobileLiveName : camera.screenName

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void reportStatusRefreshesTheStatus();
     void formatEmptiesTheCard();
     void clearGalleryEmptiesTheMediaList();
+    void capturesJoinTheGalleryNewestFirst();
     void unbindRemovesTheCamera();
     void firmwareDownloadInstallsTheNewest_data();
     void firmwareDownloadInstallsTheNewest();
@@ -625,6 +628,40 @@ void TestEmulatorState::clearGalleryEmptiesTheMediaList()
         200);
 }
 
+void TestEmulatorState::capturesJoinTheGalleryNewestFirst()
+{
+    const QString token = demo();
+    const int before = mediaTotal(FireTower, token);
+    QVERIFY(m_emulator.addCaptures(FireTower, 2));
+    QVERIFY(m_emulator.addCaptures(FireTower, 1, QStringLiteral("video")));
+    QCOMPARE(mediaTotal(FireTower, token), before + 3);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("imei"), FireTower);
+    query.addQueryItem(QStringLiteral("pageNum"), QStringLiteral("1"));
+    query.addQueryItem(QStringLiteral("pageSize"), QStringLiteral("60"));
+    const QJsonArray rows =
+        m_emulator
+            .api("GET", QStringLiteral("/apiAppMedia/listSDMedias?") + query.toString(), {}, token)
+            .json()
+            .value(QStringLiteral("rows"))
+            .toArray();
+    // The video of the second call comes first, after the two photos of the first.
+    QCOMPARE(rows.at(0).toObject().value(QStringLiteral("fileName")).toString().left(4),
+             QStringLiteral("MOV_"));
+    QCOMPARE(rows.at(1).toObject().value(QStringLiteral("fileName")).toString().left(4),
+             QStringLiteral("IMG_"));
+    QVERIFY(rows.at(0).toObject().value(QStringLiteral("captureTime")).toString() >
+            rows.at(1).toObject().value(QStringLiteral("captureTime")).toString());
+    QVERIFY(rows.at(1).toObject().value(QStringLiteral("captureTime")).toString() >
+            rows.at(2).toObject().value(QStringLiteral("captureTime")).toString());
+    // Its file is a real picture, drawn when asked for.
+    const QString path =
+        QUrl(rows.at(1).toObject().value(QStringLiteral("filePath")).toString()).path();
+    const EmulatorProcess::Reply file = m_emulator.call("GET", path);
+    QCOMPARE(file.status, 200);
+    QCOMPARE(file.header("Content-Type"), QByteArray("image/jpeg"));
+}
+
 void TestEmulatorState::unbindRemovesTheCamera()
 {
     const QString token = demo();
@@ -814,6 +851,14 @@ void TestEmulatorState::refusesBadControlRequests_data()
                                          << QByteArray(R"({"refusals":{"takePhoto":5}})") << 400;
     QTest::newRow("not JSON") << "/__emulator/devices/861234056000101" << QByteArray("camera")
                               << 400;
+    QTest::newRow("no captures") << "/__emulator/devices/861234056000101/captures"
+                                 << QByteArray(R"({"count":0})") << 400;
+    QTest::newRow("captures as text") << "/__emulator/devices/861234056000101/captures"
+                                      << QByteArray(R"({"count":"3"})") << 400;
+    QTest::newRow("unknown capture kind") << "/__emulator/devices/861234056000101/captures"
+                                          << QByteArray(R"({"kind":"audio"})") << 400;
+    QTest::newRow("captures of an unknown device")
+        << "/__emulator/devices/869999999999999/captures" << QByteArray("{}") << 404;
 }
 
 void TestEmulatorState::refusesBadControlRequests()

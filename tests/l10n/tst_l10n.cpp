@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 417;
+constexpr qsizetype kEntryCount = 435;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -70,6 +70,7 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("locationFailed"), Insert::Text},
     {QStringLiteral("minutesAgo"), Insert::Number},
     {QStringLiteral("networkError"), Insert::Text},
+    {QStringLiteral("offlineBanner"), Insert::Text},
     {QStringLiteral("requestFailed"), Insert::Text},
     {QStringLiteral("reviewActivityBasis"), Insert::Text},
     {QStringLiteral("reviewActivityCaptures"), Insert::Number},
@@ -85,6 +86,9 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("saveFailed"), Insert::Text},
     {QStringLiteral("unbindFailedWithError"), Insert::Text},
     {QStringLiteral("videosSkipped"), Insert::Number},
+    {QStringLiteral("watchBatteryLow"), Insert::Number},
+    {QStringLiteral("watchIntervalMinutes"), Insert::Number},
+    {QStringLiteral("watchNewCaptures"), Insert::Number},
 };
 
 // Calls the function named `key` on the instance, as QML would.

@@ -135,7 +135,7 @@ void TestReviewStore::migratesAFileOfTheFirstVersion()
 
     ReviewStore store;
     QVERIFY2(store.open(file()), qPrintable(store.problem()));
-    QCOMPARE(store.schemaVersion(), 2);
+    QCOMPARE(store.schemaVersion(), ReviewStore::SchemaVersion);
     const std::optional<ReviewStore::CameraMarks> marks = store.marks(Account, Camera);
     QVERIFY(marks);
     QCOMPARE(marks->seen, QSet<QString>{QStringLiteral("11")});

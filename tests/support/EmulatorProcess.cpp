@@ -452,6 +452,13 @@ bool EmulatorProcess::updateDevice(const QString &imei, const QJsonObject &patch
                        QStringLiteral("/__emulator/devices/") + imei, patch);
 }
 
+bool EmulatorProcess::addCaptures(const QString &imei, int count, const QString &kind)
+{
+    return postControl(QStringLiteral("addCaptures(%1)").arg(imei),
+                       QStringLiteral("/__emulator/devices/") + imei + QStringLiteral("/captures"),
+                       QJsonObject{{QStringLiteral("count"), count}, {QStringLiteral("kind"), kind}});
+}
+
 QString EmulatorProcess::tiandituHost() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(m_tilePort);

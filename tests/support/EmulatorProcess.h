@@ -80,6 +80,8 @@ public:
     // Merges `patch` ({"camera":{...},"settings":{...},"status":{...},
     // "refusals":{"takePhoto":"msg"}}, a null member removing a key).
     bool updateDevice(const QString &imei, const QJsonObject &patch);
+    // `count` captures of `kind` ("photo" or "video") taken now join the camera's media.
+    bool addCaptures(const QString &imei, int count, const QString &kind = QStringLiteral("photo"));
 
     // The map tile service: plain HTTP on its own port, on 127.0.0.1 and on
     // the addresses the tile host pattern's {s} (0 to 7) turns into.

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int MaxDelayMs = 24 * 60 * 60 * 1000;
+constexpr int MaxCaptures = 1000;
 
 HttpReply failure(int status, const QString &msg)
 {
@@ -69,6 +70,12 @@ std::optional<HttpReply> ScenarioControl::handle(CloudModel &model, const QStrin
     if (path == QLatin1String("options"))
         return options(model, request);
     const QString devicesPrefix = QStringLiteral("devices/");
+    const QString capturesSuffix = QStringLiteral("/captures");
+    if (path.startsWith(devicesPrefix) && path.endsWith(capturesSuffix))
+        return captures(model,
+                        path.mid(devicesPrefix.size(),
+                                 path.size() - devicesPrefix.size() - capturesSuffix.size()),
+                        request);
     if (path.startsWith(devicesPrefix))
         return device(model, path.mid(devicesPrefix.size()), request);
     return std::nullopt;
@@ -160,4 +167,84 @@ HttpReply ScenarioControl::device(CloudModel &model, const QString &imei, const 
         device->syncDue = now.addMSecs(model.options().syncDelayMs);
     CameraSimulator::settle(*device, now);
     return HttpReply::json(deviceJson(*device));
+}
+
+HttpReply ScenarioControl::captures(CloudModel &model, const QString &imei,
+                                    const ApiRequest &request)
+{
+    CloudModel::Device *device = model.device(imei);
+    if (!device)
+        return failure(404, QStringLiteral("no device %1").arg(imei));
+    if (request.method != QLatin1String("POST"))
+        return failure(405, QStringLiteral("POST"));
+    QJsonObject body;
+    if (!readObject(request, body))
+        return failure(400, QStringLiteral("the body must be a JSON object"));
+    const QJsonValue countValue = body.value(QStringLiteral("count"));
+    const double count = countValue.isUndefined() ? 1 : countValue.toDouble(-1);
+    if (count < 1 || count > MaxCaptures || count != double(int(count)))
+        return failure(400,
+                       QStringLiteral("count must be a whole number from 1 to %1").arg(MaxCaptures));
+    const QString kind = body.value(QStringLiteral("kind")).toString(QStringLiteral("photo"));
+    if (kind != QLatin1String("photo") && kind != QLatin1String("video"))
+        return failure(400, QStringLiteral("kind must be photo or video"));
+
+    // Numbered on from the camera's newest file, in the folder it writes to, and captured
+    // now: what a camera uploads as it takes them.
+    int lastNumber = 0;
+    int lastDir = 100;
+    for (const QJsonObject &record : std::as_const(device->media)) {
+        const int dir = record.value(QStringLiteral("dirNum")).toInt();
+        const int number = record.value(QStringLiteral("mediaNum")).toInt();
+        if (dir > lastDir || (dir == lastDir && number > lastNumber)) {
+            lastDir = dir;
+            lastNumber = number;
+        }
+    }
+    // Captured now, one second apart, and after whatever the camera took before (two calls
+    // within a second still come one after the other).
+    const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QDateTime now = QDateTime::currentDateTime();
+    QDateTime last = now.addSecs(-int(count));
+    for (const QJsonObject &record : std::as_const(device->media)) {
+        const QDateTime captured = QDateTime::fromString(
+            record.value(QStringLiteral("captureTime")).toString(), timeFormat);
+        if (captured.isValid() && captured > last && captured <= now.addDays(1))
+            last = captured;
+    }
+    const bool video = kind == QLatin1String("video");
+    QJsonArray added;
+    for (int i = 0; i < int(count); ++i) {
+        const int number = lastNumber + 1 + i;
+        const qint64 id = model.nextMediaId();
+        const QString fileName = QStringLiteral("%1_%2.%3")
+                                     .arg(video ? QStringLiteral("MOV") : QStringLiteral("IMG"))
+                                     .arg(number, 4, 10, QLatin1Char('0'))
+                                     .arg(video ? QStringLiteral("MP4") : QStringLiteral("JPG"));
+        const QString time = last.addSecs(i + 1).toString(timeFormat);
+        const QJsonObject record{
+            {QStringLiteral("id"), double(id)},
+            {QStringLiteral("mediaId"), double(id)},
+            {QStringLiteral("imei"), imei},
+            {QStringLiteral("fileType"), video ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("fileName"), fileName},
+            {QStringLiteral("filePath"), QStringLiteral("%1/files/media/%2/%3/%4")
+                                             .arg(model.origin(), imei)
+                                             .arg(lastDir)
+                                             .arg(fileName)},
+            {QStringLiteral("captureTime"), time},
+            {QStringLiteral("uploadTime"), time},
+            {QStringLiteral("hasHd"), 0},
+            {QStringLiteral("dirNum"), lastDir},
+            {QStringLiteral("mediaNum"), number},
+            {QStringLiteral("fileSize"), 389120},
+        };
+        device->media.append(record);
+        added.append(record);
+    }
+    // A camera that uploads has just reported.
+    device->camera.insert(QStringLiteral("reportTime"), now.toString(timeFormat));
+    return HttpReply::json(QJsonObject{{QStringLiteral("code"), 200},
+                                       {QStringLiteral("added"), added},
+                                       {QStringLiteral("mediaCount"), double(device->media.size())}});
 }

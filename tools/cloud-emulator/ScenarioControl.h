@@ -10,7 +10,8 @@
 
 // The control endpoints that set up a scenario in the model: the options
 // (delays of the simulated cameras, reply forms) and a camera's records,
-// online state and refusals, which tests read and change directly.
+// online state and refusals, which tests read and change directly, and captures that
+// arrive as a camera uploads them.
 class ScenarioControl {
 public:
     // The reply for the control path `path` (without "/__emulator/"), or
@@ -21,4 +22,6 @@ public:
 private:
     static HttpReply options(CloudModel &model, const ApiRequest &request);
     static HttpReply device(CloudModel &model, const QString &imei, const ApiRequest &request);
+    // POST {"count": N, "kind": "photo"|"video"}: N captures taken now join the camera's media.
+    static HttpReply captures(CloudModel &model, const QString &imei, const ApiRequest &request);
 };

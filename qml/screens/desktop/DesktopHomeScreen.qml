@@ -152,11 +152,24 @@ HomeLayout {
         onItemClicked: item => screen._navigate(item)
     }
 
+    // The cloud cannot be reached: the list is what was last fetched.
+    OfflineBanner {
+        id: offlineBanner
+        objectName: "homeOfflineBanner"
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        visible: CameraProvider.offline
+        height: visible ? implicitHeight : 0
+        fetchedText: CameraProvider.offlineFetchedText
+        onRetryRequested: home.load()
+    }
+
     Item {
         id: content
         anchors.left: sidebar.right
         anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.top: offlineBanner.bottom
         anchors.bottom: parent.bottom
     }
 

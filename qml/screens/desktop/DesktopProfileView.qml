@@ -148,6 +148,8 @@ Item {
                         subtitle: AppLocalizations.toggleTheme
                     }
                     TileDivider {}
+                    TrayWatchTile {}
+                    TileDivider {}
                     ProfileTile {
                         objectName: "exportAllTile"
                         iconName: "download"

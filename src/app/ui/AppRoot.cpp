@@ -2,10 +2,12 @@
 
 #include "base/AppConfig.h"
 #include "base/ProgramLog.h"
+#include "cameras/CameraRecord.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/SystemAppearance.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
+#include "review/OfflineCopy.h"
 #include "review/ReviewBook.h"
 #include "theme/AppColorScheme.h"
 #include "theme/ThemeProvider.h"
@@ -13,7 +15,10 @@
 #include "ui/FirstScreenProbe.h"
 #include "ui/FontLoader.h"
 #include "ui/FrostedGlass.h"
+#include "ui/TrayIcon.h"
+#include "watch/CameraWatch.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFont>
@@ -39,8 +44,10 @@ AppRoot::AppRoot()
       m_theme(std::make_unique<ThemeProvider>(m_appearance.get())),
       m_auth(std::make_unique<AuthProvider>(nullptr)),
       m_cameras(std::make_unique<CameraProvider>(nullptr)),
-      m_review(std::make_unique<ReviewBook>(nullptr))
+      m_review(std::make_unique<ReviewBook>(nullptr)),
+      m_watch(std::make_unique<CameraWatch>(m_auth.get(), m_cameras.get(), nullptr))
 {
+    CameraWatch::setInstance(m_watch.get());
     ThemeProvider::setInstance(m_theme.get());
     AuthProvider::setInstance(m_auth.get());
     CameraProvider::setInstance(m_cameras.get());
@@ -59,8 +66,11 @@ AppRoot::AppRoot()
     AppLocalizations::instance();
     // The pictures one account saw (thumbnails, previews, avatars) are not left on disk for
     // the next one to sign in here.
-    connect(m_auth.get(), &AuthProvider::logoutFinished, this,
-            [this] { m_networkFactory.clear(); });
+    // The same for what was kept for reading offline.
+    connect(m_auth.get(), &AuthProvider::logoutFinished, this, [this] {
+        m_networkFactory.clear();
+        OfflineCopy(m_review.get()).clear();
+    });
 
     // The typeface is registered on a worker thread while the QML compiles;
     // load() makes it the application font before the window is built.
@@ -84,10 +94,13 @@ AppRoot::AppRoot()
 
 AppRoot::~AppRoot()
 {
+    m_tray.reset();
     m_engine.reset();
     // A worker still running ends before what it uses goes.
     if (m_schemes.valid())
         m_schemes.wait();
+    CameraWatch::setInstance(nullptr);
+    m_watch.reset();
     ReviewBook::setInstance(nullptr);
     CameraProvider::setInstance(nullptr);
     AuthProvider::setInstance(nullptr);
@@ -149,6 +162,11 @@ bool AppRoot::load(const std::function<void()> &beforeWindow)
     m_engine->load(main);
     if (failed || m_engine->rootObjects().isEmpty())
         return false;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_tray = std::make_unique<TrayIcon>(m_watch.get());
+        m_tray->setWindow(window());
+        connect(m_tray.get(), &TrayIcon::galleryRequested, this, &AppRoot::openGallery);
+    }
     if (qEnvironmentVariableIsSet("ZEROZIZ_SCREENSHOT"))
         scheduleScreenshot();
     if (qEnvironmentVariableIsSet(FirstScreenProbe::EnvironmentVariable) && window())
@@ -179,6 +197,24 @@ QQuickItem *AppRoot::openPage(const QString &page, const QVariantMap &properties
                                    Q_ARG(QVariant, QVariant())))
         return nullptr;
     return opened.value<QQuickItem *>();
+}
+
+bool AppRoot::openGallery(const QString &imei)
+{
+    QQuickWindow *shown = window();
+    if (!shown || !m_auth->isLoggedIn())
+        return false;
+    const QVariantMap camera = m_cameras->cameraByImei(imei);
+    if (camera.isEmpty())
+        return false;
+    shown->show();
+    shown->raise();
+    shown->requestActivate();
+    bool opened = false;
+    QMetaObject::invokeMethod(shown, "openGallery", Q_RETURN_ARG(bool, opened),
+                              Q_ARG(QString, imei),
+                              Q_ARG(QString, CameraRecord::screenName(camera)));
+    return opened;
 }
 
 void AppRoot::scheduleScreenshot()

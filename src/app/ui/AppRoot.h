@@ -12,6 +12,8 @@
 
 class AuthProvider;
 class CameraProvider;
+class CameraWatch;
+class TrayIcon;
 class QQmlApplicationEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -46,6 +48,10 @@ public:
     // nullptr when the window has none of that name.
     QQuickItem *openPage(const QString &page, const QVariantMap &properties = {});
 
+    // Shows the window with the gallery of camera `imei` on top; false when the window cannot
+    // (nobody signed in, no such camera in the list).
+    bool openGallery(const QString &imei);
+
 private:
     // A hook for scripts/screenshots.sh: with ZEROZIZ_SCREENSHOT=file.png the
     // program opens the page ZEROZIZ_SCREENSHOT_ROUTE (if given), grabs its window into
@@ -65,10 +71,14 @@ private:
     std::unique_ptr<CameraProvider> m_cameras;
     // The signed-in account's seen and favourite marks; it follows the session.
     std::unique_ptr<ReviewBook> m_review;
+    std::unique_ptr<CameraWatch> m_watch;
     std::future<QString> m_interFamily;
     // Start-up work on worker threads (see the constructor).
     std::future<void> m_schemes;
     // Outlives the engine, which keeps using the managers it made.
     NetworkCacheFactory m_networkFactory;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // The tray watch's icon and notifications, when the program runs on Qt Widgets' application
+    // object (the program does; tests of the window may not).
+    std::unique_ptr<TrayIcon> m_tray;
 };

@@ -1,6 +1,7 @@
 #include "PhotoRequestController.h"
 
 #include "l10n/AppLocalizations.h"
+#include "providers/CameraProvider.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
 
@@ -12,6 +13,12 @@ void PhotoRequestController::request(const QString &imei)
     if (!api())
         return;
     const QString kind = QString::fromLatin1(Default);
+    // The list shown is an offline copy: the request would only fail late.
+    if (const CameraProvider *cameras = CameraProvider::instance(); cameras && cameras->isOffline()) {
+        say(AppLocalizations::instance()->text(QStringLiteral("needsConnection")),
+            QString::fromLatin1(Error), MessageMs);
+        return;
+    }
     follow(
         api()->takePhoto(imei),
         [this, kind](const QVariantMap &reply) {

@@ -14,6 +14,7 @@
 #include "l10n/StringCatalogue.h"
 #include "platform/AppSettings.h"
 #include "providers/CameraProvider.h"
+#include "review/OfflineCopy.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
 #include "services/MediaCall.h"
@@ -284,9 +285,53 @@ bool GalleryController::loadNextPage()
     follow(
         call, [this, call, number](const QVariantMap &reply) { onPage(call, number, reply); },
         [this, call](const QString &error) {
-            if (call == m_pageCall)
-                pageFailed(error);
+            if (call != m_pageCall)
+                return;
+            if (goOffline()) {
+                m_pageCall.clear();
+                m_paging.finish();
+                setLoadFailed(false);
+                setFilling(false);
+                Q_EMIT pagingChanged();
+                return;
+            }
+            pageFailed(error);
         });
+    return true;
+}
+
+bool GalleryController::goOffline()
+{
+    // A list already shown stays with its Load More to try again; only an empty one turns to
+    // the copy.
+    if (m_cloudModel->recordCount() != 0)
+        return false;
+    const std::optional<OfflineCopy::Snapshot> kept = OfflineCopy(m_review).pages(m_imei);
+    if (!kept)
+        return false;
+    m_cloudModel->setRecords(kept->rows);
+    m_fetchedAt = kept->fetchedAt;
+    setOffline(true);
+    return true;
+}
+
+void GalleryController::setOffline(bool offline)
+{
+    m_offline = offline;
+    Q_EMIT offlineChanged();
+    Q_EMIT pagingChanged();
+}
+
+QString GalleryController::offlineFetchedText() const
+{
+    return CameraProvider::fetchedText(m_fetchedAt, QDateTime::currentDateTime());
+}
+
+bool GalleryController::refusedOffline()
+{
+    if (!m_offline)
+        return false;
+    say(text(u"needsConnection"), QString::fromLatin1(Error));
     return true;
 }
 
@@ -318,6 +363,7 @@ void GalleryController::onPage(ApiCall *call, int page, const QVariantMap &reply
     m_paging.finish();
     switch (result.kind) {
     case MediaPaging::Page::Kind::Replace:
+        // An offline list goes whole: the fresh page starts the list again.
         m_cloudModel->setRecords(result.rows);
         break;
     case MediaPaging::Page::Kind::Append:
@@ -331,6 +377,11 @@ void GalleryController::onPage(ApiCall *call, int page, const QVariantMap &reply
     if (result.kind == MediaPaging::Page::Kind::Malformed) {
         pageFailed(result.error);
     } else if (result.kind != MediaPaging::Page::Kind::Unchanged) {
+        if (page == 1 || !m_offline)
+            m_fetchedAt = QDateTime::currentDateTime();
+        OfflineCopy(m_review).savePage(m_imei, page, result.rows, QDateTime::currentDateTime());
+        if (m_offline)
+            setOffline(false);
         setLoadFailed(false);
         noteTotal(reply);
         Q_EMIT pageLoaded(page, int(result.rows.size()));
@@ -393,7 +444,7 @@ void GalleryController::changeTab(int index)
 
 void GalleryController::downloadSelected()
 {
-    if (!isOpen())
+    if (!isOpen() || refusedOffline())
         return;
     if (m_selection->count() == 0) {
         say(text(u"pleaseSelectFilesToDownload"), QString::fromLatin1(Error));
@@ -408,7 +459,7 @@ void GalleryController::downloadSelected()
 
 void GalleryController::shareSelected()
 {
-    if (!isOpen() || m_sharing)
+    if (!isOpen() || m_sharing || refusedOffline())
         return;
     const MediaShare::Plan plan =
         MediaShare::plan(m_selection->selectedRecords(m_cloudModel->records()), language());
@@ -450,6 +501,8 @@ void GalleryController::shareFailed(const QString &error)
 
 QString GalleryController::deleteQuestion()
 {
+    if (m_tab != DownloadedTab && refusedOffline())
+        return QString();
     if (m_selection->count() == 0) {
         say(text(u"pleaseSelectFiles"), QString::fromLatin1(Error));
         return QString();
@@ -460,6 +513,8 @@ QString GalleryController::deleteQuestion()
 void GalleryController::deleteSelected()
 {
     if (!isOpen() || m_deleting || m_selection->count() == 0)
+        return;
+    if (m_tab != DownloadedTab && refusedOffline())
         return;
     if (m_tab == DownloadedTab) {
         deleteLocally(m_selection->ids());

@@ -10,6 +10,7 @@
 #include "review/ReviewBook.h"
 #include "services/PageController.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
@@ -56,6 +57,11 @@ class GalleryController : public PageController {
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged)
     // The last page load failed: an empty list then offers to try again.
     Q_PROPERTY(bool loadFailed READ hasLoadFailed NOTIFY pagingChanged)
+    // The cloud could not be reached: the list is the camera's pages as last fetched (kept
+    // on disk for the account) or as shown before; what needs the cloud says so.
+    Q_PROPERTY(bool offline READ isOffline NOTIFY offlineChanged)
+    // When the list shown was fetched ("18:42", with the date when not today).
+    Q_PROPERTY(QString offlineFetchedText READ offlineFetchedText NOTIFY offlineChanged)
     // A share or a cloud deletion is under way: its button waits.
     Q_PROPERTY(bool sharing READ isSharing NOTIFY sharingChanged)
     Q_PROPERTY(bool deleting READ isDeleting NOTIFY deletingChanged)
@@ -91,7 +97,10 @@ public:
     LocalMediaService *localMedia() const { return m_localMedia; }
     ShareStaging *staging() const { return m_staging; }
     bool isLoading() const { return m_paging.isLoading(); }
-    bool hasMore() const { return m_paging.hasMore(); }
+    // Nothing more can be fetched while offline.
+    bool hasMore() const { return !m_offline && m_paging.hasMore(); }
+    bool isOffline() const { return m_offline; }
+    QString offlineFetchedText() const;
     int nextPage() const { return m_paging.nextPage(); }
     bool hasLoadFailed() const { return m_loadFailed; }
     bool isSharing() const { return m_sharing; }
@@ -146,6 +155,7 @@ public:
     static QString installationLocationOf(const QVariantList &cameras, const QString &imei);
 
 Q_SIGNALS:
+    void offlineChanged();
     void imeiChanged();
     void camerasChanged();
     void shareSheetChanged();
@@ -166,6 +176,12 @@ protected:
 private:
     void onPage(ApiCall *call, int page, const QVariantMap &reply);
     void pageFailed(const QString &error);
+    // A page did not reach the cloud: the offline copy when nothing is shown yet and one is
+    // kept; true when it is shown.
+    bool goOffline();
+    void setOffline(bool offline);
+    // Says so and is true while offline: for what needs the cloud.
+    bool refusedOffline();
     void noteTotal(const QVariantMap &reply);
     void restartPaging();
     void setLoadFailed(bool failed);
@@ -196,6 +212,8 @@ private:
     QString m_location;
     int m_tab = CloudTab;
     bool m_loadFailed = false;
+    bool m_offline = false;
+    QDateTime m_fetchedAt;
     bool m_sharing = false;
     bool m_deleting = false;
     QPointer<ReviewBook> m_review;

@@ -6,6 +6,8 @@ const QString RememberedEmailKey = QStringLiteral("remembered_email");
 const QString AccountHistoryKey = QStringLiteral("account_history");
 const QString UserInfoKey = QStringLiteral("user_info");
 const QString ThemeModeKey = QStringLiteral("theme_mode");
+const QString TrayWatchKey = QStringLiteral("tray_watch");
+const QString WatchIntervalKey = QStringLiteral("watch_interval_minutes");
 const QString SignedOutOriginKeyPrefix = QStringLiteral("token_signed_out_");
 const QString LocalMediaKeyPrefix = QStringLiteral("local_media_");
 const QString GalleryViewKeyPrefix = QStringLiteral("gallery_view_");
@@ -79,6 +81,26 @@ std::optional<int> AppSettings::themeMode() const
 void AppSettings::setThemeMode(int mode)
 {
     m_store.setInt(ThemeModeKey, mode);
+}
+
+bool AppSettings::trayWatch() const
+{
+    return m_store.getInt(TrayWatchKey) == 1;
+}
+
+void AppSettings::setTrayWatch(bool on)
+{
+    m_store.setInt(TrayWatchKey, on ? 1 : 0);
+}
+
+int AppSettings::watchIntervalMinutes() const
+{
+    return m_store.hasInt(WatchIntervalKey) ? m_store.getInt(WatchIntervalKey) : 0;
+}
+
+void AppSettings::setWatchIntervalMinutes(int minutes)
+{
+    m_store.setInt(WatchIntervalKey, minutes);
 }
 
 QString AppSettings::signedOutOrigin(const QString &service) const

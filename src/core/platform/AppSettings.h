@@ -38,6 +38,16 @@ public:
     std::optional<int> themeMode() const;
     void setThemeMode(int mode);
 
+    // "tray_watch" (integer, 1 on): the tray watch is switched on; off when anything else or
+    // nothing is stored.
+    bool trayWatch() const;
+    void setTrayWatch(bool on);
+
+    // "watch_interval_minutes" (integer): how often the tray watch refreshes; none when
+    // nothing or no integer is stored (WatchSchedule decides what a value means).
+    int watchIntervalMinutes() const;
+    void setWatchIntervalMinutes(int minutes);
+
     // "token_signed_out_" + keyring service name, with "%", "/" and "\" written
     // as "%25", "%2F" and "%5C" (text): the origin of a sign-out from the entry
     // kept under that service that the keyring has not confirmed yet; empty

@@ -3,6 +3,8 @@
 #include "base/ProgramLog.h"
 #include "cameras/CameraRecord.h"
 #include "cameras/CameraTask.h"
+#include "review/OfflineCopy.h"
+#include "review/ReviewBook.h"
 #include "services/ApiService.h"
 #include "services/CloudReply.h"
 
@@ -40,14 +42,19 @@ void CameraProvider::setInstance(CameraProvider *instance)
     sharedInstance = instance;
 }
 
+CameraProvider *CameraProvider::instance()
+{
+    return sharedInstance;
+}
+
 CameraTask *CameraProvider::fetchCameras()
 {
     auto *task = new CameraTask(this);
-    load([task] { task->finish(); });
+    load([task](bool answered) { task->finish(answered); });
     return task;
 }
 
-void CameraProvider::load(const std::function<void()> &done)
+void CameraProvider::load(const std::function<void(bool)> &done)
 {
     m_isLoading = true;
     Q_EMIT isLoadingChanged();
@@ -56,13 +63,19 @@ void CameraProvider::load(const std::function<void()> &done)
     // the reply that arrives last decides the list.
     ApiCall *call = m_api->getCameraList();
     connect(call, &ApiCall::finished, this, [this, done](const QVariantMap &reply) {
-        finishLoad(applyListReply(reply));
-        done();
+        const bool replaced = applyListReply(reply);
+        if (replaced) {
+            m_fetchedAt = QDateTime::currentDateTime();
+            OfflineCopy::current().saveList(m_cameras, m_fetchedAt);
+            setOffline(false);
+        }
+        finishLoad(replaced);
+        done(CloudReply::isSuccess(reply));
     });
     connect(call, &ApiCall::errorOccurred, this, [this, done](const QString &error) {
         ProgramLog::write(error);
-        finishLoad(false);
-        done();
+        finishLoad(goOffline());
+        done(false);
     });
 }
 
@@ -98,6 +111,8 @@ bool CameraProvider::applyListReply(const QVariantMap &reply)
         }
     }
     setCameras(list);
+    ReviewBook *book = ReviewBook::instance();
+    m_listAccount = book ? book->account() : QString();
     return true;
 }
 
@@ -107,6 +122,48 @@ void CameraProvider::finishLoad(bool listReplaced)
     if (listReplaced)
         Q_EMIT camerasChanged();
     Q_EMIT isLoadingChanged();
+}
+
+bool CameraProvider::goOffline()
+{
+    const OfflineCopy copy = OfflineCopy::current();
+    ReviewBook *book = ReviewBook::instance();
+    const QString account = book ? book->account() : QString();
+    bool replaced = false;
+    // What is shown may be another account's (signed out and in again meanwhile): it is
+    // never shown as this one's.
+    if (m_cameras.isEmpty() || account != m_listAccount) {
+        const std::optional<OfflineCopy::Snapshot> kept = copy.list();
+        const QVariantList rows = kept ? kept->rows : QVariantList();
+        replaced = rows != m_cameras || account != m_listAccount;
+        m_fetchedAt = kept ? kept->fetchedAt : QDateTime();
+        setCameras(rows);
+        m_listAccount = account;
+    }
+    setOffline(true);
+    return replaced;
+}
+
+void CameraProvider::setOffline(bool offline)
+{
+    m_offline = offline;
+    // The time changes with every load, the flag not always.
+    Q_EMIT offlineChanged();
+}
+
+QString CameraProvider::offlineFetchedText() const
+{
+    return fetchedText(m_fetchedAt, QDateTime::currentDateTime());
+}
+
+QString CameraProvider::fetchedText(const QDateTime &fetchedAt, const QDateTime &now)
+{
+    if (!fetchedAt.isValid())
+        return QString();
+    const QDateTime local = fetchedAt.toLocalTime();
+    if (local.date() == now.toLocalTime().date())
+        return local.toString(QStringLiteral("HH:mm"));
+    return local.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 void CameraProvider::setCameras(const QVariantList &cameras)
@@ -136,7 +193,7 @@ CameraTask *CameraProvider::addCamera(const QString &imei, const QString &name)
                 ApiCall *rename = m_api->updateNameCamera(imei, name);
                 connect(rename, &ApiCall::errorOccurred, task, fail);
                 connect(rename, &ApiCall::finished, task,
-                        [this, task] { load([task] { task->finish(true); }); });
+                        [this, task] { load([task](bool) { task->finish(true); }); });
             });
     return task;
 }

@@ -2,6 +2,7 @@
 
 #include "cameras/CameraListModel.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -29,6 +30,12 @@ class CameraProvider : public QObject {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     // The same list as rows that update in place.
     Q_PROPERTY(CameraListModel *model READ model CONSTANT)
+    // The last load did not reach the cloud: the list is what was last fetched (kept on disk
+    // for the signed-in account, or still shown from earlier in this run).
+    Q_PROPERTY(bool offline READ isOffline NOTIFY offlineChanged)
+    // When what is shown was fetched, as "18:42" (with the date when it was not today); empty
+    // when nothing was.
+    Q_PROPERTY(QString offlineFetchedText READ offlineFetchedText NOTIFY offlineChanged)
 public:
     // No default argument: QML must take the root's instance through create().
     explicit CameraProvider(QObject *parent);
@@ -37,12 +44,20 @@ public:
     // The root's instance, handed to QML.
     static CameraProvider *create(QQmlEngine *, QJSEngine *);
     static void setInstance(CameraProvider *instance);
+    // The root's instance; null when there is none (a test without the root).
+    static CameraProvider *instance();
 
     QVariantList cameras() const { return m_cameras; }
     bool isLoading() const { return m_isLoading; }
     CameraListModel *model() const { return m_model; }
+    bool isOffline() const { return m_offline; }
+    QDateTime fetchedAt() const { return m_fetchedAt; }
+    QString offlineFetchedText() const;
+    // The time text of the banner for `fetchedAt` seen at `now`.
+    static QString fetchedText(const QDateTime &fetchedAt, const QDateTime &now);
 
-    // Loads the list; the task finishes after the last notification.
+    // Loads the list; the task finishes after the last notification, with true when the
+    // cloud answered it with success (whether or not it carried rows), else false.
     Q_INVOKABLE CameraTask *fetchCameras();
     // Binds, names and reloads; the task's result is true on success. Both
     // texts go out as typed.
@@ -65,17 +80,27 @@ public:
 Q_SIGNALS:
     void camerasChanged();
     void isLoadingChanged();
+    void offlineChanged();
 
 private:
-    void load(const std::function<void()> &done);
+    // `done` with whether the cloud answered with success.
+    void load(const std::function<void(bool)> &done);
     // True when the reply replaced the list.
     bool applyListReply(const QVariantMap &reply);
     void finishLoad(bool listReplaced);
     void saveSortOrder(const std::function<void()> &done);
     void setCameras(const QVariantList &cameras);
+    // The load did not reach the cloud: the offline copy when nothing of the signed-in
+    // account is shown; true when the list was replaced.
+    bool goOffline();
+    void setOffline(bool offline);
 
     ApiService *m_api;
     CameraListModel *m_model;
     QVariantList m_cameras;
     bool m_isLoading = false;
+    bool m_offline = false;
+    QDateTime m_fetchedAt;
+    // The account the list shown belongs to (ReviewBook's key).
+    QString m_listAccount;
 };

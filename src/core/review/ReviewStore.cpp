@@ -45,6 +45,18 @@ const QList<QStringList> &migrations()
             QStringLiteral("CREATE INDEX seen_by_camera ON seen (account, imei)"),
             QStringLiteral("CREATE INDEX favourite_by_camera ON favourite (account, imei)"),
         },
+        // 3: the offline copy of what was last fetched (OfflineCopy): the camera list and
+        // gallery pages as the cloud sent them, with their size for the bound.
+        {
+            QStringLiteral("CREATE TABLE offline_list (account TEXT NOT NULL PRIMARY KEY, "
+                           "fetched_at INTEGER NOT NULL, rows TEXT NOT NULL, "
+                           "bytes INTEGER NOT NULL)"),
+            QStringLiteral("CREATE TABLE offline_page (account TEXT NOT NULL, "
+                           "imei TEXT NOT NULL, page INTEGER NOT NULL, "
+                           "fetched_at INTEGER NOT NULL, rows TEXT NOT NULL, "
+                           "bytes INTEGER NOT NULL, PRIMARY KEY (account, imei, page))"),
+            QStringLiteral("CREATE INDEX offline_page_by_age ON offline_page (fetched_at)"),
+        },
     };
     return steps;
 }

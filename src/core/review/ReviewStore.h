@@ -25,7 +25,7 @@
 // Every value reaches SQL as a bound parameter.
 class ReviewStore {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // How long a write waits for another program's transaction to end.
     static constexpr int BusyTimeoutMs = 5000;
 
@@ -80,6 +80,12 @@ public:
     // The items are gone from the cloud: their marks go too.
     bool forget(const QString &account, const QString &imei, const QStringList &ids);
 
+    // The Qt SQL connection of the open file, for the other tables kept in it (OfflineCopy).
+    QString connectionName() const { return m_connection; }
+    // `work` in one transaction taken for writing; false (with problem() set to `what` and
+    // the reason) when it or the commit failed, and then nothing of it is kept.
+    bool transaction(const std::function<bool()> &work, const QString &what);
+
     // For tests: the file may grow to `pages` pages, after which writes fail as on a full
     // disk.
     bool limitPages(int pages);
@@ -91,7 +97,6 @@ private:
     bool isDamaged() const;
     bool setAside();
     bool fail(const QString &what);
-    bool transaction(const std::function<bool()> &work, const QString &what);
 
     QString m_connection;
     QString m_path;
