@@ -590,7 +590,7 @@ void TestGalleryScreen::pageOfTheWrongShape()
                                           {"count", 1}}));
     QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
     QVERIFY(
-        waitForSnack(AppLocalizations::instance()->loadingFailed(MediaPaging::malformedError())));
+        waitForSnack(AppLocalizations::instance()->loadingFailedEntry().arg(MediaPaging::malformedError())));
     // Nothing was taken in; a retry is offered and loads the page.
     QTRY_VERIFY(m_driver.find("noMediaFiles"));
     shoot("gallery-load-failed");
