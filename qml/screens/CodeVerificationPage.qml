@@ -52,13 +52,8 @@ Page {
     CodeVerificationController {
         id: controller
         isReset: page.isReset
-        onCodeSent: SnackQueue.showSuccess(AppLocalizations.verificationCodeSent)
-        onSubmitted: {
-            SnackQueue.showSuccess(page.isReset ? AppLocalizations.passwordResetSuccess
-                                                : AppLocalizations.registerSuccess)
-            closeDelay.start()
-        }
-        onFailed: message => SnackQueue.showError(message)
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        onSubmitted: closeDelay.start()
     }
     Timer {
         id: closeDelay
