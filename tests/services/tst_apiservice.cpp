@@ -419,16 +419,21 @@ void TestApiService::missingBaseUrl()
 
 void TestApiService::lateReplyAfterOwnerIsGone()
 {
-    m_emulator.setFault({{"path", "/apiAppCamera/listCamera"}, {"delayMs", 600}});
+    const QString path = QStringLiteral("/apiAppCamera/listCamera");
+    QVERIFY(m_emulator.hold(path));
     auto *api = new ApiService;
     ApiCall *call = api->getCameraList();
     bool heard = false;
     QObject::connect(call, &ApiCall::settled, [&] { heard = true; });
     QPointer<ApiCall> watch(call);
-    QTest::qWait(150);
+    QTRY_COMPARE(m_emulator.heldCount(path), 1);
     delete api;
     QVERIFY(watch.isNull());
-    QTest::qWait(1200);
+    QCOMPARE(m_emulator.release(path), 1);
+    // A second request to the same service, answered after the held one was sent.
+    ApiService other;
+    AWAIT(later, other.getCameraList());
+    QVERIFY2(!later.failed, qPrintable(later.error));
     QVERIFY(!heard);
 }
 
