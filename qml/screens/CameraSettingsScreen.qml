@@ -9,10 +9,9 @@ import Zeroziz
 // back whole by Save; the camera's name and position; and the four maintenance commands at
 // the foot. Nothing is sent while the user edits; leaving drops the edits.
 //
-//   Navigator.push(Qt.resolvedUrl("CameraSettingsScreen.qml"), {
-//       imei: CameraReaders.bindImei(record), cameraName: CameraReaders.settingsName(record),
-//       latitude: CameraReaders.latitude(record), longitude: CameraReaders.longitude(record),
-//       locationName: CameraReaders.locationName(record) })
+// Opened with what the camera's view (`cameraView`) reads of its record:
+//   { imei: camera.bindImei, cameraName: camera.settingsName, latitude: camera.latitude,
+//     longitude: camera.longitude, locationName: camera.locationName }
 //
 // `finished(true)` is emitted as the page closes after a successful save or unbind; leaving
 // it emits nothing.

@@ -9,8 +9,8 @@ import Zeroziz
 // asks (the refresh button, pulling the list down, Retry). It changes nothing on the camera
 // and hands nothing back.
 //
-//   Navigator.push(Qt.resolvedUrl("DeviceStatusScreen.qml"), {
-//       imei: CameraReaders.bindImei(record), cameraName: CameraReaders.screenName(record) })
+// Opened with what the camera's view (`cameraView`) reads of its record:
+//   { imei: camera.bindImei, cameraName: camera.screenName }
 Page {
     id: page
     objectName: "deviceStatusScreen"
