@@ -21,11 +21,15 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 289;
+constexpr qsizetype kEntryCount = 296;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("burst"), Insert::Number},
+    {QStringLiteral("cloudHttpStatus"), Insert::Number},
+    {QStringLiteral("cloudNoAnswer"), Insert::Number},
+    {QStringLiteral("cloudPictureUnreadable"), Insert::Text},
+    {QStringLiteral("cloudUnreachable"), Insert::Text},
     {QStringLiteral("confirmDelete"), Insert::Number},
     {QStringLiteral("copied"), Insert::Text},
     {QStringLiteral("copiedToClipboard"), Insert::Text},
@@ -491,6 +495,9 @@ void TestL10n::insertedValues_data()
 
     // clang-format off
     QTest::newRow("minutesAgo 5") << "minutesAgo" << "5" << "5 minutes ago" << "5分钟前";
+    QTest::newRow("cloudHttpStatus") << "cloudHttpStatus" << "502" << "The cloud service answered with HTTP status 502" << "云服务返回了 HTTP 状态 502";
+    QTest::newRow("cloudNoAnswer") << "cloudNoAnswer" << "10" << "The cloud service did not answer within 10 seconds" << "云服务在 10 秒内没有应答";
+    QTest::newRow("cloudUnreachable") << "cloudUnreachable" << "Connection refused" << "Cannot reach the cloud service: Connection refused" << "无法连接云服务: Connection refused";
     QTest::newRow("hoursAgo 0") << "hoursAgo" << "0" << "0 hours ago" << "0小时前";
     QTest::newRow("daysAgo 12") << "daysAgo" << "12" << "12 days ago" << "12天前";
     QTest::newRow("downloadingFiles 3, spaces around the number in Chinese") << "downloadingFiles" << "3" << "Downloading 3 file(s)..." << "开始下载 3 个文件...";

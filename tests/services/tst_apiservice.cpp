@@ -3,6 +3,7 @@
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
 #include "base/AppConfig.h"
+#include "l10n/AppLocalizations.h"
 #include "platform/CredentialStore.h"
 #include "platform/SessionToken.h"
 #include "services/ApiService.h"
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -362,6 +364,18 @@ void TestApiService::failures_data()
                                                 {"contentType", "application/json"}}
                                  << "not a JSON object";
     QTest::newRow("dropped connection") << QJsonObject{{"drop", true}} << "Cannot reach";
+    // In the interface's language, as the pages show them after their own words.
+    QTest::newRow("zh: status 503") << QJsonObject{{"status", 503}, {"locale", "zh_CN"}}
+                                    << "云服务返回了 HTTP 状态 503";
+    QTest::newRow("zh: plain text")
+        << QJsonObject{{"body", "busy"}, {"contentType", "text/plain"}, {"locale", "zh_CN"}}
+        << "云服务的应答不是 JSON";
+    QTest::newRow("zh: JSON array") << QJsonObject{{"body", "[]"},
+                                                   {"contentType", "application/json"},
+                                                   {"locale", "zh_CN"}}
+                                    << "云服务的应答不是 JSON 对象";
+    QTest::newRow("zh: dropped connection") << QJsonObject{{"drop", true}, {"locale", "zh_CN"}}
+                                            << "无法连接云服务: ";
 }
 
 void TestApiService::failures()
@@ -369,8 +383,12 @@ void TestApiService::failures()
     QFETCH(QJsonObject, fault);
     QFETCH(QString, errorWords);
 
+    const QString locale = fault.take("locale").toString(QStringLiteral("en_US"));
     fault.insert("path", "/apiAppCamera/listCamera");
     m_emulator.setFault(fault);
+    AppLocalizations::instance()->setLocaleName(locale);
+    const auto english = qScopeGuard(
+        [] { AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US")); });
     ApiService api;
     AWAIT(outcome, api.getCameraList());
     if (errorWords.isEmpty()) { // a row at the edge of the success range
