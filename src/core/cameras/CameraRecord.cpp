@@ -1,6 +1,7 @@
 #include "CameraRecord.h"
 
 #include "base/WebAddress.h"
+#include "cameras/CameraHealth.h"
 
 #include <QLocale>
 
@@ -39,10 +40,9 @@ QString numberText(double number)
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
-CameraRecord::Status percentStatus(double level, double goodFrom)
+CameraRecord::Status percentStatus(double level, StatusLevel::Level (*rule)(double))
 {
-    return {QString(), CameraRecord::percentText(level),
-            level < goodFrom ? StatusLevel::Attention : StatusLevel::Good};
+    return {QString(), CameraRecord::percentText(level), rule(level)};
 }
 
 } // namespace
@@ -169,12 +169,12 @@ double CameraRecord::batteryLevel(const QVariantMap &record)
 
 CameraRecord::Status CameraRecord::signalStatus(const QVariantMap &record)
 {
-    return percentStatus(signalLevel(record), SignalGoodFrom);
+    return percentStatus(signalLevel(record), &CameraHealth::signalLevel);
 }
 
 CameraRecord::Status CameraRecord::batteryStatus(const QVariantMap &record)
 {
-    return percentStatus(batteryLevel(record), BatteryGoodFrom);
+    return percentStatus(batteryLevel(record), &CameraHealth::batteryLevel);
 }
 
 QString CameraRecord::percentText(double level)
@@ -190,18 +190,19 @@ CameraRecord::Status CameraRecord::memoryCardStatus(const QVariantMap &record)
 CameraRecord::Status CameraRecord::memoryCardStatusOf(const QVariant &value)
 {
     const std::optional<QString> text = textOf(value);
+    const StatusLevel::Level level = CameraHealth::memoryCardLevel(text);
     if (!text)
-        return {QStringLiteral("unknown"), QString(), StatusLevel::Attention};
+        return {QStringLiteral("unknown"), QString(), level};
     const QString word = text->toLower();
     if (word == QLatin1String("normal"))
-        return {QStringLiteral("simNormal"), QString(), StatusLevel::Good};
+        return {QStringLiteral("simNormal"), QString(), level};
     if (word == QLatin1String("abnormal"))
-        return {QStringLiteral("simAbnormal"), QString(), StatusLevel::Attention};
+        return {QStringLiteral("simAbnormal"), QString(), level};
     if (word == QLatin1String("undetected"))
-        return {QStringLiteral("simUndetected"), QString(), StatusLevel::Attention};
+        return {QStringLiteral("simUndetected"), QString(), level};
     if (word == QLatin1String("none"))
-        return {QStringLiteral("simNone"), QString(), StatusLevel::Attention};
-    return {QString(), *text, StatusLevel::Attention};
+        return {QStringLiteral("simNone"), QString(), level};
+    return {QString(), *text, level};
 }
 
 std::optional<double> CameraRecord::latitude(const QVariantMap &record)

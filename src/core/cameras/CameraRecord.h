@@ -39,8 +39,6 @@ public:
         StatusLevel::Level level = StatusLevel::Attention;
     };
 
-    static constexpr double SignalGoodFrom = 50.0;
-    static constexpr double BatteryGoodFrom = 20.0;
     // The model that has no live view and reports no online state.
     static constexpr const char *NoLiveViewModel = "Q530";
 
@@ -84,13 +82,14 @@ public:
 
     static double signalLevel(const QVariantMap &record);
     static double batteryLevel(const QVariantMap &record);
-    // Good from the threshold up, else Attention.
+    // Levels by CameraHealth's thresholds.
     static Status signalStatus(const QVariantMap &record);
     static Status batteryStatus(const QVariantMap &record);
     // "86%": the level in plain digits followed by a percent sign.
     static QString percentText(double level);
 
-    // Good for "normal" in any case, Attention for every other value, absent included.
+    // Good for "normal" in any case, Attention for every other value, absent included
+    // (CameraHealth::memoryCardLevel).
     static Status memoryCardStatus(const QVariantMap &record);
     // The same mapping on a bare value (the device status record uses it too).
     static Status memoryCardStatusOf(const QVariant &value);

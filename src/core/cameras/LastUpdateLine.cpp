@@ -1,6 +1,7 @@
 #include "LastUpdateLine.h"
 
 #include "base/DebugLog.h"
+#include "cameras/CameraHealth.h"
 #include "cameras/CameraRecord.h"
 
 #include <QRegularExpression>
@@ -133,7 +134,7 @@ LastUpdateLine::Line LastUpdateLine::build(const QVariant &reportTime, const QDa
     const qint64 hours = age / MsPerHour;
     const qint64 days = age / MsPerDay;
     const qint64 minutes = age / MsPerMinute;
-    line.level = hours <= FreshUpToHours ? StatusLevel::Good : StatusLevel::Attention;
+    line.level = CameraHealth::reportLevel(age);
     QString relative;
     if (days >= 1) {
         line.relativeKey = QStringLiteral("daysAgo");

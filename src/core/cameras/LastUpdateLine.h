@@ -12,10 +12,10 @@
 #include <optional>
 
 // The last-update line of a camera row: when the camera last reported, as the
-// time it gives and how long ago that is, green while the report is at most 48
-// whole hours old and red from 49 on. A report time that cannot be read is
-// shown as it came, in green, without the "ago" part; it is never an error for
-// the user.
+// time it gives and how long ago that is, green while the report is fresh and red
+// once it is stale (CameraHealth: fresh up to 48 whole hours). A report time that
+// cannot be read is shown as it came, in green, without the "ago" part; it is
+// never an error for the user.
 //
 // Report times are date-time texts of the ISO 8601 family: a date
 // ("2026-12-20" or "20261220"), optionally a time after a blank or a "T"
@@ -51,9 +51,6 @@ public:
         // The whole line in the language asked for.
         QString text;
     };
-
-    // Up to this many whole hours a report counts as fresh (green).
-    static constexpr qint64 FreshUpToHours = 48;
 
     // Reads a report time; nullopt, with the reason in `error`, when the text
     // is none of the forms above.
