@@ -365,17 +365,16 @@ void TestApiService::failures_data()
                                  << "not a JSON object";
     QTest::newRow("dropped connection") << QJsonObject{{"drop", true}} << "Cannot reach";
     // In the interface's language, as the pages show them after their own words.
-    QTest::newRow("zh: status 503") << QJsonObject{{"status", 503}, {"locale", "zh_CN"}}
-                                    << "云服务返回了 HTTP 状态 503";
+    QTest::newRow("zh: status 503")
+        << QJsonObject{{"status", 503}, {"locale", "zh_CN"}} << "云服务返回了 HTTP 状态 503";
     QTest::newRow("zh: plain text")
         << QJsonObject{{"body", "busy"}, {"contentType", "text/plain"}, {"locale", "zh_CN"}}
         << "云服务的应答不是 JSON";
-    QTest::newRow("zh: JSON array") << QJsonObject{{"body", "[]"},
-                                                   {"contentType", "application/json"},
-                                                   {"locale", "zh_CN"}}
-                                    << "云服务的应答不是 JSON 对象";
-    QTest::newRow("zh: dropped connection") << QJsonObject{{"drop", true}, {"locale", "zh_CN"}}
-                                            << "无法连接云服务: ";
+    QTest::newRow("zh: JSON array")
+        << QJsonObject{{"body", "[]"}, {"contentType", "application/json"}, {"locale", "zh_CN"}}
+        << "云服务的应答不是 JSON 对象";
+    QTest::newRow("zh: dropped connection")
+        << QJsonObject{{"drop", true}, {"locale", "zh_CN"}} << "无法连接云服务: ";
 }
 
 void TestApiService::failures()
@@ -387,8 +386,8 @@ void TestApiService::failures()
     fault.insert("path", "/apiAppCamera/listCamera");
     m_emulator.setFault(fault);
     AppLocalizations::instance()->setLocaleName(locale);
-    const auto english = qScopeGuard(
-        [] { AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US")); });
+    const auto english =
+        qScopeGuard([] { AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US")); });
     ApiService api;
     AWAIT(outcome, api.getCameraList());
     if (errorWords.isEmpty()) { // a row at the edge of the success range

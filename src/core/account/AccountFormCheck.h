@@ -15,6 +15,6 @@ public:
     // Before registering (`isReset` false) or resetting the password: address,
     // password and code in that order, each trimmed, must not be empty. The
     // address form is the cloud service's business here.
-    static QString submitProblem(const QString &email, const QString &password,
-                                 const QString &code, bool isReset);
+    static QString submitProblem(const QString &email, const QString &password, const QString &code,
+                                 bool isReset);
 };

@@ -93,9 +93,8 @@ void CodeVerificationController::submit(const QString &email, const QString &pas
                 Q_EMIT submitted();
                 return;
             }
-            sayError(CloudReply::message(
-                reply, text(isReset ? QStringLiteral("resetFailed")
-                                    : QStringLiteral("registerFailed"))));
+            sayError(CloudReply::message(reply, text(isReset ? QStringLiteral("resetFailed")
+                                                             : QStringLiteral("registerFailed"))));
             endRequest();
         },
         [this](const QString &) {

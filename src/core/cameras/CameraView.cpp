@@ -18,8 +18,7 @@ LastUpdateLine::Line lastUpdateLine(const QVariantMap &record, StringCatalogue::
 
 CameraView::CameraView(const QVariantMap &record)
     : m_record(record), m_language(AppLocalizations::instance()->currentLanguage())
-{
-}
+{}
 
 QString CameraView::bindImei() const
 {

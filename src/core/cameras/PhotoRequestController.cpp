@@ -18,7 +18,9 @@ void PhotoRequestController::request(const QString &imei)
             AppLocalizations *texts = AppLocalizations::instance();
             say(CloudReply::isSuccess(reply)
                     ? texts->text(QStringLiteral("photoRequestSent"))
-                    : CloudReply::message(reply, StringCatalogue::value(texts->currentLanguage(), u"requestFailed", QString())),
+                    : CloudReply::message(reply,
+                                          StringCatalogue::value(texts->currentLanguage(),
+                                                                 u"requestFailed", QString())),
                 kind, MessageMs);
         },
         [this, kind](const QString &error) {

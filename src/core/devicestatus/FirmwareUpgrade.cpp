@@ -44,7 +44,8 @@ QString FirmwareUpgrade::messageLevel(const QString &message)
     const auto mark = [](QStringView key) {
         return StringCatalogue::fixedText(StringCatalogue::Language::Chinese, key);
     };
-    if (message.contains(mark(u"upgradeMarkSucceeded")) || message.contains(mark(u"upgradeMarkSent")))
+    if (message.contains(mark(u"upgradeMarkSucceeded")) ||
+        message.contains(mark(u"upgradeMarkSent")))
         return QString::fromLatin1(SuccessLevel);
     return QString::fromLatin1(WarningLevel);
 }

@@ -53,7 +53,7 @@ public:                                                                         
     }
 #define ZZ_FIXED_RESERVED(key, english, chinese)
 #define ZZ_WITH_TEXT(key, english, chinese)                                                        \
-    Q_PROPERTY(TextWithValue key READ key##Entry NOTIFY languageChanged)                          \
+    Q_PROPERTY(TextWithValue key READ key##Entry NOTIFY languageChanged)                           \
 public:                                                                                            \
     TextWithValue key##Entry() const                                                               \
     {                                                                                              \

@@ -17,8 +17,7 @@ public:
     TextWithValue() = default;
     TextWithValue(StringCatalogue::Language language, QStringView key)
         : m_language(language), m_key(key.toString())
-    {
-    }
+    {}
 
     // The text with `value` in its place: for an entry that takes a number, the value
     // as a whole number in digits (a fraction is cut off); else the value's text.
