@@ -41,8 +41,8 @@ PACKAGES=(
     # and with mpv (the client's player stack); making the player's test videos
     gstreamer1.0-tools gstreamer1.0-libav mpv
     curl procps
-    # benchmarks: peak memory of a process
-    time
+    # benchmarks: peak memory of a process, replies read on the command line
+    time jq
     # the Debian package and its checks (scripts/package.sh, tests/package)
     dpkg-dev desktop-file-utils appstream
     "$@"

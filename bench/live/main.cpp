@@ -13,10 +13,16 @@
 // (VideoPlayer::requestSnapshot, the current frame) and mpv's screenshot (screenshot-to-file ...
 // video) are decoded and compared with the clock at the moment each was asked for; the emulator and
 // both players run on this machine's one clock.
+//
+// Then the 2×2 grid: the grid page (LiveGridScreen) with four cameras against four `mpv`
+// processes on the addresses of four such requests, each in a window of a grid cell's size,
+// the CPU of the whole program against the sum of the four.
 #include "EmulatorProcess.h"
 #include "ScreenDriver.h"
 #include "ServiceTestSetup.h"
 #include "TimeCode.h"
+#include "live/LiveGridController.h"
+#include "live/LiveGridView.h"
 #include "live/LiveStream.h"
 #include "services/ApiService.h"
 #include "ui/AppRoot.h"
@@ -55,6 +61,10 @@
 namespace {
 
 const QString Camera = QStringLiteral("861234056000101");
+// Four demo cameras that are online and stream, for the grid.
+const QStringList GridCameras = {
+    QStringLiteral("861234056000101"), QStringLiteral("861234056000102"),
+    QStringLiteral("861234056000109"), QStringLiteral("861234056000111")};
 
 const char *const Opener = R"(
 import QtQuick
@@ -62,6 +72,17 @@ import Zeroziz
 
 QtObject {
     property Component page: Component { PlayerScreen {} }
+    function open(properties) { return Navigator.push(page, properties) }
+    function close() { Navigator.pop() }
+}
+)";
+
+const char *const GridOpener = R"(
+import QtQuick
+import Zeroziz
+
+QtObject {
+    property Component page: Component { LiveGridScreen {} }
     function open(properties) { return Navigator.push(page, properties) }
     function close() { Navigator.pop() }
 }
@@ -261,6 +282,64 @@ public:
         return true;
     }
 
+    // The grid of four: CPU while all four play, in % of one core.
+    bool gridRound(Figures &cpu, QString *error)
+    {
+        QQuickWindow *window = m_root->window();
+        if (!m_gridOpener) {
+            QQmlComponent component(qmlEngine(window));
+            component.setData(GridOpener, QUrl(QStringLiteral("file:///bench-grid-opener.qml")));
+            m_gridOpener.reset(component.create());
+            if (!m_gridOpener) {
+                *error = component.errorString();
+                return false;
+            }
+        }
+        QVariantList cameras;
+        for (const QString &imei : GridCameras)
+            cameras.append(QVariantMap{{"bindImei", imei}, {"cameraName", imei}, {"isOnline", true}});
+        QVariant page;
+        const QVariantMap properties = {{"cameras", cameras}, {"gridSize", 4}};
+        QMetaObject::invokeMethod(m_gridOpener.get(), "open", Q_RETURN_ARG(QVariant, page),
+                                  Q_ARG(QVariant, properties));
+        QQuickItem *screen = find(window, "liveGridScreen");
+        auto *grid = screen ? screen->property("controller").value<LiveGridController *>() : nullptr;
+        if (!grid) {
+            *error = QStringLiteral("the grid did not open");
+            return false;
+        }
+        const auto playing = [grid] {
+            if (grid->viewCount() != 4)
+                return false;
+            for (int i = 0; i < 4; ++i) {
+                if (!grid->view(i)->isPlaying())
+                    return false;
+            }
+            return true;
+        };
+        if (!waitFor(playing, 30000)) {
+            *error = QStringLiteral("not all four views play");
+            return false;
+        }
+        QTest::qWait(m_settings.warmMs);
+        const double cpuStart = cpuSeconds(0);
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(m_settings.cpuMs);
+        cpu.add((cpuSeconds(0) - cpuStart) / (double(wall.elapsed()) / 1000) * 100);
+        if (!playing()) {
+            *error = QStringLiteral("a view stopped playing while measured");
+            return false;
+        }
+        QMetaObject::invokeMethod(m_gridOpener.get(), "close");
+        if (!waitFor([&] { return !find(window, "liveGridScreen") && MpvCore::liveCount() == 0; },
+                     10000)) {
+            *error = QStringLiteral("the grid did not close");
+            return false;
+        }
+        return true;
+    }
+
 private:
     static QQuickItem *find(QQuickWindow *window, const char *name)
     {
@@ -271,6 +350,7 @@ private:
     QString m_folder;
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<QObject> m_opener;
+    std::unique_ptr<QObject> m_gridOpener;
 };
 
 // The reference: mpv on the command line, over its IPC socket.
@@ -413,6 +493,115 @@ public:
         return true;
     }
 
+    // Four mpv processes, one per camera, each in a window of a grid cell's size; the CPU of
+    // all four while they play, in % of one core.
+    bool gridRound(Figures &cpu, QString *error)
+    {
+        std::vector<std::unique_ptr<QProcess>> players;
+        std::vector<std::unique_ptr<QLocalSocket>> sockets;
+        std::vector<int> widths(GridCameras.size(), 0);
+        const auto stopAll = [&] {
+            for (auto &player : players) {
+                player->kill();
+                player->waitForFinished();
+            }
+        };
+        const int cellWidth = m_settings.window.width() / 2;
+        for (qsizetype i = 0; i < GridCameras.size(); ++i) {
+            QString playUrl;
+            {
+                ApiService service;
+                ApiCall *call = service.getLiveCamera(GridCameras.at(i));
+                bool settled = false;
+                QObject::connect(call, &ApiCall::settled, call, [&] {
+                    settled = true;
+                    playUrl = LiveStream::playUrl(call->reply());
+                });
+                waitFor([&] { return settled; }, 15000);
+            }
+            if (playUrl.isEmpty()) {
+                *error = QStringLiteral("the cloud gave no address for %1").arg(GridCameras.at(i));
+                stopAll();
+                return false;
+            }
+            const QString socketPath =
+                QDir(m_folder).filePath(QStringLiteral("mpv-grid-%1.socket").arg(i));
+            QFile::remove(socketPath);
+            auto mpv = std::make_unique<QProcess>();
+            mpv->setProcessChannelMode(QProcess::ForwardedChannels);
+            QStringList arguments = options();
+            arguments << QStringLiteral("--gpu-sw=yes")
+                      << QStringLiteral("--input-ipc-server=%1").arg(socketPath)
+                      << QStringLiteral("--geometry=%1x%2+%3+%4")
+                             .arg(cellWidth)
+                             .arg(cellWidth * 9 / 16)
+                             .arg((i % 2) * cellWidth)
+                             .arg((i / 2) * cellWidth * 9 / 16)
+                      << LiveStream::streamUrl(playUrl, now());
+            mpv->start(QStringLiteral("mpv"), arguments);
+            if (!mpv->waitForStarted(10000)) {
+                *error = QStringLiteral("mpv did not start: %1").arg(mpv->errorString());
+                stopAll();
+                return false;
+            }
+            players.push_back(std::move(mpv));
+            auto ipc = std::make_unique<QLocalSocket>();
+            QLocalSocket *socket = ipc.get();
+            if (!waitFor(
+                    [&] {
+                        if (socket->state() == QLocalSocket::ConnectedState)
+                            return true;
+                        socket->connectToServer(socketPath);
+                        return socket->waitForConnected(20);
+                    },
+                    10000)) {
+                *error = QStringLiteral("no IPC socket from mpv");
+                stopAll();
+                return false;
+            }
+            auto pending = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, pending, &widths, i] {
+                *pending += socket->readAll();
+                qsizetype end;
+                while ((end = pending->indexOf('\n')) >= 0) {
+                    const QJsonObject message = QJsonDocument::fromJson(pending->left(end)).object();
+                    pending->remove(0, end + 1);
+                    if (message.value("event") == QLatin1String("property-change") &&
+                        message.value("name") == QLatin1String("dwidth"))
+                        widths[size_t(i)] = message.value("data").toInt();
+                }
+            });
+            socket->write(QJsonDocument(QJsonObject{{"command", QJsonArray{"observe_property", 1,
+                                                                           "dwidth"}}})
+                              .toJson(QJsonDocument::Compact) +
+                          '\n');
+            socket->flush();
+            sockets.push_back(std::move(ipc));
+        }
+        if (!waitFor([&] { return std::all_of(widths.begin(), widths.end(),
+                                              [](int width) { return width > 0; }); },
+                     30000)) {
+            *error = QStringLiteral("not all four mpv show a picture");
+            stopAll();
+            return false;
+        }
+        QTest::qWait(m_settings.warmMs);
+        const auto total = [&players] {
+            double sum = 0;
+            for (const auto &player : players)
+                sum += cpuSeconds(player->processId());
+            return sum;
+        };
+        const double cpuStart = total();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(m_settings.cpuMs);
+        cpu.add((total() - cpuStart) / (double(wall.elapsed()) / 1000) * 100);
+        sockets.clear();
+        stopAll();
+        return true;
+    }
+
 private:
     const Settings &m_settings;
     QString m_folder;
@@ -500,11 +689,29 @@ int main(int argc, char *argv[])
     std::printf("medians over the rounds (CPU in %% of one core):\n");
     print("program", ours);
     print("mpv", reference);
+    std::fflush(stdout);
+
+    // The 2×2 grid against four mpv processes, in turns.
+    Figures gridOurs;
+    Figures gridReference;
+    for (int round = 0; round < settings.rounds; ++round) {
+        if (!program.gridRound(gridOurs, &error))
+            return fail(QStringLiteral("program grid: ") + error);
+        if (!mpv.gridRound(gridReference, &error))
+            return fail(QStringLiteral("mpv grid: ") + error);
+        std::printf("grid round %d: program CPU %5.1f %%   4 × mpv CPU %5.1f %%\n", round + 1,
+                    gridOurs.values.back(), gridReference.values.back());
+        std::fflush(stdout);
+    }
+    std::printf("grid medians (CPU in %% of one core): program %5.1f %%   4 × mpv %5.1f %%\n",
+                gridOurs.median(), gridReference.median());
+
     std::printf("live: first picture %.2fx mpv, glass-to-glass delay %.2fx (p95 %.2fx), "
-                "CPU %.2fx\n",
+                "CPU %.2fx; 2x2 grid CPU %.2fx four mpv\n",
                 ratio(ours.firstPicture.median(), reference.firstPicture.median()),
                 ratio(ours.delay.median(), reference.delay.median()),
                 ratio(ours.delay.p95(), reference.delay.p95()),
-                ratio(ours.cpu.median(), reference.cpu.median()));
+                ratio(ours.cpu.median(), reference.cpu.median()),
+                ratio(gridOurs.median(), gridReference.median()));
     return 0;
 }

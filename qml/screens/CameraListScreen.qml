@@ -40,6 +40,13 @@ Page {
         backgroundColor: AppPalette.colors.windowBackground
         onBackClicked: page.close()
 
+        IconToolButton {
+            objectName: "liveGridButton"
+            visible: !page.reorderMode
+            iconName: "videocam"
+            tip: AppLocalizations.liveGridAction
+            onClicked: liveGridChooser.chooseFor([])
+        }
         QuickSortButton {
             visible: !page.reorderMode
             onSortRequested: ascending => CameraProvider.sortCamerasByName(ascending)
@@ -50,6 +57,10 @@ Page {
             tip: page.reorderMode ? AppLocalizations.finishReordering : AppLocalizations.reorderCameras
             onClicked: page.reorderMode = !page.reorderMode
         }
+    }
+
+    LiveGridChooser {
+        id: liveGridChooser
     }
 
     CameraReorderList {

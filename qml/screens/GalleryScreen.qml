@@ -216,6 +216,20 @@ Page {
                                               { imei: screen.imei, cameraName: screen.cameraName })
                 }
                 ToolButton {
+                    objectName: "exportButton"
+                    visible: screen._onCloud
+                    Accessible.name: AppLocalizations.exportAction
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: Accessible.name
+                    contentItem: AppIcon {
+                        name: "download"
+                        color: AppPalette.colors.onSurface
+                    }
+                    onClicked: Navigator.push(Qt.resolvedUrl("ExportScreen.qml"),
+                                              { preselected: [screen.imei] })
+                }
+                ToolButton {
                     objectName: "selectButton"
                     text: AppLocalizations[screen._selection.toggleKey]
                     Accessible.name: text

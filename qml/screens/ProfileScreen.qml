@@ -108,6 +108,13 @@ Page {
                     Layout.rightMargin: 16
 
                     ProfileTile {
+                        objectName: "exportAllTile"
+                        iconName: "download"
+                        title: AppLocalizations.exportAllCameras
+                        onClicked: page.open("ExportScreen.qml")
+                    }
+                    TileDivider {}
+                    ProfileTile {
                         objectName: "aboutTile"
                         iconName: "info"
                         title: AppLocalizations.about

@@ -41,9 +41,10 @@ Popup {
     signal galleryRequested(cameraView camera)
     signal deviceStatusRequested(cameraView camera)
     signal activityRequested(cameraView camera)
+    signal exportRequested(cameraView camera)
 
-    // Settings, live view, gallery, device status, activity: "settings", "live",
-    // "gallery", "status" or "activity".
+    // Settings, live view, gallery, device status, activity, export: "settings", "live",
+    // "gallery", "status", "activity" or "export".
     function openScreen(which) {
         card.close()
         if (!card.hasImei)
@@ -63,6 +64,9 @@ Popup {
             break
         case "activity":
             card.activityRequested(card.camera)
+            break
+        case "export":
+            card.exportRequested(card.camera)
             break
         }
     }
@@ -188,6 +192,18 @@ Popup {
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
+            }
+            ToolButton {
+                objectName: "cameraCardExport"
+                Accessible.name: AppLocalizations.exportAction
+                ToolTip.visible: hovered
+                ToolTip.text: AppLocalizations.exportAction
+                ToolTip.delay: 500
+                contentItem: AppIcon {
+                    name: "download"
+                    size: 22
+                }
+                onClicked: card.openScreen("export")
             }
             ToolButton {
                 objectName: "cameraCardSettings"

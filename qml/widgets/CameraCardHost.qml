@@ -52,6 +52,10 @@ Item {
         })
     }
 
+    function openExport(camera: cameraView) {
+        Navigator.push(exportScreen, { preselected: [camera.bindImei] })
+    }
+
     function openActivity(camera: cameraView) {
         Navigator.push(activityScreen, {
             imei: camera.bindImei,
@@ -82,6 +86,7 @@ Item {
             onLiveViewRequested: camera => host.openLiveView(camera)
             onGalleryRequested: camera => host.openGallery(camera)
             onDeviceStatusRequested: camera => host.openDeviceStatus(camera)
+            onExportRequested: camera => host.openExport(camera)
             onActivityRequested: camera => host.openActivity(camera)
         }
     }
@@ -101,6 +106,10 @@ Item {
     Component {
         id: galleryScreen
         GalleryScreen {}
+    }
+    Component {
+        id: exportScreen
+        ExportScreen {}
     }
     Component {
         id: activityScreen

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void streamsLivePictures_data();
     void streamsLivePictures();
     void refusesUnknownStreams();
+    void cutEndsTheViewersStream();
 
 private:
     QJsonObject post(const QString &path, const QJsonObject &body);
@@ -539,6 +540,39 @@ void TestEmulatorLive::refusesUnknownStreams()
     QVERIFY(decoder.waitForFinished(30000));
     QCOMPARE(decoder.exitCode(), 1);
     QVERIFY(decoder.readAllStandardError().contains("no time code"));
+}
+
+void TestEmulatorLive::cutEndsTheViewersStream()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    if (program.isEmpty())
+        QSKIP("mpv is missing (scripts/install-deps.sh installs it)");
+    const auto viewers = [this] {
+        return m_emulator.liveState()["cameras"][StreamCamera]["viewers"].toInt(-1);
+    };
+    const QString playUrl = live(StreamCamera).value(QStringLiteral("playUrl")).toString();
+    // A viewer that plays until its stream ends.
+    QProcess viewer;
+    viewer.setProcessChannelMode(QProcess::MergedChannels);
+    viewer.start(program, {QStringLiteral("--no-config"), QStringLiteral("--really-quiet"),
+                           QStringLiteral("--ao=null"), QStringLiteral("--vo=null"),
+                           QStringLiteral("--rtsp-transport=tcp"), playUrl});
+    QTRY_COMPARE_WITH_TIMEOUT(viewers(), 1, 20000);
+    QCOMPARE(viewer.state(), QProcess::Running);
+
+    QCOMPARE(m_emulator.cutLive(StreamCamera), 1);
+    QVERIFY2(viewer.waitForFinished(20000), "the viewer still plays");
+    QTRY_COMPARE_WITH_TIMEOUT(viewers(), 0, 15000);
+    // The camera still streams: its mode is what it was, and the next viewer plays.
+    QCOMPARE(m_emulator.liveState()["cameras"][StreamCamera]["mode"].toString(),
+             QStringLiteral("stream"));
+    QString error;
+    QVERIFY2(pullFrames(playUrl + QStringLiteral("?t=1"), 2, QStringLiteral("mpv"), error).size() >=
+                 1,
+             qPrintable(error));
+    // Nobody watching: nothing to cut.
+    QTRY_COMPARE_WITH_TIMEOUT(viewers(), 0, 15000);
+    QCOMPARE(m_emulator.cutLive(StreamCamera), 0);
 }
 
 QTEST_GUILESS_MAIN(TestEmulatorLive)

@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 302;
+constexpr qsizetype kEntryCount = 379;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -36,9 +36,29 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("daysAgo"), Insert::Number},
     {QStringLiteral("deleteFailed"), Insert::Text},
     {QStringLiteral("downloadingFiles"), Insert::Number},
+    {QStringLiteral("exportDestinationUnusable"), Insert::Text},
+    {QStringLiteral("exportDiskFailed"), Insert::Text},
+    {QStringLiteral("exportDoneCount"), Insert::Number},
+    {QStringLiteral("exportDownloadFailed"), Insert::Text},
+    {QStringLiteral("exportFailedCount"), Insert::Number},
+    {QStringLiteral("exportHttpStatus"), Insert::Number},
+    {QStringLiteral("exportJobsRange"), Insert::Number},
+    {QStringLiteral("exportJournalFailed"), Insert::Text},
+    {QStringLiteral("exportListingFailed"), Insert::Text},
+    {QStringLiteral("exportProgressBytes"), Insert::Text},
+    {QStringLiteral("exportProgressFiles"), Insert::Text},
+    {QStringLiteral("exportRefused"), Insert::Text},
+    {QStringLiteral("exportSkippedCount"), Insert::Number},
+    {QStringLiteral("exportTemplateUnknownField"), Insert::Text},
+    {QStringLiteral("exportTimeLeft"), Insert::Text},
+    {QStringLiteral("exportWriteFailed"), Insert::Text},
     {QStringLiteral("getSettingsFailed"), Insert::Text},
     {QStringLiteral("getVersionFailed"), Insert::Text},
     {QStringLiteral("hoursAgo"), Insert::Number},
+    {QStringLiteral("liveGridFull"), Insert::Number},
+    {QStringLiteral("liveGridReconnecting"), Insert::Number},
+    {QStringLiteral("liveGridStale"), Insert::Number},
+    {QStringLiteral("liveGridViews"), Insert::Number},
     {QStringLiteral("loadingFailed"), Insert::Text},
     {QStringLiteral("locationFailed"), Insert::Text},
     {QStringLiteral("minutesAgo"), Insert::Number},

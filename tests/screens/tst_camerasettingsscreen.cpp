@@ -564,12 +564,17 @@ void TestCameraSettingsScreen::leavingWhileTheCloudAnswersShowsNothing_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("control"); // pressed, and confirmed where it asks
-    QTest::newRow("settings") << SavePath << "saveButton";
+    // Answered once the page is gone, or while it is still sliding out (left at Back).
+    QTest::addColumn<bool>("sliding");
+    QTest::newRow("settings") << SavePath << "saveButton" << false;
     // The camera list reloads after the settings were stored, before the page closes.
-    QTest::newRow("reload") << ListPath << "saveButton";
-    QTest::newRow("report status") << ReportPath << "reportStatusControl";
+    QTest::newRow("reload") << ListPath << "saveButton" << false;
+    QTest::newRow("report status") << ReportPath << "reportStatusControl" << false;
     QTest::newRow("unbind") << "/apiAppCamera/delCamera"
-                            << "unbindControl";
+                            << "unbindControl" << false;
+    QTest::newRow("reload, the page sliding out") << ListPath << "saveButton" << true;
+    QTest::newRow("report status, the page sliding out")
+        << ReportPath << "reportStatusControl" << true;
 }
 
 // Back while the cloud has not answered yet: the answer, when it comes, shows nothing and
@@ -578,6 +583,7 @@ void TestCameraSettingsScreen::leavingWhileTheCloudAnswersShowsNothing()
 {
     QFETCH(QString, path);
     QFETCH(QString, control);
+    QFETCH(bool, sliding);
     QVERIFY(openSettings(Ridge));
     QVERIFY(chooseOption(item("pirSensitivityChoice"), 2));
     // A status report that was answered would reload at once.
@@ -594,10 +600,14 @@ void TestCameraSettingsScreen::leavingWhileTheCloudAnswersShowsNothing()
                     m_driver.click(shown("confirmAccept")) &&
                     QTest::qWaitFor([this] { return gone("confirmDialog"); }));
         },
-        [this] {
-            return m_driver.click(item("backButton")) &&
-                   waitForTopPage(QStringLiteral("authWrapper"));
+        [&] {
+            if (!m_driver.click(item("backButton")))
+                return false;
+            // Sliding: the answer comes while the page is still drawn, on its way out.
+            return sliding ? m_driver.stackBusy() : waitForTopPage(QStringLiteral("authWrapper"));
         }));
+    QVERIFY(waitForTopPage(QStringLiteral("authWrapper")));
+    QVERIFY(!m_driver.snackVisible());
     QCOMPARE(finished.size(), 0);
     QCOMPARE(m_driver.emulator().requestsTo(SettingsPath).size(), 0);
 }

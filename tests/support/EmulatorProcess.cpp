@@ -540,6 +540,19 @@ bool EmulatorProcess::setLivePlayUrl(const QString &imei, const QString &playUrl
                        "setLivePlayUrl");
 }
 
+int EmulatorProcess::cutLive(const QString &imei)
+{
+    const Reply reply = call(
+        "POST", QStringLiteral("/__emulator/live"),
+        QJsonDocument(QJsonObject{{QStringLiteral("imei"), imei}, {QStringLiteral("cut"), true}})
+            .toJson(QJsonDocument::Compact));
+    if (reply.status != 200) {
+        fail(QStringLiteral("cutLive: %1 %2").arg(reply.status).arg(reply.error));
+        return -1;
+    }
+    return reply.json().value(QStringLiteral("cut")).toInt(-1);
+}
+
 QJsonObject EmulatorProcess::mediaState()
 {
     return getControl(QStringLiteral("/__emulator/media"), "mediaState");

@@ -104,6 +104,9 @@ public:
     QJsonObject liveState();
     bool setLiveMode(const QString &imei, const QString &mode);
     bool setLivePlayUrl(const QString &imei, const QString &playUrl);
+    // Closes the RTSP connections that play the camera now, as a camera losing its uplink;
+    // its mode stays. How many were open, or -1.
+    int cutLive(const QString &imei);
     // The object store: its state ({"cacheFolder", "hdDelayMs", "fill": {...}, ...})
     // and the time a requested HD copy takes to appear.
     QJsonObject mediaState();

@@ -2,6 +2,7 @@
 // for support and scripting. It shares the program's settings, its API client
 // and its credential store.
 #include "CliOperations.h"
+#include "ExportCommand.h"
 #include "TerminalText.h"
 #include "base/AppConfig.h"
 #include "platform/CredentialStore.h"
@@ -44,6 +45,8 @@ QString usage()
         "  zeroziz-cli [options] logout\n"
         "  zeroziz-cli [options] call OPERATION [ARG ...]\n"
         "  zeroziz-cli call --help\n"
+        "  zeroziz-cli [options] export (--camera IMEI ... | --all) --dest DIR [...]\n"
+        "  zeroziz-cli export --help\n"
         "\n"
         "Options (also read from ZEROZIZ_* variables and the config file, as the program does):\n"
         "  --api-base-url URL   the cloud service origin (https://host[:port])\n"
@@ -243,6 +246,24 @@ int runCall(ApiService *api, const QStringList &words)
     return -1;
 }
 
+int runExport(ApiService *api, const QStringList &words)
+{
+    // It goes with the cloud client, before the application object.
+    auto *command = new ExportCommand(api, api);
+    QString error;
+    if (!command->parse(words.mid(1), &error)) {
+        err(error);
+        errRaw(ExportCommand::usage());
+        return 2;
+    }
+    if (command->wantsHelp()) {
+        out(ExportCommand::usage());
+        return 0;
+    }
+    command->run();
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -288,6 +309,8 @@ int main(int argc, char *argv[])
         immediate = runLogout(&api, words);
     else if (command == QLatin1String("call"))
         immediate = runCall(&api, words);
+    else if (command == QLatin1String("export"))
+        immediate = runExport(&api, words);
     else {
         err(command.isEmpty() ? QStringLiteral("no command given")
                               : QStringLiteral("unknown command: ") + command);

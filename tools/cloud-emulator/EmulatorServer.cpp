@@ -284,6 +284,11 @@ void EmulatorServer::answer(const ApiRequest &request, QPointer<QTcpSocket> sock
             if (!socket)
                 return;
             logReply(request, fileReply, false);
+            if (fileReply.status == 200) {
+                ++m_storeFiles;
+                m_storeBytes += breakAfter >= 0 ? qMin(breakAfter, qint64(fileReply.body.size()))
+                                                : fileReply.body.size();
+            }
             write(socket, request, fileReply, breakAfter);
         });
         return;
@@ -338,6 +343,14 @@ HttpReply EmulatorServer::control(const ApiRequest &request)
         return HttpReply::json(QJsonObject{{QStringLiteral("requests"), m_log.toJson()}});
     if (path == QLatin1String("requests/clear") && post) {
         m_log.clear();
+        return HttpReply::json(done);
+    }
+    if (path == QLatin1String("store") && get)
+        return HttpReply::json(QJsonObject{{QStringLiteral("files"), m_storeFiles},
+                                           {QStringLiteral("bytes"), m_storeBytes}});
+    if (path == QLatin1String("store/clear") && post) {
+        m_storeFiles = 0;
+        m_storeBytes = 0;
         return HttpReply::json(done);
     }
     if (path == QLatin1String("faults") && get)

@@ -111,6 +111,9 @@ private:
     CloudApi m_api;
     FaultTable m_faults;
     RequestLog m_log;
+    // What the object store has sent, for the benchmarks that count bytes fetched twice.
+    qint64 m_storeFiles = 0;
+    qint64 m_storeBytes = 0;
     TileService m_tiles;
     GeoService m_geo;
     MediaStore m_media;

@@ -121,6 +121,13 @@ HttpReply LiveService::control(const ApiRequest &request)
         const auto it = m_cameras.find(imei);
         if (it == m_cameras.end())
             return error(404, QStringLiteral("no camera with IMEI %1").arg(imei));
+        if (body.value(QStringLiteral("cut")).toBool()) {
+            // The camera's viewers lose the stream; its mode stays what it is.
+            const int cut = m_server.cut(imei);
+            return HttpReply::json(QJsonObject{{QStringLiteral("code"), 200},
+                                               {QStringLiteral("msg"), QStringLiteral("ok")},
+                                               {QStringLiteral("cut"), cut}});
+        }
         if (body.contains(QStringLiteral("playUrl"))) {
             if (!body.value(QStringLiteral("playUrl")).isString())
                 return error(400, QStringLiteral("playUrl must be a text"));

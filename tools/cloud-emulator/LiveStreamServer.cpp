@@ -149,6 +149,29 @@ void clientConnected(GstRTSPServer *, GstRTSPClient *client, gpointer data)
     g_signal_connect(client, "closed", G_CALLBACK(clientClosed), data);
 }
 
+struct Cut {
+    LiveStreamServer *server;
+    GstRTSPServer *rtsp;
+    QString imei;
+};
+
+GstRTSPFilterResult cutViewer(GstRTSPServer *, GstRTSPClient *client, gpointer data)
+{
+    const auto *cut = static_cast<Cut *>(data);
+    return cut->server->isPlaying(client, cut->imei) ? GST_RTSP_FILTER_REF : GST_RTSP_FILTER_KEEP;
+}
+
+gboolean runCut(gpointer data)
+{
+    auto *cut = static_cast<Cut *>(data);
+    GList *viewers = gst_rtsp_server_client_filter(cut->rtsp, cutViewer, cut);
+    for (GList *it = viewers; it; it = it->next)
+        gst_rtsp_client_close(GST_RTSP_CLIENT(it->data));
+    g_list_free_full(viewers, g_object_unref);
+    delete cut;
+    return G_SOURCE_REMOVE;
+}
+
 gboolean cleanSessions(gpointer data)
 {
     GstRTSPSessionPool *pool = gst_rtsp_server_get_session_pool(static_cast<GstRTSPServer *>(data));
@@ -252,6 +275,26 @@ void LiveStreamServer::clearPlays()
 {
     QMutexLocker lock(&m_mutex);
     m_plays.clear();
+}
+
+int LiveStreamServer::cut(const QString &imei)
+{
+    if (!m_server)
+        return 0;
+    int viewers = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        viewers = m_viewers.value(imei);
+    }
+    // The clients belong to the server's thread: they are closed there.
+    g_main_context_invoke(m_context, runCut, new Cut{this, m_server, imei});
+    return viewers;
+}
+
+bool LiveStreamServer::isPlaying(void *client, const QString &imei) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_playing.value(client) == imei;
 }
 
 void LiveStreamServer::countPlay(void *client, const QString &imei)

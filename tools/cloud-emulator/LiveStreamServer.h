@@ -47,11 +47,15 @@ public:
     // `viewers` (connections that played it and are still open).
     QJsonObject stats() const;
     void clearPlays();
+    // Closes the connections of the camera's viewers, as a camera that loses its uplink
+    // does; how many there were. The closing happens on the server's thread, soon after.
+    int cut(const QString &imei);
 
     // Called from the server's thread.
     struct Stream;
     void countPlay(void *client, const QString &imei);
     void countClosed(void *client);
+    bool isPlaying(void *client, const QString &imei) const;
 
 private:
     GMainContext *m_context = nullptr;

@@ -18,6 +18,8 @@ Item {
     property bool reordering: false
     // The map controller of this view.
     readonly property MapView view: mapContent.view
+    // The camera last clicked in the panel: the live grid shows it first.
+    property string _panelImei
 
     signal satelliteToggled()
     signal panelCloseRequested()
@@ -75,6 +77,10 @@ Item {
         }
     }
 
+    LiveGridChooser {
+        id: liveGridChooser
+    }
+
     Rectangle {
         id: panel
         objectName: "cameraPanel"
@@ -120,6 +126,14 @@ Item {
                     font.pixelSize: 17
                     font.bold: true
                     elide: Text.ElideRight
+                }
+                IconToolButton {
+                    objectName: "liveGridButton"
+                    visible: !monitor.reordering
+                    iconName: "videocam"
+                    iconSize: 22
+                    tip: AppLocalizations.liveGridAction
+                    onClicked: liveGridChooser.chooseFor(monitor._panelImei !== "" ? [monitor._panelImei] : [])
                 }
                 IconToolButton {
                     objectName: "reorderButton"
@@ -172,7 +186,10 @@ Item {
                     delegate: CameraRow {
                         id: cameraRow
                         width: ListView.view.width
-                        onClicked: monitor.cameraRowClicked(cameraRow.camera)
+                        onClicked: {
+                            monitor._panelImei = cameraRow.camera.bindImei
+                            monitor.cameraRowClicked(cameraRow.camera)
+                        }
 
                         Rectangle {
                             anchors.left: parent.left

@@ -153,6 +153,14 @@ Item {
                     }
                     TileDivider {}
                     ProfileTile {
+                        objectName: "exportAllTile"
+                        iconName: "download"
+                        title: AppLocalizations.exportAllCameras
+                        subtitle: AppLocalizations.exportAllCamerasHint
+                        onClicked: view.open("../ExportScreen.qml")
+                    }
+                    TileDivider {}
+                    ProfileTile {
                         objectName: "logoutTile"
                         iconName: "logout"
                         title: AppLocalizations.logout

@@ -94,7 +94,7 @@ QString fitName(const QString &name, int bytes)
 
 } // namespace
 
-QString MediaFileName::safe(const QString &name)
+QString MediaFileName::safe(const QString &name, int maxBytes)
 {
     QString cleaned;
     cleaned.reserve(name.size());
@@ -107,13 +107,13 @@ QString MediaFileName::safe(const QString &name)
         ++start;
     cleaned = cleaned.mid(start).trimmed();
 
-    cleaned = fitName(cleaned, MaxBytes);
+    cleaned = fitName(cleaned, maxBytes);
     if (cleaned.isEmpty() || cleaned.startsWith(QLatin1Char('.')))
         return Fallback;
     // Only a name already cut can be told reserved ("con" and 200 blanks is "con"); the mark
     // then takes a byte of its own.
     if (isReservedDeviceName(cleaned))
-        cleaned = QLatin1Char('_') + fitName(cleaned, MaxBytes - 1);
+        cleaned = QLatin1Char('_') + fitName(cleaned, maxBytes - 1);
     return cleaned;
 }
 
@@ -127,7 +127,7 @@ QString MediaFileName::forSharing(const QString &url)
     return fromUrl(url);
 }
 
-QString MediaFileName::numbered(const QString &safeName, int attempt)
+QString MediaFileName::numbered(const QString &safeName, int attempt, int maxBytes)
 {
     if (attempt <= 1)
         return safeName;
@@ -136,12 +136,12 @@ QString MediaFileName::numbered(const QString &safeName, int attempt)
     const QString extension = dot > 0 ? safeName.mid(dot) : QString();
     const QString number = QStringLiteral(" (%1)").arg(attempt);
     // Still within the bound once the number is added.
-    const int room = MaxBytes - int(number.toUtf8().size() + extension.toUtf8().size());
+    const int room = maxBytes - int(number.toUtf8().size() + extension.toUtf8().size());
     const QString shortStem = fitBytes(stem, room);
     // An "extension" so long that no character of the stem is left ("a.<140 bytes>") is
     // numbered as part of the name: kept, it would start the name with a blank and push
     // it past the bound.
     if (shortStem.isEmpty())
-        return fitBytes(safeName, MaxBytes - int(number.toUtf8().size())) + number;
+        return fitBytes(safeName, maxBytes - int(number.toUtf8().size())) + number;
     return shortStem + number + extension;
 }

@@ -18,7 +18,9 @@ public:
     static constexpr int MaxBytes = 150;
     static constexpr int MaxExtensionBytes = 16;
 
-    static QString safe(const QString &name);
+    // `maxBytes` bounds the UTF-8 length; a folder or file name of an export may take the
+    // 255 bytes most file systems allow.
+    static QString safe(const QString &name, int maxBytes = MaxBytes);
 
     // The download name: the last segment of the address's path, without its query or
     // fragment (a signed address's access right stays out of the name, and the name keeps
@@ -30,5 +32,5 @@ public:
     // The candidate names for a file that must not replace another: the name itself, then
     // "name (2).ext", "name (3).ext" ... for `attempt` 1, 2, 3 ..., within MaxBytes; a name
     // whose extension leaves the stem no room is numbered whole ("a.<long> (2)").
-    static QString numbered(const QString &safeName, int attempt);
+    static QString numbered(const QString &safeName, int attempt, int maxBytes = MaxBytes);
 };

@@ -10,6 +10,9 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 constexpr int MaxRedirects = 5;
@@ -128,15 +131,18 @@ void FileDownload::onMetaData()
         const QStorageInfo storage(folder);
         if (storage.isValid() && storage.bytesAvailable() >= 0 &&
             announced > storage.bytesAvailable()) {
+            m_writeFailed = true;
             cutOff(QStringLiteral("Not enough disk space for the file (%1 MB needed)")
                        .arg(megabytes(announced)));
             return;
         }
     }
     m_file = new QSaveFile(m_target);
-    if (!QDir().mkpath(folder) || !m_file->open(QIODevice::WriteOnly))
+    if (!QDir().mkpath(folder) || !m_file->open(QIODevice::WriteOnly)) {
+        m_writeFailed = true;
         cutOff(QStringLiteral("Cannot write the file %1: %2")
                    .arg(QFileInfo(m_target).fileName(), m_file->errorString()));
+    }
 }
 
 void FileDownload::onReadyRead()
@@ -159,9 +165,17 @@ bool FileDownload::writeAvailable()
         return false;
     }
     m_received += chunk.size();
+    errno = 0;
     if (m_file->write(chunk) != chunk.size()) {
+        // A write that fails in the save file's buffer keeps no text of its own ("Unknown
+        // error"); the system's reason (a full disk, a file too large) is what to tell.
+        const int code = errno;
+        QString reason = m_file->errorString();
+        if (code != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
+            reason = QString::fromLocal8Bit(std::strerror(code));
+        m_writeFailed = true;
         cutOff(QStringLiteral("Cannot write the file %1: %2")
-                   .arg(QFileInfo(m_target).fileName(), m_file->errorString()));
+                   .arg(QFileInfo(m_target).fileName(), reason));
         return false;
     }
     return true;
@@ -260,6 +274,7 @@ void FileDownload::onFinished()
         return;
     }
     if (!m_file->commit()) {
+        m_writeFailed = true;
         const QString why = m_file->errorString();
         delete m_file;
         m_file = nullptr;

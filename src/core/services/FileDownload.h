@@ -36,6 +36,9 @@ public:
     // Empty when the file is complete under the target name.
     QString error() const { return m_error; }
     bool wasCancelled() const { return m_cancelled; }
+    // The failure was the local file's (no room on the disk, a file too large for it, no
+    // right to write there), not the transfer's: the next file would meet it as well.
+    bool isWriteFailure() const { return m_writeFailed; }
 
     // 2xx but for a partial answer, which a request without a range never asks for.
     static bool isAcceptedStatus(int status);
@@ -71,4 +74,5 @@ private:
     QString m_error;
     bool m_cancelled = false;
     bool m_finished = false;
+    bool m_writeFailed = false;
 };
