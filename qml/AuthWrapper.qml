@@ -8,8 +8,6 @@ import Zeroziz
 Item {
     id: gate
 
-    signal routeRequested(string route)
-
     // "checking", "login", "desktop" or "mobile".
     readonly property string stage: {
         if (AuthProvider.isChecking)
@@ -62,9 +60,7 @@ Item {
     }
     Component {
         id: loginPage
-        LoginScreen {
-            onRouteRequested: route => gate.routeRequested(route)
-        }
+        LoginScreen {}
     }
     Component {
         id: desktopHome
@@ -72,8 +68,6 @@ Item {
     }
     Component {
         id: mobileHome
-        MapScreen {
-            onRouteRequested: route => gate.routeRequested(route)
-        }
+        MapScreen {}
     }
 }

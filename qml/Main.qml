@@ -5,7 +5,8 @@ import QtQuick.Controls.Material
 import Zeroziz
 
 // The root window: the theme, the page stack with the start gate at its
-// bottom and the two account routes, and the snack messages over everything.
+// bottom (pages open on it through Navigator), and the snack messages over
+// everything.
 ApplicationWindow {
     id: window
 
@@ -15,26 +16,6 @@ ApplicationWindow {
     property bool appliedDark: ThemeProvider.isDarkMode
     readonly property appColorScheme appliedColors: AppPalette.colors
     property var fadeGrab: null
-
-    // The account routes the login screen opens, and the camera pages the phone-style home
-    // opens (the screenshot hook opens any of them by name, too).
-    readonly property var routes: ({
-        "/register": registerScreen,
-        "/forgot-password": forgotPasswordScreen,
-        "/camera-list": cameraListScreen,
-        "/add-camera": addCameraScreen
-    })
-
-    // Pushes a named route on top of the current page; false for an unknown name.
-    function openRoute(route) {
-        const page = routes[route]
-        if (!page) {
-            console.warn("No route named", route)
-            return false
-        }
-        Navigator.push(page)
-        return true
-    }
 
     function applyTheme() {
         const dark = ThemeProvider.isDarkMode
@@ -100,7 +81,6 @@ ApplicationWindow {
             anchors.fill: parent
             initialItem: AuthWrapper {
                 id: gate
-                onRouteRequested: route => window.openRoute(route)
             }
         }
 
@@ -110,29 +90,12 @@ ApplicationWindow {
         }
     }
 
-    Component {
-        id: registerScreen
-        RegisterScreen {}
-    }
-    Component {
-        id: forgotPasswordScreen
-        ForgotPasswordScreen {}
-    }
-    Component {
-        id: cameraListScreen
-        CameraListScreen {}
-    }
-    Component {
-        id: addCameraScreen
-        AddCameraScreen {}
-    }
-
     // Escape closes a pushed page, like its back arrow. (The lint of Qt 6.4
     // does not see StandardKey's values.)
     Shortcut {
         sequences: [StandardKey.Cancel, StandardKey.Back] // qmllint disable unqualified
         enabled: stack.depth > 1
-        onActivated: stack.pop()
+        onActivated: Navigator.closeTop()
     }
 
     Image {

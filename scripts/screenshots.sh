@@ -6,7 +6,8 @@
 # the card of an online camera; the Q530 card and the sheet at its largest
 # through the screen test), of the camera list and add camera pages at 420x800
 # (the add camera page at 1280x800 too, and the pages' other states through
-# their screen tests), of the account pages (profile, user info, about,
+# their screen tests), of the fleet health table and the page that applies settings to
+# several cameras (1280x800 and 420x800), of the account pages (profile, user info, about,
 # password and phone change, the desktop profile view; through their screen
 # test), of the gallery and the media preview, and of going through a trail
 # camera's captures (visits, the preview's keys, the activity chart; through
@@ -101,7 +102,7 @@ done
 # Signed in: the demo account signs in once through zeroziz-cli, whose token the
 # program finds in the keyring of a private session bus, as after any sign-in.
 # A view of the home layout is reached by clicking the controls a user would
-# (objectName); a page is pushed by its route over the home layout, which loads
+# (objectName); a page is opened by its name over the home layout, which loads
 # the list.
 shoot_signed_in() {
     # A keyring of its own, not the user's.
@@ -126,14 +127,20 @@ shoot_signed_in() {
             shoot home-sort-menu "" 1280x800 "$scheme" "$language" "nav:cameraList;quickSortButton"
             shoot home-add-device "" 1280x800 "$scheme" "$language" "nav:addDevice"
             shoot home-profile "" 1280x800 "$scheme" "$language" "nav:profile"
+            shoot home-fleet "" 1280x800 "$scheme" "$language" "nav:fleetHealth"
+            shoot home-fleet-bulk "" 1280x800 "$scheme" "$language" \
+                "nav:fleetHealth;select:861234056000102;select:861234056000105;select:861234056000109;applySettingsButton;choose:timelapseIntervalS"
             shoot home-card-online "" 1280x800 "$scheme" "$language" "nav:cameraList;$online"
             shoot home-card-q530 "" 1280x800 "$scheme" "$language" "nav:cameraList;$q530"
             shoot map-screen "" 420x800 "$scheme" "$language"
             shoot map-sheet "" 420x800 "$scheme" "$language" "showCameraListButton"
             shoot map-card-online "" 420x800 "$scheme" "$language" "showCameraListButton;$online"
-            shoot camera-list /camera-list 420x800 "$scheme" "$language"
-            shoot add-camera /add-camera 420x800 "$scheme" "$language"
-            shoot add-camera /add-camera 1280x800 "$scheme" "$language"
+            shoot camera-list CameraListScreen 420x800 "$scheme" "$language"
+            shoot fleet CameraListScreen 420x800 "$scheme" "$language" "pageTitle;pageTitle;fleetHealthButton"
+            shoot fleet-bulk CameraListScreen 420x800 "$scheme" "$language" \
+                "pageTitle;pageTitle;fleetHealthButton;select:861234056000101;select:861234056000105;applySettingsButton"
+            shoot add-camera AddCameraScreen 420x800 "$scheme" "$language"
+            shoot add-camera AddCameraScreen 1280x800 "$scheme" "$language"
         done
     done
     ((failures == 0))

@@ -19,7 +19,11 @@ emulator="$build/tools/cloud-emulator/zeroziz-cloud-emulator"
 state="$(mktemp -d)"
 emulator_pid=""
 cleanup() {
-    [[ -n "$emulator_pid" ]] && kill "$emulator_pid" 2>/dev/null && wait "$emulator_pid" 2>/dev/null
+    if [[ -n "$emulator_pid" ]]; then
+        kill "$emulator_pid" 2>/dev/null || true
+        # A killed emulator's status is 143; under set -e it would become the script's.
+        wait "$emulator_pid" 2>/dev/null || true
+    fi
     rm -rf "$state"
 }
 trap cleanup EXIT

@@ -2,7 +2,7 @@
 // in one run: the time from opening the page to the first picture, the delay from the camera's
 // clock to the picture shown (glass to glass) in steady state, and the CPU used while playing.
 //
-// The program is the real window (the window root, the start gate, the live view page pushed
+// The program is the real window (the window root, the start gate, the live view page opened
 // through Navigator) against the cloud emulator and its RTSP stream. The reference is `mpv`
 // started on the address the same cloud request returns, with the same player configuration
 // and stream options (what the page's player hands libmpv, with the command line's own video
@@ -71,9 +71,8 @@ import QtQuick
 import Zeroziz
 
 QtObject {
-    property Component page: Component { PlayerScreen {} }
-    function open(properties) { return Navigator.push(page, properties) }
-    function close() { Navigator.pop() }
+    function open(properties) { return Navigator.open("PlayerScreen", properties) }
+    function close() { Navigator.closeTop() }
 }
 )";
 
@@ -82,9 +81,8 @@ import QtQuick
 import Zeroziz
 
 QtObject {
-    property Component page: Component { LiveGridScreen {} }
-    function open(properties) { return Navigator.push(page, properties) }
-    function close() { Navigator.pop() }
+    function open(properties) { return Navigator.open("LiveGridScreen", properties) }
+    function close() { Navigator.closeTop() }
 }
 )";
 

@@ -9,7 +9,7 @@ import Zeroziz
 // by hour of the day and by day, counting visits or single captures. A bar opens the gallery
 // with only that hour's or that day's captures.
 //
-//   Navigator.push(Qt.resolvedUrl("ActivityScreen.qml"), { imei: ..., cameraName: ... })
+//   Navigator.open("ActivityScreen", { imei: ..., cameraName: ... })
 Page {
     id: screen
     objectName: "activityScreen"
@@ -25,7 +25,7 @@ Page {
     function _openGallery(properties) {
         properties.imei = imei
         properties.cameraName = cameraName
-        Navigator.push(galleryScreen, properties)
+        Navigator.open("GalleryScreen", properties)
     }
 
     title: AppLocalizations.reviewActivity + " · " + cameraName
@@ -43,38 +43,9 @@ Page {
         onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
     }
 
-    Component {
-        id: galleryScreen
-        GalleryScreen {}
-    }
-
-    header: ToolBar {
-        Material.background: AppPalette.colors.surface
-        Material.foreground: AppPalette.colors.onSurface
-        Material.elevation: 0
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-            ToolButton {
-                objectName: "backButton"
-                Accessible.name: AppLocalizations.back
-                contentItem: AppIcon {
-                    name: "back"
-                    color: AppPalette.colors.onSurface
-                }
-                onClicked: screen.close()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                text: screen.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: AppPalette.colors.onSurface
-                font.pixelSize: 20
-                font.bold: true
-            }
-        }
+    header: PageTitleBar {
+        title: screen.title
+        onBackClicked: screen.close()
     }
 
     component Card: Pane {

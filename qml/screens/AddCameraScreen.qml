@@ -18,11 +18,8 @@ Page {
     readonly property bool desktop: ResponsiveLayout.isDesktop(page.Window.width)
 
     function close() {
-        const view = page.StackView.view
-        if (view && view.currentItem === page) {
-            controller.leave()
-            view.pop()
-        }
+        controller.leave()
+        Navigator.close(page)
     }
 
     function _handleAdd() {
@@ -30,7 +27,7 @@ Page {
     }
 
     function _handleScan() {
-        Navigator.push(scannerPage)
+        Navigator.open("QrScannerPage", {}, { scanned: text => page._applyScan(text) })
     }
 
     // The scanner closed with a code's text: the whole text is the IMEI, today the name.
@@ -86,13 +83,6 @@ Page {
         }
     }
 
-    Component {
-        id: scannerPage
-        QrScannerPage {
-            onScanned: text => page._applyScan(text)
-        }
-    }
-
     // A flat title bar in the page's own colours.
     header: PageTitleBar {
         title: page.title
@@ -107,29 +97,6 @@ Page {
         iconColor: AppPalette.colors.onSurfaceVariant
         color: AppPalette.colors.onSurface
         placeholderTextColor: AppPalette.colors.onSurfaceVariant
-    }
-
-    // A filled button's face on the theme's primary colour; grey while it cannot be pressed,
-    // unless it shows progress.
-    component FilledBackground: Rectangle {
-        id: face
-        required property Button control
-        implicitWidth: 52
-        implicitHeight: 52
-        radius: 12
-        color: !control.enabled && !page.busy ? AppPalette.colors.offline
-             : AppPalette.colors.primary
-        opacity: !control.enabled && page.busy ? 0.7 : 1
-        border.width: control.visualFocus ? 2 : 0
-        border.color: AppPalette.colors.secondary
-
-        // The theme's veil for what the pointer does, over the fill.
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            visible: face.control.enabled && (face.control.down || face.control.hovered)
-            color: face.control.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
-        }
     }
 
     Flickable {
@@ -202,31 +169,18 @@ Page {
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                             onAccepted: nameField.forceActiveFocus()
                         }
-                        Button {
+                        FilledButton {
                             id: scanButton
                             objectName: "scanButton"
                             Layout.preferredWidth: 52
                             Layout.preferredHeight: 52
-                            topInset: 0
-                            bottomInset: 0
                             leftInset: 0
                             rightInset: 0
                             padding: 0
-                            Accessible.name: AppLocalizations.scanQrCode
-                            ToolTip.text: AppLocalizations.scanQrCode
-                            ToolTip.visible: hovered || visualFocus
-                            ToolTip.delay: 500
-                            contentItem: Item {
-                                AppIcon {
-                                    anchors.centerIn: parent
-                                    name: "qrScan"
-                                    size: 26
-                                    color: AppPalette.colors.onFill
-                                }
-                            }
-                            background: FilledBackground {
-                                control: scanButton
-                            }
+                            text: AppLocalizations.scanQrCode
+                            display: AbstractButton.IconOnly
+                            iconName: "qrScan"
+                            iconSize: 26
                             onClicked: page._handleScan()
                         }
                     }
@@ -275,44 +229,15 @@ Page {
                         }
                     }
 
-                    Button {
+                    FilledButton {
                         id: submitButton
                         objectName: "submitButton"
                         Layout.fillWidth: true
                         Layout.topMargin: 28
-                        implicitHeight: 52
-                        topInset: 0
-                        bottomInset: 0
                         text: AppLocalizations.addCameraTitle
                         enabled: !page.busy
-                        Accessible.name: text
-                        // No id under a deferred property such as contentItem: it would be
-                        // built at once. The item takes the size of its first child, the label.
-                        contentItem: Item {
-                            implicitWidth: children[0].implicitWidth
-                            implicitHeight: children[0].implicitHeight
-                            Label {
-                                anchors.centerIn: parent
-                                visible: !page.busy
-                                text: submitButton.text
-                                textFormat: Text.PlainText
-                                color: AppPalette.colors.onFill
-                                font.pixelSize: 16
-                                font.bold: true
-                            }
-                            BusyIndicator {
-                                objectName: "submitProgress"
-                                anchors.centerIn: parent
-                                visible: page.busy
-                                running: visible
-                                implicitWidth: 28
-                                implicitHeight: 28
-                                Material.accent: AppPalette.colors.onFill
-                            }
-                        }
-                        background: FilledBackground {
-                            control: submitButton
-                        }
+                        showsProgress: page.busy
+                        progressName: "submitProgress"
                         onClicked: page._handleAdd()
                     }
                 }

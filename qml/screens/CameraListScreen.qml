@@ -12,11 +12,8 @@ Page {
     property bool reorderMode: false
 
     function close() {
-        const view = page.StackView.view
-        if (view && view.currentItem === page) {
-            controller.leave()
-            view.pop()
-        }
+        controller.leave()
+        Navigator.close(page)
     }
 
     objectName: "cameraListScreen"
@@ -40,6 +37,13 @@ Page {
         backgroundColor: AppPalette.colors.windowBackground
         onBackClicked: page.close()
 
+        IconToolButton {
+            objectName: "fleetHealthButton"
+            visible: !page.reorderMode
+            iconName: "health"
+            tip: AppLocalizations.fleetHealth
+            onClicked: Navigator.open("FleetHealthScreen", { pushed: true })
+        }
         IconToolButton {
             objectName: "liveGridButton"
             visible: !page.reorderMode

@@ -9,9 +9,9 @@ import Zeroziz
 // back whole by Save; the camera's name and position; and the four maintenance commands at
 // the foot. Nothing is sent while the user edits; leaving drops the edits.
 //
-// Opened with what the camera's view (`cameraView`) reads of its record:
-//   { imei: camera.bindImei, cameraName: camera.settingsName, latitude: camera.latitude,
-//     longitude: camera.longitude, locationName: camera.locationName }
+//   Navigator.open("CameraSettingsScreen", {
+//       imei: camera.bindImei, cameraName: camera.settingsName, latitude: camera.latitude,
+//       longitude: camera.longitude, locationName: camera.locationName })   // camera: a cameraView
 //
 // `finished(true)` is emitted as the page closes after a successful save or unbind; leaving
 // it emits nothing.
@@ -41,10 +41,15 @@ Page {
     }
 
     function _openLocationPicker() {
-        Navigator.push(locationPicker, {
+        Navigator.open("LocationPickerScreen", {
             imei: page.imei,
             latitude: controller.pickerLatitude,
             longitude: controller.pickerLongitude
+        }, {
+            finished: result => {
+                if (result)
+                    controller.locationStored()
+            }
         })
     }
 
@@ -111,18 +116,8 @@ Page {
         longitude: page.longitude
         locationName: page.locationName
         onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
-        onConfirmationRequested: command => confirmDialog.ask(command)
+        onConfirmationRequested: command => confirmDialog.askAbout(command)
         onCloseRequested: page._close(true)
-    }
-
-    Component {
-        id: locationPicker
-        LocationPickerScreen {
-            onFinished: result => {
-                if (result)
-                    controller.locationStored()
-            }
-        }
     }
 
     // A click on the location line opens the picker once it is clear that no second click
@@ -169,7 +164,7 @@ Page {
     }
 
     // A choice list of the record key `key`, as the working copy has it.
-    component ChoiceRow: RowLayout {
+    component ChoiceRow: SettingsRow {
         id: choice
         required property string key
         readonly property settingsChoiceView list: page.settings.choice(key)
@@ -182,26 +177,21 @@ Page {
         }
 
         objectName: key + "Row"
-        Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 12
-        Layout.topMargin: 4
-        Layout.bottomMargin: 4
-        spacing: 12
+        topPadding: 4
+        bottomPadding: 4
+        title: list.title
+        titleSize: 15
+        titleWeight: Font.Normal
+        titleWraps: true
+        tappable: false
+        trailingIcon: ""
+        controlWidth: Math.min(240, Math.max(150, choice.availableWidth * 0.5))
         onListChanged: sync()
         Component.onCompleted: sync()
 
-        Label {
-            Layout.fillWidth: true
-            text: choice.list.title
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: 15
-        }
-        ComboBox {
+        control: ComboBox {
             id: combo
             objectName: choice.key + "Choice"
-            Layout.preferredWidth: Math.min(240, Math.max(150, choice.width * 0.5))
             displayText: currentIndex < 0 ? "" : currentText
             Accessible.name: choice.list.title
             onActivated: index => controller.choose(choice.key, index)
@@ -209,26 +199,25 @@ Page {
     }
 
     // A switch on the record key `key`, showing `on`.
-    component SwitchRow: RowLayout {
+    component SwitchRow: SettingsRow {
         id: switchRow
         required property string key
         required property string label
         required property bool on
 
         objectName: key + "Row"
-        Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 8
-        spacing: 12
+        rightPadding: 8
+        topPadding: 0
+        bottomPadding: 0
+        minimumHeight: 48
+        title: label
+        titleSize: 15
+        titleWeight: Font.Normal
+        titleWraps: true
+        tappable: false
+        trailingIcon: ""
 
-        Label {
-            Layout.fillWidth: true
-            text: switchRow.label
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: 15
-        }
-        Switch {
+        control: Switch {
             objectName: switchRow.key + "Switch"
             checked: switchRow.on
             Accessible.name: switchRow.label
@@ -237,73 +226,17 @@ Page {
     }
 
     // A row that opens something: its label, a value, and an arrow.
-    component OpenerRow: ItemDelegate {
-        id: opener
-        property string label
-        property string value
-
-        Layout.fillWidth: true
-        leftPadding: 16
-        rightPadding: 12
-        Accessible.name: label
-
-        contentItem: RowLayout {
-            spacing: 12
-            Label {
-                Layout.fillWidth: true
-                text: opener.label
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: 15
-            }
-            Label {
-                visible: opener.value !== ""
-                text: opener.value
-                textFormat: Text.PlainText
-                color: AppPalette.colors.onPrimaryContainer
-                font.pixelSize: 15
-                font.bold: true
-            }
-            AppIcon {
-                name: "chevronRight"
-                size: 20
-                color: AppPalette.colors.onSurfaceVariant
-            }
-        }
-    }
-
-    // A full-width filled button in a colour of its own, white label.
-    component FilledButton: Button {
-        id: filled
-        property color fill: AppPalette.colors.primary
-
-        Layout.fillWidth: true
-        implicitHeight: 48
-        topInset: 0
-        bottomInset: 0
-        Accessible.name: text
-        contentItem: Label {
-            text: filled.text
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: AppPalette.colors.onFill
-            font.pixelSize: 16
-            font.bold: true
-        }
-        background: Rectangle {
-            radius: 10
-            color: filled.fill
-            border.width: filled.visualFocus ? 2 : 0
-            border.color: AppPalette.colors.onSurface
-            // The theme's veil for what the pointer does, over the fill.
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                visible: filled.enabled && (filled.down || filled.hovered)
-                color: filled.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
-            }
-        }
+    component OpenerRow: SettingsRow {
+        minimumHeight: 48
+        topPadding: 8
+        bottomPadding: 8
+        trailingSpacing: 12
+        titleSize: 15
+        titleWeight: Font.Normal
+        titleWraps: true
+        valueColor: AppPalette.colors.onPrimaryContainer
+        valueBold: true
+        iconColor: AppPalette.colors.onSurfaceVariant
     }
 
     component Divider: Rectangle {
@@ -485,7 +418,7 @@ Page {
                         OpenerRow {
                             objectName: "captureIntervalRow"
                             visible: page.settings.showsCaptureInterval
-                            label: AppLocalizations.captureInterval
+                            title: AppLocalizations.captureInterval
                             value: page.settings.captureIntervalText
                             onClicked: page._openIntervalPicker()
                         }
@@ -532,14 +465,14 @@ Page {
                         OpenerRow {
                             objectName: "startTimeRow"
                             visible: page.settings.workTimeOn
-                            label: AppLocalizations.startTime
+                            title: AppLocalizations.startTime
                             value: page.settings.workTimeStartText
                             onClicked: page._openTimePicker("workTimeStart", AppLocalizations.startTime)
                         }
                         OpenerRow {
                             objectName: "endTimeRow"
                             visible: page.settings.workTimeOn
-                            label: AppLocalizations.endTime
+                            title: AppLocalizations.endTime
                             value: page.settings.workTimeEndText
                             onClicked: page._openTimePicker("workTimeEnd", AppLocalizations.endTime)
                         }
@@ -579,26 +512,32 @@ Page {
                             spacing: 0
                             OpenerRow {
                                 objectName: "formatSdCardControl"
-                                label: AppLocalizations.formatSdCard
+                                title: AppLocalizations.formatSdCard
                                 onClicked: controller.startCommand("formatSdCard")
                             }
                             Divider {}
                             OpenerRow {
                                 objectName: "reportStatusControl"
-                                label: AppLocalizations.updateCameraStatus
+                                title: AppLocalizations.updateCameraStatus
                                 onClicked: controller.startCommand("reportStatus")
                             }
                         }
                     }
                     FilledButton {
                         objectName: "clearGalleryControl"
+                        Layout.fillWidth: true
+                        implicitHeight: 48
+                        radius: 10
                         text: AppLocalizations.clearGallery
                         fill: AppPalette.colors.warning
                         onClicked: controller.startCommand("clearGallery")
                     }
                     FilledButton {
                         objectName: "unbindControl"
+                        Layout.fillWidth: true
                         Layout.topMargin: -8
+                        implicitHeight: 48
+                        radius: 10
                         text: AppLocalizations.unbindDevice
                         fill: AppPalette.colors.danger
                         onClicked: controller.startCommand("unbind")
@@ -610,62 +549,26 @@ Page {
 
     // A command's confirmation: Cancel at the left, the confirming button in the command's
     // colour at the right. A click outside or Escape answers no, as Cancel does.
-    Dialog {
+    ConfirmDialog {
         id: confirmDialog
         objectName: "confirmDialog"
-        focus: true
 
         property maintenanceCommandView command
 
-        function ask(command) {
+        function askAbout(command) {
             confirmDialog.command = command
-            open()
+            ask(undefined, yes => {
+                if (yes)
+                    controller.runCommand(command.id)
+            })
         }
 
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        modal: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        questionName: "confirmText"
         title: command.id !== "" ? AppLocalizations.text(command.titleKey) : ""
-        onAccepted: controller.runCommand(confirmDialog.command.id)
-
-        Label {
-            objectName: "confirmText"
-            width: confirmDialog.availableWidth
-            text: confirmDialog.command.id !== "" ? AppLocalizations.text(confirmDialog.command.textKey) : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: 15
-        }
-
-        footer: RowLayout {
-            spacing: 8
-            Item {
-                Layout.fillWidth: true
-            }
-            Button {
-                objectName: "confirmCancel"
-                Layout.bottomMargin: 12
-                text: AppLocalizations.cancel
-                flat: true
-                Accessible.name: text
-                onClicked: confirmDialog.reject()
-            }
-            FilledButton {
-                objectName: "confirmAccept"
-                Layout.fillWidth: false
-                Layout.bottomMargin: 12
-                Layout.rightMargin: 16
-                leftPadding: 20
-                rightPadding: 20
-                implicitHeight: 40
-                text: confirmDialog.command.id !== "" ? AppLocalizations.text(confirmDialog.command.confirmKey) : ""
-                fill: confirmDialog.command.confirmLevel === "warning"
-                      ? AppPalette.colors.warning : AppPalette.colors.danger
-                onClicked: confirmDialog.accept()
-            }
-        }
+        question: command.id !== "" ? AppLocalizations.text(command.textKey) : ""
+        confirmText: command.id !== "" ? AppLocalizations.text(command.confirmKey) : ""
+        acceptFill: command.confirmLevel === "warning" ? AppPalette.colors.warning
+                                                       : AppPalette.colors.danger
     }
 
     // The capture-interval picker, rising from the bottom: the wheels change only the

@@ -24,29 +24,19 @@ Page {
     function close() {
         closeDelay.stop()
         controller.countdown.stop()
-        const view = page.StackView.view
-        if (view && view.currentItem === page)
-            view.pop()
+        Navigator.close(page)
     }
 
     background: Rectangle {
         color: page.pageColor
     }
 
-    header: ToolBar {
-        Material.background: "transparent"
-        Material.elevation: 0
-        Material.foreground: page.look.onFill
-        ToolButton {
-            objectName: "backButton"
-            Accessible.name: page.isReset ? AppLocalizations.backToLogin : AppLocalizations.alreadyHaveAccount
-            contentItem: AppIcon {
-                name: "back"
-                color: page.look.onFill
-                size: 24
-            }
-            onClicked: page.close()
-        }
+    header: PageTitleBar {
+        backgroundColor: "transparent"
+        foregroundColor: page.look.onFill
+        divider: false
+        backName: page.isReset ? AppLocalizations.backToLogin : AppLocalizations.alreadyHaveAccount
+        onBackClicked: page.close()
     }
 
     CodeVerificationController {
@@ -59,13 +49,6 @@ Page {
         id: closeDelay
         interval: 800
         onTriggered: page.close()
-    }
-
-    component FormButton: FilledButton {
-        fill: page.look.primary
-        contentColor: page.look.onFill
-        disabledFill: page.look.offline
-        focusRingColor: page.look.secondary
     }
 
     Flickable {
@@ -179,25 +162,26 @@ Page {
                                 color: page.look.onSurface
                                 placeholderTextColor: page.look.muted
                             }
-                            FormButton {
+                            FilledButton {
                                 id: sendButton
                                 objectName: "sendButton"
                                 Layout.preferredWidth: Math.max(implicitWidth, 96)
+                                look: page.look
                                 text: controller.countdown.label
                                 // Only the countdown holds it back, not a request under way.
                                 enabled: controller.countdown.seconds === 0
-                                fill: page.look.primary
                                 Accessible.name: AppLocalizations.send
                                 Accessible.description: controller.countdown.label
                                 onClicked: controller.sendCode(emailField.text)
                             }
                         }
 
-                        FormButton {
+                        FilledButton {
                             id: submitButton
                             objectName: "submitButton"
                             Layout.fillWidth: true
                             Layout.topMargin: 28
+                            look: page.look
                             text: page.isReset ? AppLocalizations.resetPassword : AppLocalizations.text("register")
                             enabled: !page.busy
                             showsProgress: page.busy

@@ -9,8 +9,8 @@ import Zeroziz
 // asks (the refresh button, pulling the list down, Retry). It changes nothing on the camera
 // and hands nothing back.
 //
-// Opened with what the camera's view (`cameraView`) reads of its record:
-//   { imei: camera.bindImei, cameraName: camera.screenName }
+//   Navigator.open("DeviceStatusScreen", {
+//       imei: camera.bindImei, cameraName: camera.screenName })   // camera: a cameraView
 Page {
     id: page
     objectName: "deviceStatusScreen"
@@ -32,7 +32,7 @@ Page {
     }
 
     function _openUpgrade() {
-        Navigator.push(upgradePage, { imei: page.imei, cameraName: page.cameraName })
+        Navigator.open("OTAUpgradeScreen", { imei: page.imei, cameraName: page.cameraName })
     }
 
     function _levelColor(level) {
@@ -92,11 +92,6 @@ Page {
         id: controller
         imei: page.imei
         onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
-    }
-
-    Component {
-        id: upgradePage
-        OTAUpgradeScreen {}
     }
 
     BusyIndicator {
@@ -226,104 +221,52 @@ Page {
 
     // One row (`_buildStatusItem`): symbol, label, value, an arrow when it opens a page or a
     // copy symbol when it can be copied, and the bar under signal and battery values.
-    component StatusRow: Item {
+    component StatusRow: SettingsRow {
         id: statusRow
         required property statusRowView modelData
-        readonly property bool interactive: modelData.opensPage || modelData.copyable
 
         objectName: modelData.rowId + "Row"
-        Layout.fillWidth: true
-        implicitHeight: rowColumn.implicitHeight + 20
+        tappable: modelData.opensPage || modelData.copyable
+        minimumHeight: 0
         Accessible.role: modelData.opensPage ? Accessible.Button : Accessible.StaticText
-        Accessible.name: modelData.label
-
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: 2
-            radius: 8
-            visible: mouse.containsMouse && statusRow.interactive
-            color: AppPalette.colors.surfaceContainerHighest
+        iconName: page._symbol(modelData.rowId)
+        iconSize: 20
+        title: modelData.label
+        titleSize: 15
+        titleWeight: Font.Normal
+        textColor: AppPalette.colors.onSurfaceVariant
+        value: modelData.value
+        valueName: modelData.rowId + "Value"
+        valueColor: AppPalette.colors.onSurface
+        valueBold: true
+        valueElide: Text.ElideMiddle
+        valueShare: 0.6
+        trailingIcon: modelData.opensPage ? "chevronRight" : modelData.copyable ? "copy" : ""
+        trailingIconSize: modelData.copyable ? 16 : 20
+        trailingSpacing: 8
+        rightPadding: 16
+        onClicked: {
+            if (statusRow.modelData.opensPage)
+                page._openUpgrade()
+        }
+        onDoubleClicked: {
+            if (statusRow.modelData.copyable)
+                page._copyToClipboard(statusRow.modelData.label, statusRow.modelData.value)
         }
 
-        ColumnLayout {
-            id: rowColumn
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            spacing: 8
+        detail: Rectangle {
+            objectName: statusRow.modelData.rowId + "Bar"
+            visible: statusRow.modelData.hasBar
+            implicitHeight: statusRow.modelData.hasBar ? 6 : 0
+            radius: 3
+            color: AppPalette.colors.placeholder
 
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 12
-                AppIcon {
-                    name: page._symbol(statusRow.modelData.rowId)
-                    size: 20
-                    color: AppPalette.colors.onSurfaceVariant
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: statusRow.modelData.label
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: AppPalette.colors.onSurfaceVariant
-                    font.pixelSize: 15
-                }
-                Label {
-                    objectName: statusRow.modelData.rowId + "Value"
-                    Layout.maximumWidth: statusRow.width * 0.6
-                    text: statusRow.modelData.value
-                    textFormat: Text.PlainText
-                    elide: Text.ElideMiddle
-                    horizontalAlignment: Text.AlignRight
-                    font.pixelSize: 15
-                    font.bold: true
-                }
-                AppIcon {
-                    visible: statusRow.modelData.opensPage
-                    name: "chevronRight"
-                    size: 20
-                    color: AppPalette.colors.onSurfaceVariant
-                }
-                AppIcon {
-                    visible: statusRow.modelData.copyable
-                    name: "copy"
-                    size: 16
-                    color: AppPalette.colors.onSurfaceVariant
-                }
-            }
             Rectangle {
-                objectName: statusRow.modelData.rowId + "Bar"
-                visible: statusRow.modelData.hasBar
-                Layout.fillWidth: true
-                implicitHeight: 6
-                radius: 3
-                color: AppPalette.colors.placeholder
-
-                Rectangle {
-                    objectName: statusRow.modelData.rowId + "BarFill"
-                    width: parent.width * statusRow.modelData.fill
-                    height: parent.height
-                    radius: parent.radius
-                    color: page._levelColor(statusRow.modelData.level)
-                }
-            }
-        }
-
-        MouseArea {
-            id: mouse
-            anchors.fill: parent
-            enabled: statusRow.interactive
-            hoverEnabled: true
-            cursorShape: statusRow.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: {
-                if (statusRow.modelData.opensPage)
-                    page._openUpgrade()
-            }
-            onDoubleClicked: {
-                if (statusRow.modelData.copyable)
-                    page._copyToClipboard(statusRow.modelData.label, statusRow.modelData.value)
+                objectName: statusRow.modelData.rowId + "BarFill"
+                width: parent.width * statusRow.modelData.fill
+                height: parent.height
+                radius: parent.radius
+                color: page._levelColor(statusRow.modelData.level)
             }
         }
     }

@@ -16,7 +16,7 @@ import Zeroziz
 //
 // Open it with the cameras to choose first (none: all of them):
 //
-//   Navigator.push(Qt.resolvedUrl("ExportScreen.qml"), { preselected: [imei] })
+//   Navigator.open("ExportScreen", { preselected: [imei] })
 Page {
     id: page
     objectName: "exportScreen"

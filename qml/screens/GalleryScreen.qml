@@ -18,10 +18,10 @@ import Zeroziz
 // or videos, a range of days, an hour picked on the activity chart; kept per camera. While it
 // leaves less than a screenful, older pages are fetched by themselves, with their progress.
 //
-// Open it on the window's page stack with the camera's IMEI and name:
+// Open it with the camera's IMEI and name:
 //
-//   Navigator.push(Qt.resolvedUrl("GalleryScreen.qml"),   // or a Component of it
-//                  { imei: record.bindImei, cameraName: record.cameraName || "Camera" })
+//   Navigator.open("GalleryScreen", { imei: record.bindImei,
+//                                     cameraName: record.cameraName || "Camera" })
 //
 // and, from the activity chart, `openHour` or `openDay` to show only that hour's or day's
 // captures.
@@ -76,7 +76,11 @@ Page {
             properties.gallery = controller
             properties.visitMinutes = controller.filter.gapMinutes
         }
-        Navigator.push(local ? localPreview : cloudPreview, properties)
+        // What the cloud preview deletes or shows comes back to the list.
+        Navigator.open("MediaPreviewScreen", properties, local ? {} : {
+            deleted: () => controller.refresh(),
+            shownItem: id => screen._lastShown = id
+        })
     }
 
     function _tapTile(ids, index) {
@@ -137,18 +141,6 @@ Page {
         title: AppLocalizations.confirm
     }
 
-    Component {
-        id: cloudPreview
-        MediaPreviewScreen {
-            onDeleted: controller.refresh()
-            onShownItem: id => screen._lastShown = id
-        }
-    }
-    Component {
-        id: localPreview
-        MediaPreviewScreen {}
-    }
-
     // F5 reloads the cloud tab, as pulling it down does.
     Shortcut {
         sequence: "F5"
@@ -157,87 +149,64 @@ Page {
     }
 
     header: Column {
-        ToolBar {
+        PageTitleBar {
             width: parent.width
-            Material.background: AppPalette.colors.surface
-            Material.foreground: AppPalette.colors.onSurface
-            Material.elevation: 0
-            RowLayout {
-                anchors.fill: parent
-                spacing: 4
-                ToolButton {
-                    objectName: "backButton"
-                    Accessible.name: AppLocalizations.back
-                    contentItem: AppIcon {
-                        name: "back"
-                        color: AppPalette.colors.onSurface
-                    }
-                    onClicked: screen.close()
+            title: screen.title
+            divider: false
+            onBackClicked: screen.close()
+
+            ToolButton {
+                objectName: "filterButton"
+                visible: screen._onCloud
+                checkable: true
+                checked: screen._filterShown
+                Accessible.name: AppLocalizations.reviewFilter
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: Accessible.name
+                contentItem: AppIcon {
+                    name: "filter"
+                    filled: screen._filterShown
+                    color: screen._filterShown ? AppPalette.colors.brandText
+                                               : AppPalette.colors.onSurface
                 }
-                Label {
-                    objectName: "pageTitle"
-                    Layout.fillWidth: true
-                    text: screen.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                onClicked: screen._filterOpened = !screen._filterOpened
+            }
+            ToolButton {
+                objectName: "activityButton"
+                visible: screen._onCloud
+                Accessible.name: AppLocalizations.reviewActivity
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: Accessible.name
+                contentItem: AppIcon {
+                    name: "barChart"
                     color: AppPalette.colors.onSurface
-                    font.pixelSize: 20
-                    font.bold: true
                 }
-                ToolButton {
-                    objectName: "filterButton"
-                    visible: screen._onCloud
-                    checkable: true
-                    checked: screen._filterShown
-                    Accessible.name: AppLocalizations.reviewFilter
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
-                    ToolTip.text: Accessible.name
-                    contentItem: AppIcon {
-                        name: "filter"
-                        filled: screen._filterShown
-                        color: screen._filterShown ? AppPalette.colors.brandText
-                                                   : AppPalette.colors.onSurface
-                    }
-                    onClicked: screen._filterOpened = !screen._filterOpened
+                onClicked: Navigator.open("ActivityScreen",
+                                          { imei: screen.imei, cameraName: screen.cameraName })
+            }
+            ToolButton {
+                objectName: "exportButton"
+                visible: screen._onCloud
+                Accessible.name: AppLocalizations.exportAction
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: Accessible.name
+                contentItem: AppIcon {
+                    name: "download"
+                    color: AppPalette.colors.onSurface
                 }
-                ToolButton {
-                    objectName: "activityButton"
-                    visible: screen._onCloud
-                    Accessible.name: AppLocalizations.reviewActivity
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
-                    ToolTip.text: Accessible.name
-                    contentItem: AppIcon {
-                        name: "barChart"
-                        color: AppPalette.colors.onSurface
-                    }
-                    onClicked: Navigator.push(Qt.resolvedUrl("ActivityScreen.qml"),
-                                              { imei: screen.imei, cameraName: screen.cameraName })
-                }
-                ToolButton {
-                    objectName: "exportButton"
-                    visible: screen._onCloud
-                    Accessible.name: AppLocalizations.exportAction
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
-                    ToolTip.text: Accessible.name
-                    contentItem: AppIcon {
-                        name: "download"
-                        color: AppPalette.colors.onSurface
-                    }
-                    onClicked: Navigator.push(Qt.resolvedUrl("ExportScreen.qml"),
-                                              { preselected: [screen.imei] })
-                }
-                ToolButton {
-                    objectName: "selectButton"
-                    text: AppLocalizations[screen._selection.toggleKey]
-                    Accessible.name: text
-                    Material.foreground: AppPalette.colors.brandText
-                    font.pixelSize: 15
-                    font.bold: true
-                    onClicked: screen._selection.toggleMode()
-                }
+                onClicked: Navigator.open("ExportScreen", { preselected: [screen.imei] })
+            }
+            ToolButton {
+                objectName: "selectButton"
+                text: AppLocalizations[screen._selection.toggleKey]
+                Accessible.name: text
+                Material.foreground: AppPalette.colors.brandText
+                font.pixelSize: 15
+                font.bold: true
+                onClicked: screen._selection.toggleMode()
             }
         }
         TabBar {

@@ -13,7 +13,7 @@ import Zeroziz.Video
 // brings the grid back. Each view saves snapshots as the live view does. Leaving
 // releases the players and tells the cloud to stop each camera's stream once.
 //
-//   Navigator.push(<this page>, { cameras: [record, ...], gridSize: 4 })
+//   Navigator.open("LiveGridScreen", { cameras: [record, ...], gridSize: 4 })
 Page {
     id: page
     objectName: "liveGridScreen"
@@ -96,32 +96,13 @@ Page {
         color: AppPalette.colors.backdrop
     }
 
-    header: ToolBar {
-        Material.background: AppPalette.colors.backdrop
-        Material.foreground: AppPalette.colors.onFill
-        Material.elevation: 0
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-            ToolButton {
-                objectName: "backButton"
-                Accessible.name: AppLocalizations.back
-                contentItem: AppIcon {
-                    name: "back"
-                    color: AppPalette.colors.onFill
-                }
-                onClicked: Navigator.close(page)
-            }
-            Label {
-                Layout.fillWidth: true
-                text: page.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: AppPalette.colors.onFill
-                font.pixelSize: 20
-                font.weight: Font.Medium
-            }
-        }
+    header: PageTitleBar {
+        title: page.title
+        titleWeight: Font.Medium
+        backgroundColor: AppPalette.colors.backdrop
+        foregroundColor: AppPalette.colors.onFill
+        divider: false
+        onBackClicked: Navigator.close(page)
     }
 
     LiveGridController {

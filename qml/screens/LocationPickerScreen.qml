@@ -10,7 +10,7 @@ import Zeroziz
 // gives for the spot, and confirms; the position and the address are then stored for the
 // camera.
 //
-//   Navigator.push(Qt.resolvedUrl("LocationPickerScreen.qml"),
+//   Navigator.open("LocationPickerScreen",
 //                  { imei: imei, latitude: latitude || 0, longitude: longitude || 0 })
 //
 // `finished(true)` is emitted as the page closes after the position was stored; leaving it
@@ -217,52 +217,18 @@ Page {
                         color: AppPalette.colors.onSurfaceVariant
                         font.pixelSize: 13
                     }
-                    Button {
+                    FilledButton {
                         id: confirmButton
                         objectName: "confirmLocationButton"
                         Layout.fillWidth: true
                         Layout.topMargin: 6
                         implicitHeight: 50
-                        topInset: 0
-                        bottomInset: 0
+                        radius: 10
                         enabled: !page.busy
+                        showsProgress: page.busy
+                        progressName: "confirmProgress"
                         text: AppLocalizations.confirmLocation
-                        Accessible.name: text
                         onClicked: controller.save()
-
-                        contentItem: Item {
-                            implicitHeight: 26
-                            Label {
-                                anchors.centerIn: parent
-                                visible: !page.busy
-                                text: confirmButton.text
-                                textFormat: Text.PlainText
-                                color: AppPalette.colors.onFill
-                                font.pixelSize: 16
-                                font.bold: true
-                            }
-                            BusyIndicator {
-                                objectName: "confirmProgress"
-                                anchors.centerIn: parent
-                                implicitWidth: 28
-                                implicitHeight: 28
-                                visible: page.busy
-                                running: visible
-                                Material.accent: AppPalette.colors.onFill
-                            }
-                        }
-                        background: Rectangle {
-                            radius: 10
-                            color: !confirmButton.enabled ? AppPalette.colors.offline
-                                 : AppPalette.colors.primary
-                            // The theme's veil for what the pointer does, over the fill.
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: parent.radius
-                                visible: confirmButton.enabled && (confirmButton.down || confirmButton.hovered)
-                                color: confirmButton.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
-                            }
-                        }
                     }
                 }
             }

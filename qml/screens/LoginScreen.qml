@@ -11,8 +11,6 @@ import Zeroziz
 Page {
     id: screen
 
-    signal routeRequested(string route)
-
     property bool historyShown: false
     readonly property var history: controller.history
     readonly property bool hasHistory: history.length > 0
@@ -345,40 +343,16 @@ Page {
                                 Layout.topMargin: 24
                                 implicitHeight: 52
 
-                                Button {
+                                FilledButton {
                                     id: signInButton
                                     objectName: "signInButton"
                                     anchors.fill: parent
-                                    topInset: 0
-                                    bottomInset: 0
                                     visible: !AuthProvider.isLoading
                                     text: AppLocalizations.login
-                                    Accessible.name: AppLocalizations.login
+                                    fill: AppPalette.colors.success
+                                    focusRingColor: AppPalette.colors.onFill
+                                    fontSize: 17
                                     onClicked: controller.signIn(emailField.text, passwordField.text)
-                                    contentItem: Label {
-                                        text: signInButton.text
-                                        textFormat: Text.PlainText
-                                        color: AppPalette.colors.onFill
-                                        font.pixelSize: 17
-                                        font.bold: true
-                                        horizontalAlignment: Text.AlignHCenter
-                                        verticalAlignment: Text.AlignVCenter
-                                    }
-                                    background: Rectangle {
-                                        radius: 12
-                                        color: AppPalette.colors.success
-                                        border.width: signInButton.visualFocus ? 2 : 0
-                                        border.color: AppPalette.colors.onFill
-
-                                        // Darker while hovered and pressed.
-                                        Rectangle {
-                                            anchors.fill: parent
-                                            radius: parent.radius
-                                            visible: signInButton.down || signInButton.hovered
-                                            color: signInButton.down ? AppPalette.colors.fillPressed
-                                                                     : AppPalette.colors.fillHover
-                                        }
-                                    }
                                 }
                                 BusyIndicator {
                                     objectName: "signInProgress"
@@ -396,7 +370,7 @@ Page {
                                 Layout.alignment: Qt.AlignRight
                                 Layout.topMargin: 12
                                 text: AppLocalizations.forgotPasswordLink
-                                onClicked: screen.routeRequested("/forgot-password")
+                                onClicked: Navigator.open("/forgot-password")
                             }
 
                             RowLayout {
@@ -413,7 +387,7 @@ Page {
                                     objectName: "registerLink"
                                     strong: true
                                     text: AppLocalizations.registerLink
-                                    onClicked: screen.routeRequested("/register")
+                                    onClicked: Navigator.open("/register")
                                 }
                             }
                         }

@@ -14,8 +14,6 @@ import Zeroziz
 Page {
     id: screen
 
-    signal routeRequested(string route)
-
     // The messages shown over this screen keep clear of the wide button below them.
     readonly property real snackClearance: showListButton.visible
                                            ? showListButton.height + showListButton.anchors.bottomMargin
@@ -49,7 +47,7 @@ Page {
     }
 
     function _openProfile() {
-        Navigator.push(profileScreen)
+        Navigator.open("ProfileScreen")
     }
 
     objectName: "mapScreen"
@@ -65,6 +63,12 @@ Page {
         id: home
         cameras: CameraProvider
         onLoaded: screen._moveToFirstCamera()
+    }
+
+    // Every camera's health, for the count on the camera list button.
+    FleetHealthModel {
+        id: fleet
+        cameras: CameraProvider.cameras
     }
 
     // The camera card and the pages its actions open.
@@ -129,13 +133,23 @@ Page {
             objectName: "addCameraButton"
             iconName: "add"
             tip: AppLocalizations.addCamera
-            onClicked: screen.routeRequested("/add-camera")
+            onClicked: Navigator.open("AddCameraScreen")
         }
         MapButton {
             objectName: "cameraListButton"
             iconName: "list"
             tip: AppLocalizations.manageCameras
-            onClicked: screen.routeRequested("/camera-list")
+            onClicked: Navigator.open("CameraListScreen")
+
+            CountBadge {
+                objectName: "attentionBadge"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.rightMargin: -4
+                anchors.topMargin: -4
+                count: fleet.attentionCount
+                description: AppLocalizations.fleetBadgeName.arg(fleet.attentionCount)
+            }
         }
     }
 
@@ -186,19 +200,15 @@ Page {
                 samples: 17
                 color: AppPalette.colors.plateShadow
             }
-            // Pressed and hovered, a veil of the text's colour.
+            // The plate's veils while pressed and hovered.
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: AppPalette.colors.brand
-                opacity: showListButton.down ? 0.12 : showListButton.hovered ? 0.05 : 0
+                visible: showListButton.down || showListButton.hovered
+                color: showListButton.down ? AppPalette.colors.platePressed
+                                           : AppPalette.colors.plateHover
             }
         }
-    }
-
-    Component {
-        id: profileScreen
-        ProfileScreen {}
     }
 
     CameraSheet {

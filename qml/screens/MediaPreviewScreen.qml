@@ -135,7 +135,7 @@ Page {
 
     function _showFullscreen(media, isVideo) {
         if (isVideo && _player)
-            Navigator.push(fullscreenVideo, { player: _player })
+            Navigator.open("FullscreenVideoPlayer", { player: _player })
         else
             photoView.showMedia(media)
     }
@@ -258,97 +258,72 @@ Page {
         }
     }
 
-    Component {
-        id: fullscreenVideo
-        FullscreenVideoPlayer {}
-    }
+    header: PageTitleBar {
+        title: page.title
+        titleName: "previewTitle"
+        titleSize: 18
+        backgroundColor: AppPalette.colors.backdrop
+        foregroundColor: AppPalette.colors.onFill
+        divider: false
+        onBackClicked: page.close()
 
-    header: ToolBar {
-        Material.elevation: 0
-        background: Rectangle {
-            color: AppPalette.colors.backdrop
+        ToolButton {
+            objectName: "favouriteButton"
+            visible: controller.marksAvailable
+            enabled: controller.marksRevision >= 0 && controller.isMarkable(page._currentIndex)
+            Accessible.name: page._favourite ? AppLocalizations.reviewUnfavourite
+                                             : AppLocalizations.reviewFavourite
+            Accessible.checkable: true
+            Accessible.checked: page._favourite
+            ToolTip.visible: hovered
+            ToolTip.text: enabled ? Accessible.name : AppLocalizations.reviewNoId
+            contentItem: AppIcon {
+                name: "star"
+                filled: page._favourite
+                color: page._favourite ? AppPalette.colors.favourite : AppPalette.colors.onFill
+                opacity: parent.enabled ? 1 : 0.4
+            }
+            onClicked: controller.toggleFavourite(page._currentIndex)
         }
-        RowLayout {
-            anchors.fill: parent
-            spacing: 0
-            ToolButton {
-                objectName: "backButton"
-                Accessible.name: AppLocalizations.back
-                contentItem: AppIcon {
-                    name: "back"
-                    color: AppPalette.colors.onFill
-                }
-                onClicked: page.close()
-            }
-            Label {
-                objectName: "previewTitle"
-                Layout.fillWidth: true
-                Layout.leftMargin: 4
-                text: page.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
+        ToolButton {
+            objectName: "keysButton"
+            Accessible.name: AppLocalizations.reviewKeysTitle
+            ToolTip.visible: hovered
+            ToolTip.text: Accessible.name
+            contentItem: AppIcon {
+                name: "keyboard"
                 color: AppPalette.colors.onFill
-                font.pixelSize: 18
-                font.bold: true
             }
-            ToolButton {
-                objectName: "favouriteButton"
-                visible: controller.marksAvailable
-                enabled: controller.marksRevision >= 0 && controller.isMarkable(page._currentIndex)
-                Accessible.name: page._favourite ? AppLocalizations.reviewUnfavourite
-                                                 : AppLocalizations.reviewFavourite
-                Accessible.checkable: true
-                Accessible.checked: page._favourite
-                ToolTip.visible: hovered
-                ToolTip.text: enabled ? Accessible.name : AppLocalizations.reviewNoId
-                contentItem: AppIcon {
-                    name: "star"
-                    filled: page._favourite
-                    color: page._favourite ? AppPalette.colors.favourite : AppPalette.colors.onFill
-                    opacity: parent.enabled ? 1 : 0.4
-                }
-                onClicked: controller.toggleFavourite(page._currentIndex)
-            }
-            ToolButton {
-                objectName: "keysButton"
-                Accessible.name: AppLocalizations.reviewKeysTitle
+            onClicked: keysOverlay.visible = !keysOverlay.visible
+        }
+        Repeater {
+            model: [
+                // Each label is the table's entry of `key`, read in the delegate so that it
+                // follows the language.
+                { name: "shareButton", icon: "share", key: "share", action: "share" },
+                { name: "downloadButton", icon: "download", key: "download", action: "download" },
+                { name: "deleteButton", icon: "delete", key: "delete", action: "delete" }
+            ]
+            delegate: ToolButton {
+                id: action
+                required property var modelData
+                objectName: modelData.name
+                enabled: !controller.busy
+                Accessible.name: AppLocalizations[modelData.key]
                 ToolTip.visible: hovered
                 ToolTip.text: Accessible.name
                 contentItem: AppIcon {
-                    name: "keyboard"
+                    name: action.modelData.icon
                     color: AppPalette.colors.onFill
+                    opacity: action.enabled ? 1 : 0.4
                 }
-                onClicked: keysOverlay.visible = !keysOverlay.visible
-            }
-            Repeater {
-                model: [
-                    // Each label is the table's entry of `key`, read in the delegate so that it
-                    // follows the language.
-                    { name: "shareButton", icon: "share", key: "share", action: "share" },
-                    { name: "downloadButton", icon: "download", key: "download", action: "download" },
-                    { name: "deleteButton", icon: "delete", key: "delete", action: "delete" }
-                ]
-                delegate: ToolButton {
-                    id: action
-                    required property var modelData
-                    objectName: modelData.name
-                    enabled: !controller.busy
-                    Accessible.name: AppLocalizations[modelData.key]
-                    ToolTip.visible: hovered
-                    ToolTip.text: Accessible.name
-                    contentItem: AppIcon {
-                        name: action.modelData.icon
-                        color: AppPalette.colors.onFill
-                        opacity: action.enabled ? 1 : 0.4
-                    }
-                    onClicked: {
-                        if (modelData.action === "share")
-                            page._handleShare()
-                        else if (modelData.action === "download")
-                            page._handleDownload()
-                        else
-                            page._handleDelete()
-                    }
+                onClicked: {
+                    if (modelData.action === "share")
+                        page._handleShare()
+                    else if (modelData.action === "download")
+                        page._handleDownload()
+                    else
+                        page._handleDelete()
                 }
             }
         }

@@ -9,7 +9,7 @@ import Zeroziz
 // name, IMEI and current firmware version, one button that sends the request, its outcome,
 // and notes about the upgrade. It hands nothing back.
 //
-//   Navigator.push(Qt.resolvedUrl("OTAUpgradeScreen.qml"), { imei: imei, cameraName: name })
+//   Navigator.open("OTAUpgradeScreen", { imei: imei, cameraName: name })
 Page {
     id: page
     objectName: "otaUpgradeScreen"
@@ -131,63 +131,17 @@ Page {
                         }
                     }
 
-                    Button {
+                    FilledButton {
                         id: upgradeButton
                         objectName: "upgradeButton"
                         Layout.fillWidth: true
-                        implicitHeight: 52
-                        topInset: 0
-                        bottomInset: 0
+                        radius: 10
                         enabled: !controller.busy
+                        showsProgress: controller.busy
+                        progressName: "upgradeProgress"
+                        iconName: "upgrade"
                         text: AppLocalizations.checkForUpdates
-                        Accessible.name: text
                         onClicked: controller.startUpgrade()
-
-                        contentItem: Item {
-                            implicitHeight: 28
-                            RowLayout {
-                                anchors.centerIn: parent
-                                spacing: 10
-                                Item {
-                                    implicitWidth: 24
-                                    implicitHeight: 24
-                                    AppIcon {
-                                        anchors.fill: parent
-                                        visible: !controller.busy
-                                        name: "upgrade"
-                                        color: AppPalette.colors.onFill
-                                    }
-                                    BusyIndicator {
-                                        objectName: "upgradeProgress"
-                                        anchors.centerIn: parent
-                                        implicitWidth: 28
-                                        implicitHeight: 28
-                                        visible: controller.busy
-                                        running: visible
-                                        Material.accent: AppPalette.colors.onFill
-                                    }
-                                }
-                                Label {
-                                    text: upgradeButton.text
-                                    textFormat: Text.PlainText
-                                    color: AppPalette.colors.onFill
-                                    font.pixelSize: 16
-                                    font.bold: true
-                                }
-                            }
-                        }
-                        background: Rectangle {
-                            radius: 10
-                            color: !upgradeButton.enabled ? AppPalette.colors.offline
-                                 : AppPalette.colors.primary
-                            // The theme's veil for what the pointer does, over the fill.
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: parent.radius
-                                visible: upgradeButton.enabled && (upgradeButton.down || upgradeButton.hovered)
-                                color: upgradeButton.down ? AppPalette.colors.fillPressed : AppPalette.colors.fillHover
-                            }
-                        }
                     }
 
                     Rectangle {

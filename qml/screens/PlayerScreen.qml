@@ -8,7 +8,7 @@ import Zeroziz.Video
 // The live picture of one camera: the cloud starts its stream, the player plays it
 // with low-latency settings, the bar below the picture saves a snapshot to the photo
 // gallery, and closing the page releases the player and tells the cloud to stop.
-// Open it with Navigator.push(<this page>, { imei: ..., cameraName: ... }).
+// Open it with Navigator.open("PlayerScreen", { imei: ..., cameraName: ... }).
 Page {
     id: page
 
@@ -79,41 +79,17 @@ Page {
         color: AppPalette.colors.backdrop
     }
 
-    header: ToolBar {
-        Material.background: "transparent"
-        Material.elevation: 0
-        Material.foreground: AppPalette.colors.onFill
-
-        ToolButton {
-            id: backButton
-            objectName: "backButton"
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            Accessible.name: AppLocalizations.back
-            contentItem: AppIcon {
-                name: "back"
-                color: AppPalette.colors.onFill
-                size: 24
-            }
-            // Released now rather than after the page has slid away.
-            onClicked: {
-                page._close()
-                Navigator.close(page)
-            }
-        }
-        Label {
-            objectName: "titleLabel"
-            anchors.left: backButton.right
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            leftPadding: 8
-            text: page.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: AppPalette.colors.onFill
-            font.pixelSize: 20
-            font.weight: Font.Medium
+    header: PageTitleBar {
+        title: page.title
+        titleName: "titleLabel"
+        titleWeight: Font.Medium
+        backgroundColor: "transparent"
+        foregroundColor: AppPalette.colors.onFill
+        divider: false
+        // Released now rather than after the page has slid away.
+        onBackClicked: {
+            page._close()
+            Navigator.close(page)
         }
     }
 
@@ -135,19 +111,14 @@ Page {
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         Accessible.role: Accessible.Button
         Accessible.name: text
-        // A faint wash of the label's colour while hovered or pressed, and a ring
-        // while it has the keyboard focus.
+        // The theme's veil while hovered or pressed, and a ring while it has the
+        // keyboard focus.
         background: Rectangle {
             radius: 12
-            color: "transparent"
+            color: feature.down ? AppPalette.colors.pressed
+                 : feature.hovered ? AppPalette.colors.hover : "transparent"
             border.width: feature.visualFocus ? 2 : 0
             border.color: AppPalette.colors.brandText
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: AppPalette.colors.onSurface
-                opacity: feature.down ? 0.12 : feature.hovered ? 0.06 : 0
-            }
         }
         // No id under a deferred property such as contentItem: it would be built at once.
         contentItem: Column {

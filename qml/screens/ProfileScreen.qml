@@ -26,10 +26,6 @@ Page {
         Navigator.close(page)
     }
 
-    function open(screen) {
-        Navigator.push(Qt.resolvedUrl(screen))
-    }
-
     function _handleLogout() {
         logoutDialog.open()
     }
@@ -79,21 +75,21 @@ Page {
                         objectName: "userInfoTile"
                         iconName: "person"
                         title: AppLocalizations.userInfo
-                        onClicked: page.open("UserInfoScreen.qml")
+                        onClicked: Navigator.open("UserInfoScreen")
                     }
                     TileDivider {}
                     ProfileTile {
                         objectName: "changePhoneTile"
                         iconName: "phone"
                         title: AppLocalizations.profileChangePhone
-                        onClicked: page.open("ChangePhoneScreen.qml")
+                        onClicked: Navigator.open("ChangePhoneScreen")
                     }
                     TileDivider {}
                     ProfileTile {
                         objectName: "changePasswordTile"
                         iconName: "lock"
                         title: AppLocalizations.profileChangePassword
-                        onClicked: page.open("ChangePasswordScreen.qml")
+                        onClicked: Navigator.open("ChangePasswordScreen")
                     }
                     TileDivider {}
                     ThemeTile {
@@ -111,14 +107,14 @@ Page {
                         objectName: "exportAllTile"
                         iconName: "download"
                         title: AppLocalizations.exportAllCameras
-                        onClicked: page.open("ExportScreen.qml")
+                        onClicked: Navigator.open("ExportScreen")
                     }
                     TileDivider {}
                     ProfileTile {
                         objectName: "aboutTile"
                         iconName: "info"
                         title: AppLocalizations.about
-                        onClicked: page.open("AboutScreen.qml")
+                        onClicked: Navigator.open("AboutScreen")
                     }
                 }
 
@@ -222,35 +218,19 @@ Page {
             }
         }
 
-        RowLayout {
+        // The bar the header folds into: its title shows as the header closes.
+        PageTitleBar {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
             height: page.collapsedHeight
-            anchors.leftMargin: 4
-            spacing: 4
-
-            ToolButton {
-                objectName: "backButton"
-                Accessible.name: AppLocalizations.back
-                contentItem: AppIcon {
-                    name: "back"
-                    color: AppPalette.colors.onFill
-                    size: 24
-                }
-                onClicked: page.close()
-            }
-            Label {
-                objectName: "collapsedTitle"
-                Layout.fillWidth: true
-                opacity: 1 - page.openness
-                text: page.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: AppPalette.colors.onFill
-                font.pixelSize: 20
-                font.bold: true
-            }
+            backgroundColor: "transparent"
+            foregroundColor: AppPalette.colors.onFill
+            divider: false
+            title: page.title
+            titleName: "collapsedTitle"
+            titleOpacity: 1 - page.openness
+            onBackClicked: page.close()
         }
     }
 }

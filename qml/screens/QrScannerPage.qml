@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtMultimedia
@@ -11,13 +10,9 @@ import Zeroziz.Scanner
 // The QR-code scanner: the camera's picture filling the page, and a button that reads the
 // code from a picture file instead (desktop computers often have no camera). The first code
 // with text closes the page and hands its text over by `scanned`; going back hands nothing
-// over. Push it on the window's page stack and listen:
+// over. Open it and listen:
 //
-//   Component {
-//       id: scannerPage
-//       QrScannerPage { onScanned: text => imeiField.text = text }
-//   }
-//   Navigator.push(scannerPage)
+//   Navigator.open("QrScannerPage", {}, { scanned: text => imeiField.text = text })
 Page {
     id: page
     objectName: "qrScannerPage"
@@ -40,9 +35,7 @@ Page {
                                   || page.StackView.status === StackView.Activating
 
     function close() {
-        const view = page.StackView.view
-        if (view && view.currentItem === page)
-            view.pop()
+        Navigator.close(page)
     }
 
     function _problemText(problem) {
@@ -62,35 +55,9 @@ Page {
         color: AppPalette.colors.windowBackground
     }
 
-    // A flat title bar in the page's own colours.
-    header: ToolBar {
-        Material.background: AppPalette.colors.surface
-        Material.foreground: AppPalette.colors.onSurface
-        Material.elevation: 0
-        RowLayout {
-            anchors.fill: parent
-            spacing: 4
-            ToolButton {
-                objectName: "backButton"
-                Accessible.name: AppLocalizations.back
-                contentItem: AppIcon {
-                    name: "back"
-                    color: AppPalette.colors.onSurface
-                    size: 24
-                }
-                onClicked: page.close()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                text: page.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: AppPalette.colors.onSurface
-                font.pixelSize: 20
-                font.bold: true
-            }
-        }
+    header: PageTitleBar {
+        title: page.title
+        onBackClicked: page.close()
     }
 
     MediaDevices {
@@ -271,51 +238,19 @@ Page {
         }
     }
 
-    Button {
+    FilledButton {
         id: pictureButton
         objectName: "pictureButton"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 32
         width: Math.min(parent.width - 48, 320)
-        implicitHeight: 52
         text: AppLocalizations.scanFromPicture
+        iconName: "image"
+        iconSize: 22
         enabled: !scanner.readingPicture && !scanner.finished
-        Accessible.name: text
-        Material.background: AppPalette.colors.primary
-        Material.foreground: AppPalette.colors.onFill
-        // No id under a deferred property such as contentItem: it would be built at once.
-        // The item takes the size of its first child, the icon and label.
-        contentItem: Item {
-            implicitWidth: children[0].implicitWidth
-            implicitHeight: children[0].implicitHeight
-            RowLayout {
-                anchors.centerIn: parent
-                spacing: 10
-                visible: !scanner.readingPicture
-                AppIcon {
-                    name: "image"
-                    size: 22
-                    color: AppPalette.colors.onFill
-                }
-                Label {
-                    text: pictureButton.text
-                    textFormat: Text.PlainText
-                    color: AppPalette.colors.onFill
-                    font.pixelSize: 16
-                    font.bold: true
-                }
-            }
-            BusyIndicator {
-                objectName: "pictureProgress"
-                anchors.centerIn: parent
-                visible: scanner.readingPicture
-                running: visible
-                implicitWidth: 32
-                implicitHeight: 32
-                Material.accent: AppPalette.colors.onFill
-            }
-        }
+        showsProgress: scanner.readingPicture
+        progressName: "pictureProgress"
         onClicked: pictureDialog.open()
     }
 }

@@ -3,7 +3,7 @@ import QtQuick
 import Zeroziz
 
 // The camera card of a home layout and what its actions open: the card itself (the
-// desktop dialog, or the phone-style sheet while `mobile`), the camera's pages pushed on
+// desktop dialog, or the phone-style sheet while `mobile`), the camera's pages opened on
 // top of the window, and the photo request. A child of the home layout, so a photo
 // request's result still shows after the card has gone but goes nowhere once the layout
 // has closed.
@@ -20,7 +20,7 @@ Item {
     }
 
     function openSettings(camera: cameraView) {
-        Navigator.push(settingsScreen, {
+        Navigator.open("CameraSettingsScreen", {
             imei: camera.bindImei,
             cameraName: camera.settingsName,
             latitude: camera.latitude,
@@ -30,7 +30,7 @@ Item {
     }
 
     function openDeviceStatus(camera: cameraView) {
-        Navigator.push(deviceStatusScreen, {
+        Navigator.open("DeviceStatusScreen", {
             imei: camera.bindImei,
             cameraName: camera.screenName
         })
@@ -39,25 +39,25 @@ Item {
     // The desktop names an unnamed camera "Camera"; the phone-style card leaves the name
     // out, and the page shows its own title.
     function openLiveView(camera: cameraView) {
-        Navigator.push(playerScreen, {
+        Navigator.open("PlayerScreen", {
             imei: camera.bindImei,
             cameraName: host.mobile ? camera.mobileLiveName : camera.screenName
         })
     }
 
     function openGallery(camera: cameraView) {
-        Navigator.push(galleryScreen, {
+        Navigator.open("GalleryScreen", {
             imei: camera.bindImei,
             cameraName: camera.screenName
         })
     }
 
     function openExport(camera: cameraView) {
-        Navigator.push(exportScreen, { preselected: [camera.bindImei] })
+        Navigator.open("ExportScreen", { preselected: [camera.bindImei] })
     }
 
     function openActivity(camera: cameraView) {
-        Navigator.push(activityScreen, {
+        Navigator.open("ActivityScreen", {
             imei: camera.bindImei,
             cameraName: camera.screenName
         })
@@ -89,30 +89,5 @@ Item {
             onExportRequested: camera => host.openExport(camera)
             onActivityRequested: camera => host.openActivity(camera)
         }
-    }
-
-    Component {
-        id: settingsScreen
-        CameraSettingsScreen {}
-    }
-    Component {
-        id: deviceStatusScreen
-        DeviceStatusScreen {}
-    }
-    Component {
-        id: playerScreen
-        PlayerScreen {}
-    }
-    Component {
-        id: galleryScreen
-        GalleryScreen {}
-    }
-    Component {
-        id: exportScreen
-        ExportScreen {}
-    }
-    Component {
-        id: activityScreen
-        ActivityScreen {}
     }
 }

@@ -151,11 +151,11 @@ Popup {
                                 anchors.fill: parent
                                 camera: card.camera
                                 mobile: true
-                                // The press and hover tint keep to the card's round corners.
+                                // The theme's press and hover veils keep to the card's round corners.
                                 background: Rectangle {
                                     radius: card.radius
-                                    color: AppPalette.colors.onSurface
-                                    opacity: row.down ? 0.12 : row.hovered ? 0.06 : 0
+                                    color: row.down ? AppPalette.colors.pressed
+                                         : row.hovered ? AppPalette.colors.hover : "transparent"
                                 }
                                 onClicked: sheet.cameraClicked(card.camera)
                             }

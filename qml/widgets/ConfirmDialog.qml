@@ -4,20 +4,26 @@ import Zeroziz
 
 // A yes-or-no question in a modal dialog over the window: `ask(question, onAnswer)` shows
 // it and calls `onAnswer(true)` for the confirm button, `onAnswer(false)` for the cancel
-// button and for a dialog dismissed in any other way (Escape, a click beside it).
-Dialog {
+// button and for a dialog dismissed in any other way (Escape, a click beside it); `answered`
+// tells the same. Without a question, `ask` shows the one bound to `question`; `open()` does the same.
+ChoiceDialog {
     id: dialog
 
     property string question
-    property string cancelText: AppLocalizations.cancel
-    property string confirmText: AppLocalizations.confirm
+    property alias cancelText: dialog.rejectText
+    property alias confirmText: dialog.acceptText
+    property alias cancelName: dialog.rejectName
+    property alias confirmName: dialog.acceptName
+    property string questionName: "confirmQuestion"
     property var _onAnswer: null
     property bool _answered: false
 
+    signal answered(bool yes)
+
     function ask(text, onAnswer) {
-        question = text
-        _onAnswer = onAnswer
-        _answered = false
+        if (text !== undefined)
+            question = text
+        _onAnswer = onAnswer ?? null
         open()
     }
 
@@ -27,43 +33,28 @@ Dialog {
         _answered = true
         const handler = _onAnswer
         _onAnswer = null
-        close()
+        if (visible)
+            close()
+        dialog.answered(yes)
         if (handler)
             handler(yes)
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, (parent ? parent.width : 420) - 48)
-    modal: true
-    focus: true
+    rejectName: "confirmCancel"
+    acceptName: "confirmAccept"
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
+    // Opened by `ask` or by `open()`: each opening is answered once.
+    onAboutToShow: _answered = false
+    onAccepted: _answer(true)
+    onRejected: _answer(false)
     onClosed: _answer(false)
 
     contentItem: Label {
-        objectName: "confirmQuestion"
+        objectName: dialog.questionName
         text: dialog.question
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 15
-    }
-
-    footer: DialogButtonBox {
-        Button {
-            objectName: "confirmCancel"
-            text: dialog.cancelText
-            Accessible.name: text
-            flat: true
-            onClicked: dialog._answer(false)
-        }
-        Button {
-            objectName: "confirmAccept"
-            text: dialog.confirmText
-            Accessible.name: text
-            flat: true
-            highlighted: true
-            onClicked: dialog._answer(true)
-        }
     }
 }

@@ -22,7 +22,7 @@ Dialog {
         if (cameras.length === 0)
             return
         close()
-        Navigator.push(gridScreen, { cameras: cameras, gridSize: choice.gridSize })
+        Navigator.open("LiveGridScreen", { cameras: cameras, gridSize: choice.gridSize })
     }
 
     parent: Overlay.overlay
@@ -37,11 +37,6 @@ Dialog {
     LiveGridChoice {
         id: choice
         cameras: CameraProvider
-    }
-
-    Component {
-        id: gridScreen
-        LiveGridScreen {}
     }
 
     contentItem: ColumnLayout {

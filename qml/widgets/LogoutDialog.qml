@@ -1,26 +1,22 @@
 import QtQuick
-import QtQuick.Controls
 import Zeroziz
 
 // Asks whether to sign out: Cancel only closes the dialog; Confirm closes it
 // and emits `logoutConfirmed`, and the page that opened it signs out.
-ChoiceDialog {
+ConfirmDialog {
     id: dialog
 
     signal logoutConfirmed()
 
     objectName: "logoutDialog"
     title: AppLocalizations.prompt
-    rejectName: "logoutCancel"
-    acceptName: "logoutConfirm"
+    question: AppLocalizations.confirmLogout
+    questionName: "logoutQuestion"
+    cancelName: "logoutCancel"
+    confirmName: "logoutConfirm"
 
-    onAccepted: dialog.logoutConfirmed()
-
-    Label {
-        objectName: "logoutQuestion"
-        width: dialog.availableWidth
-        text: AppLocalizations.confirmLogout
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+    onAnswered: yes => {
+        if (yes)
+            dialog.logoutConfirmed()
     }
 }

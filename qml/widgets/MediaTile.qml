@@ -40,11 +40,11 @@ Item {
         side: tile.width
     }
 
-    // Pressed: the tile darkens a little, as a button does.
+    // Pressed: the tile darkens a little, as a filled button does.
     Rectangle {
         anchors.fill: parent
-        color: AppPalette.colors.shade
-        opacity: mouse.pressed ? 0.35 : 0
+        visible: mouse.pressed
+        color: AppPalette.colors.fillPressed
     }
 
     Rectangle {

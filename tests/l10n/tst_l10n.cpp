@@ -21,10 +21,15 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 379;
+constexpr qsizetype kEntryCount = 424;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
+    {QStringLiteral("bulkFailed"), Insert::Text},
+    {QStringLiteral("bulkNotLoaded"), Insert::Text},
+    {QStringLiteral("bulkProgress"), Insert::Number},
+    {QStringLiteral("bulkRefused"), Insert::Text},
+    {QStringLiteral("bulkSomeFailed"), Insert::Number},
     {QStringLiteral("burst"), Insert::Number},
     {QStringLiteral("cloudHttpStatus"), Insert::Number},
     {QStringLiteral("cloudNoAnswer"), Insert::Number},
@@ -52,6 +57,12 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("exportTemplateUnknownField"), Insert::Text},
     {QStringLiteral("exportTimeLeft"), Insert::Text},
     {QStringLiteral("exportWriteFailed"), Insert::Text},
+    {QStringLiteral("fleetAttentionCount"), Insert::Number},
+    {QStringLiteral("fleetBadgeName"), Insert::Number},
+    {QStringLiteral("fleetCameraCount"), Insert::Number},
+    {QStringLiteral("fleetSelectCamera"), Insert::Text},
+    {QStringLiteral("fleetSelectedCount"), Insert::Number},
+    {QStringLiteral("fleetUpdatedAt"), Insert::Text},
     {QStringLiteral("getSettingsFailed"), Insert::Text},
     {QStringLiteral("getVersionFailed"), Insert::Text},
     {QStringLiteral("hoursAgo"), Insert::Number},

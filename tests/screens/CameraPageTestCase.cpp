@@ -50,14 +50,10 @@ bool CameraPageTestCase::openSignedIn(QSize size)
     return loaded;
 }
 
-QQuickItem *CameraPageTestCase::openRoute(const QString &route, const QString &pageName)
+QQuickItem *CameraPageTestCase::openScreen(const QString &page, const QString &pageName)
 {
-    QVariant opened;
-    QMetaObject::invokeMethod(m_driver.window(), "openRoute", Q_RETURN_ARG(QVariant, opened),
-                              Q_ARG(QVariant, route));
-    if (!opened.toBool())
-        return nullptr;
-    return waitForPage(pageName);
+    QQuickItem *opened = m_driver.openPage(page);
+    return opened && opened->objectName() == pageName ? opened : nullptr;
 }
 
 QQuickItem *CameraPageTestCase::waitForPage(const QString &pageName, int timeoutMs)

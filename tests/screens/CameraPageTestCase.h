@@ -24,9 +24,9 @@ protected:
     // A fresh window of `size`, signed in, once the home layout has loaded the camera list
     // (whatever the cloud answered).
     bool openSignedIn(QSize size);
-    // Pushes the window's route and waits until the page named `pageName` is on top, at
-    // rest; the page, or null.
-    QQuickItem *openRoute(const QString &route, const QString &pageName);
+    // Opens the page as the home layout does and waits until it is on top, at rest; the
+    // page, or null when it is not the one named `pageName`.
+    QQuickItem *openScreen(const QString &page, const QString &pageName);
     // The page on top once it is `pageName` and at rest; null after `timeoutMs`.
     QQuickItem *waitForPage(const QString &pageName, int timeoutMs = 10000);
     // The first visible item of that name in the window, pages and popups (or under `scope`).

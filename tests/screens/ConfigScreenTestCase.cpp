@@ -31,7 +31,7 @@ QQuickItem *ConfigScreenTestCase::openPage(const QString &screen, const QVariant
         qWarning("not signed in");
         return nullptr;
     }
-    return m_driver.pushPage(screen, properties);
+    return m_driver.openPage(screen, properties);
 }
 
 QVariantMap ConfigScreenTestCase::settingsInputs(const QString &imei)

@@ -123,7 +123,7 @@ QQuickItem *MediaScreenTestCase::openGallery(const QString &imei, const QString 
         return nullptr;
     }
     QQuickItem *page =
-        m_driver.pushPage(QStringLiteral("GalleryScreen"),
+        m_driver.openPage(QStringLiteral("GalleryScreen"),
                           {{QStringLiteral("imei"), imei}, {QStringLiteral("cameraName"), name}});
     if (!page || !QTest::qWaitFor([this] { return !m_driver.stackBusy(); }, 10000)) {
         qWarning("the gallery did not open");
@@ -148,7 +148,7 @@ QQuickItem *MediaScreenTestCase::openPreview(const QVariantList &records, int in
                            {QStringLiteral("isLocal"), local}};
     if (location.isValid())
         properties.insert(QStringLiteral("installationLocation"), location);
-    QQuickItem *page = m_driver.pushPage(QStringLiteral("MediaPreviewScreen"), properties);
+    QQuickItem *page = m_driver.openPage(QStringLiteral("MediaPreviewScreen"), properties);
     if (!page || !QTest::qWaitFor([this] { return !m_driver.stackBusy(); }, 10000))
         return nullptr;
     return page;

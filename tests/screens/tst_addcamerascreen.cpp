@@ -26,7 +26,7 @@
 #include <QtTest>
 
 namespace {
-const QString Route = QStringLiteral("/add-camera");
+const QString Screen = QStringLiteral("AddCameraScreen");
 const QString PageName = QStringLiteral("addCameraScreen");
 const QString AddPath = QStringLiteral("/apiAppCamera/addCamera");
 const QString RenamePath = QStringLiteral("/apiAppCamera/updateNameCamera");
@@ -118,7 +118,7 @@ QQuickItem *TestAddCameraScreen::openPage(QSize size)
 {
     if (!openSignedIn(size))
         return nullptr;
-    return openRoute(Route, PageName);
+    return openScreen(Screen, PageName);
 }
 
 // The page's clock says 7 March 2025, a morning.

@@ -20,7 +20,7 @@
 #include <algorithm>
 
 namespace {
-const QString Route = QStringLiteral("/camera-list");
+const QString Screen = QStringLiteral("CameraListScreen");
 const QString PageName = QStringLiteral("cameraListScreen");
 const QString SortPath = QStringLiteral("/apiAppCamera/updateSortOrderCamera");
 const QString ListPath = QStringLiteral("/apiAppCamera/listCamera");
@@ -110,7 +110,7 @@ QQuickItem *TestCameraListScreen::openPage(QSize size)
 {
     if (!openSignedIn(size))
         return nullptr;
-    return openRoute(Route, PageName);
+    return openScreen(Screen, PageName);
 }
 
 QList<QQuickItem *> TestCameraListScreen::shownLines() const

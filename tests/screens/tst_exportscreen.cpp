@@ -81,7 +81,7 @@ QQuickItem *TestExportScreen::openExport(const QStringList &preselected, QSize s
 {
     if (!openSignedIn(size))
         return nullptr;
-    if (!m_driver.pushPage(QStringLiteral("ExportScreen"), {{"preselected", preselected}}))
+    if (!m_driver.openPage(QStringLiteral("ExportScreen"), {{"preselected", preselected}}))
         return nullptr;
     return waitForPage(QStringLiteral("exportScreen"));
 }
@@ -132,7 +132,7 @@ QString TestExportScreen::fileOf(const QString &imei, int index)
 void TestExportScreen::fromTheGalleryToTheSummary()
 {
     QVERIFY(openSignedIn(QSize(1280, 800)));
-    QVERIFY(m_driver.pushPage(QStringLiteral("GalleryScreen"),
+    QVERIFY(m_driver.openPage(QStringLiteral("GalleryScreen"),
                               {{"imei", Quiet}, {"cameraName", "Fire Tower"}}));
     QQuickItem *button = shown(QStringLiteral("exportButton"));
     QVERIFY(button);

@@ -115,7 +115,7 @@ QQuickItem *TestLiveGridScreen::openGrid(QSize size, int backoffBaseMs, int back
     m_driver.window()->resize(size);
     if (!QTest::qWaitFor([this] { return m_driver.signedIn(); }, 15000))
         return nullptr;
-    return m_driver.pushPage(QStringLiteral("LiveGridScreen"),
+    return m_driver.openPage(QStringLiteral("LiveGridScreen"),
                              {{"cameras", demoCameras()},
                               {"gridSize", 4},
                               {"backoffBaseMs", backoffBaseMs},
@@ -281,7 +281,7 @@ void TestLiveGridScreen::chooserOpensTheGrid()
     QVERIFY2(m_driver.open(&error), qPrintable(error));
     m_driver.window()->resize(420, 800);
     QTRY_VERIFY_WITH_TIMEOUT(m_driver.signedIn(), 15000);
-    QVERIFY(m_driver.pushPage(QStringLiteral("CameraListScreen"), {}));
+    QVERIFY(m_driver.openPage(QStringLiteral("CameraListScreen"), {}));
     QTRY_VERIFY_WITH_TIMEOUT(item("liveGridButton"), 10000);
     QCOMPARE(accessibleName(item("liveGridButton")), QStringLiteral("Watch Several Live"));
     QVERIFY(m_driver.click(item("liveGridButton")));

@@ -223,7 +223,7 @@ void TestOtaUpgradeScreen::screenshots()
                         m_driver.emulator().clearFaults();
                         QVERIFY(m_driver.click(item("backButton")));
                         QVERIFY(waitForTopPage(QStringLiteral("authWrapper")));
-                        QVERIFY(m_driver.pushPage(QStringLiteral("OTAUpgradeScreen"), inputs));
+                        QVERIFY(m_driver.openPage(QStringLiteral("OTAUpgradeScreen"), inputs));
                         QTRY_VERIFY(item("upgradeButton")->isEnabled());
                         QVERIFY(m_driver.screenshot(QStringLiteral("ota") + look));
                         QVERIFY(press(item("upgradeButton")));

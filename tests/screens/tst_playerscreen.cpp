@@ -43,14 +43,13 @@ const QString Streaming = QStringLiteral("861234056000101");
 const QString Silent = QStringLiteral("861234056000106");
 const QString LivePath = QStringLiteral("/apiAppCamera/liveCamera");
 
-// Opens the page the way a screen does: Navigator.push with the page's arguments.
+// Opens the page the way a screen does: Navigator.open with the page's arguments.
 const char *const Opener = R"(
 import QtQuick
 import Zeroziz
 
 QtObject {
-    property Component page: Component { PlayerScreen {} }
-    function open(properties) { return Navigator.push(page, properties) }
+    function open(properties) { return Navigator.open("PlayerScreen", properties) }
 }
 )";
 

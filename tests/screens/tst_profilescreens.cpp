@@ -44,7 +44,6 @@ const QString DemoPassword = QStringLiteral("Demo1234");
 const QString AvatarPath = QStringLiteral("/apiAppUser/updateAvatar");
 const QString ProfilePath = QStringLiteral("/apiAppUser/updateUserProfile");
 const QString PasswordPath = QStringLiteral("/apiAppUser/updatePassword");
-const QString ScreensUrl = QStringLiteral("qrc:/qt-project.org/imports/Zeroziz/qml/screens/");
 
 // Image.Status
 constexpr int ImageReady = 1;
@@ -253,19 +252,10 @@ bool TestProfileScreens::renameInDialog(const QString &name)
 
 QQuickItem *TestProfileScreens::push(const QString &screen)
 {
-    QQuickItem *gate = findItem(m_driver.window(), QStringLiteral("authWrapper"));
-    if (!gate)
-        return nullptr;
-    QQmlExpression expression(
-        qmlContext(gate), gate,
-        QStringLiteral("Navigator.push(\"%1%2.qml\")").arg(ScreensUrl, screen));
-    const QVariant pushed = expression.evaluate();
-    if (expression.hasError()) {
-        qWarning() << expression.error();
-        return nullptr;
-    }
-    QQuickItem *page = pushed.value<QQuickItem *>();
-    return page && waitOnTop(page) ? page : nullptr;
+    QQuickItem *page = m_driver.openPage(screen);
+    if (page)
+        m_driver.settle();
+    return page;
 }
 
 bool TestProfileScreens::waitOnTop(QQuickItem *page)
@@ -279,34 +269,19 @@ bool TestProfileScreens::waitOnTop(QQuickItem *page)
 // The desktop profile view as the desktop window shows it: filling a page.
 QQuickItem *TestProfileScreens::pushDesktopView()
 {
-    QQuickItem *gate = findItem(m_driver.window(), QStringLiteral("authWrapper"));
-    if (!gate)
+    // A page of the test's own, opened by its URL as the program opens its pages.
+    const QString host = m_files.filePath(QStringLiteral("DesktopHost.qml"));
+    QFile file(host);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("import QtQuick\nimport QtQuick.Controls\nimport Zeroziz\n"
+                   "Page { objectName: \"desktopProfileHost\"; DesktopProfileView {} }\n") < 0)
         return nullptr;
-    QQmlEngine *engine = qmlEngine(gate);
-    auto *host = new QQmlComponent(engine, m_driver.window());
-    host->setData("import QtQuick\nimport QtQuick.Controls\nimport Zeroziz\n"
-                  "Page { objectName: \"desktopProfileHost\"; DesktopProfileView {} }\n",
-                  QUrl(QStringLiteral("qrc:/tst_profilescreens/DesktopHost.qml")));
-    if (host->isError()) {
-        qWarning() << host->errors();
+    file.close();
+    QQuickItem *page = m_driver.openPage(QUrl::fromLocalFile(host).toString());
+    if (!page)
         return nullptr;
-    }
-    // Handed to the Navigator through a function made in the gate's context, which
-    // knows the program's types.
-    QQmlExpression expression(qmlContext(gate), gate,
-                              QStringLiteral("(function (host) { return Navigator.push(host) })"));
-    QJSValue pushWith = expression.evaluate().value<QJSValue>();
-    if (expression.hasError() || !pushWith.isCallable()) {
-        qWarning() << expression.error();
-        return nullptr;
-    }
-    const QJSValue pushed = pushWith.call({engine->newQObject(host)});
-    auto *page = qobject_cast<QQuickItem *>(pushed.toQObject());
-    if (!page) {
-        qWarning() << "the view's page was not pushed:" << pushed.toString();
-        return nullptr;
-    }
-    return waitOnTop(page) ? m_driver.find(QStringLiteral("desktopProfileView")) : nullptr;
+    m_driver.settle();
+    return m_driver.find(QStringLiteral("desktopProfileView"));
 }
 
 bool TestProfileScreens::waitForPage(const QString &objectName)

@@ -1,4 +1,4 @@
-// The scanner page in a real window, pushed on a page stack through Navigator as a screen
+// The scanner page in a real window, opened on a page stack through Navigator as a screen
 // pushes it: reading the code from a picture file through the file dialog, the messages for
 // pictures that give no text, the camera path fed through the page's own video output, and
 // this machine's lack of a camera (and a camera that fails) shown as the reason.
@@ -47,8 +47,15 @@ ApplicationWindow {
     property string scannedText: ""
     property string fontFamily: ""
 
-    function openScanner() { return Navigator.push(scannerPage) }
-    function closeTop() { Navigator.pop() }
+    function openScanner() {
+        return Navigator.open("QrScannerPage", {}, {
+            scanned: text => {
+                window.scannedText = text
+                window.scanCount += 1
+            }
+        })
+    }
+    function closeTop() { Navigator.closeTop() }
 
     width: 420
     height: 800
@@ -74,16 +81,6 @@ ApplicationWindow {
         initialItem: Page { objectName: "startPage" }
     }
     SnackHost {}
-
-    Component {
-        id: scannerPage
-        QrScannerPage {
-            onScanned: text => {
-                window.scannedText = text
-                window.scanCount += 1
-            }
-        }
-    }
 
     Component.onCompleted: Navigator.stack = stack
 }

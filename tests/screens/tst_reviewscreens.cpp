@@ -260,7 +260,7 @@ void TestReviewScreens::chartBarsFilterTheGallery()
     QFETCH(QString, day);
     QVERIFY(setUpMedia());
     QVERIFY(signInAndShow());
-    QQuickItem *page = m_driver.pushPage(QStringLiteral("ActivityScreen"),
+    QQuickItem *page = m_driver.openPage(QStringLiteral("ActivityScreen"),
                                          {{"imei", BurstCamera}, {"cameraName", BurstName}});
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(m_driver.find("activityBasis") &&

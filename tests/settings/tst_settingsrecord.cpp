@@ -448,6 +448,32 @@ void TestSettingsRecord::saveBody_data()
         << R"({"recordAudio":true,"pirDetDelay":120})"
         << R"({"imei":"861234","ledMode":"auto","nested":{"a":[1,"x",null]},
                "recordAudio":true,"pirDetDelay":120})";
+
+    // One interval chosen for many cameras: each keeps everything else of its own.
+    QTest::newRow("an interval onto a camera whose work time is on")
+        << R"({"workMode":"timelapseNormal","timelapseIntervalS":300,"workTimeOnOff":true,
+               "workTimeStartHour":18,"workTimeStartMinute":30,"workTimeEndHour":6,
+               "workTimeEndMinute":5,"ledMode":"auto"})"
+        << R"({"timelapseIntervalS":1800})"
+        << R"({"imei":"861234","workMode":"timelapseNormal","timelapseIntervalS":1800,
+               "workTimeOnOff":true,"workTimeStartHour":"18","workTimeStartMinute":"30",
+               "workTimeEndHour":"06","workTimeEndMinute":"05","ledMode":"auto"})";
+    QTest::newRow("an interval onto a camera without one")
+        << R"({"workMode":"motionDetection","pirSensitivity":"low"})"
+        << R"({"timelapseIntervalS":1800})"
+        << R"({"imei":"861234","workMode":"motionDetection","pirSensitivity":"low",
+               "timelapseIntervalS":1800})";
+    QTest::newRow("the work time turned off keeps the camera's hours")
+        << R"({"workTimeOnOff":true,"workTimeStartHour":7,"workTimeStartMinute":15})"
+        << R"({"workTimeOnOff":false})"
+        << R"({"imei":"861234","workTimeOnOff":false,"workTimeStartHour":7,
+               "workTimeStartMinute":15})";
+    QTest::newRow("the work time turned on with its hours")
+        << R"({"workTimeOnOff":false,"workTimeStartHour":7,"workTimeStartMinute":15,
+               "workTimeEndHour":19,"workTimeEndMinute":0})"
+        << R"({"workTimeOnOff":true,"workTimeStart":"05:30","workTimeEnd":"20:00"})"
+        << R"({"imei":"861234","workTimeOnOff":true,"workTimeStartHour":"05",
+               "workTimeStartMinute":"30","workTimeEndHour":"20","workTimeEndMinute":"00"})";
 }
 
 void TestSettingsRecord::saveBody()
@@ -456,10 +482,16 @@ void TestSettingsRecord::saveBody()
     QFETCH(QString, editsJson);
     QFETCH(QString, bodyJson);
 
-    QVariantMap copy = SettingsRecord::read(reply(dataJson)).record;
+    const QVariantMap loaded = SettingsRecord::read(reply(dataJson)).record;
     const QVariantMap edits = JsonFixture::object(editsJson);
-    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
-        copy.insert(it.key(), it.value());
+    const QVariantMap copy = SettingsRecord::withEdits(loaded, edits);
+    // Every edit is taken, every other key is the record's.
+    for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+        QCOMPARE(it.value(),
+                 edits.contains(it.key()) ? edits.value(it.key()) : loaded.value(it.key()));
+    QCOMPARE(QSet<QString>(copy.keyBegin(), copy.keyEnd()),
+             QSet<QString>(loaded.keyBegin(), loaded.keyEnd()) +
+                 QSet<QString>(edits.keyBegin(), edits.keyEnd()));
     const QVariantMap body = SettingsRecord::saveBody(copy, "861234");
     QCOMPARE(wire(body), wire(JsonFixture::object(bodyJson)));
     for (const QString &key : SettingsRecord::localKeys())

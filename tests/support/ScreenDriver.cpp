@@ -7,6 +7,7 @@
 #include "ui/SnackQueue.h"
 #include "video/VideoRuntime.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -14,7 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
-#include <QSignalSpy>
+#include <QTimer>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -196,9 +197,15 @@ void ScreenDriver::settle()
     QQuickWindow *shown = window();
     if (!shown)
         return;
-    QSignalSpy swapped(shown, &QQuickWindow::frameSwapped);
+    // frameSwapped comes from the render thread: a spy would count it there, racing its
+    // own end when the wait runs out. The loop hears of it through its event queue.
+    QEventLoop loop;
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection swapped = QObject::connect(
+        shown, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     shown->update();
-    (void)swapped.wait(2000);
+    loop.exec();
+    QObject::disconnect(swapped);
 }
 
 bool ScreenDriver::click(QQuickItem *item)
@@ -377,33 +384,17 @@ bool ScreenDriver::signIn(const QString &email, const QString &password)
         20000);
 }
 
-QQuickItem *ScreenDriver::pushPage(const QString &screen, const QVariantMap &properties)
+QQuickItem *ScreenDriver::openPage(const QString &page, const QVariantMap &properties)
 {
-    QQuickItem *gate = findItem(window(), QStringLiteral("authWrapper"));
-    // The singleton as the start gate's own QML sees it.
-    QQmlContext *context = gate ? qmlContext(gate) : nullptr;
-    QQmlExpression lookUp(context, gate, QStringLiteral("Navigator"));
-    QObject *navigator = context ? lookUp.evaluate().value<QObject *>() : nullptr;
-    if (!navigator) {
-        qWarning("pushPage: no Navigator");
+    QPointer<QQuickItem> opened(m_root ? m_root->openPage(page, properties) : nullptr);
+    if (!opened) {
+        qWarning() << "openPage: the window opened no page" << page;
         return nullptr;
     }
-    const QUrl url(
-        QStringLiteral("qrc:/qt-project.org/imports/Zeroziz/qml/screens/%1.qml").arg(screen));
-    QVariant pushed;
-    if (!QMetaObject::invokeMethod(navigator, "push", Q_RETURN_ARG(QVariant, pushed),
-                                   Q_ARG(QVariant, url), Q_ARG(QVariant, properties))) {
-        qWarning("pushPage: Navigator.push cannot be called");
+    if (!QTest::qWaitFor([&] { return !opened || (!stackBusy() && currentPage() == opened); },
+                         10000))
         return nullptr;
-    }
-    QPointer<QQuickItem> page(pushed.value<QQuickItem *>());
-    if (!page) {
-        qWarning() << "pushPage: no page made of" << url << pushed;
-        return nullptr;
-    }
-    if (!QTest::qWaitFor([&] { return !page || (!stackBusy() && currentPage() == page); }, 10000))
-        return nullptr;
-    return page;
+    return opened;
 }
 
 bool ScreenDriver::signedIn() const

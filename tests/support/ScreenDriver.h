@@ -72,10 +72,10 @@ public:
     // Signs in through the session the screens share, as the login screen does, and waits
     // for the start gate to show the home layout; false when that does not happen.
     bool signIn(const QString &email, const QString &password);
-    // Opens the page qml/screens/<screen>.qml with its initial properties on the window's
-    // page stack through Navigator, as a screen opens one, and waits until it is shown.
-    // The page, or nullptr.
-    QQuickItem *pushPage(const QString &screen, const QVariantMap &properties);
+    // Opens a page with its initial properties through the window's Navigator, as a screen
+    // opens one (its name, "GalleryScreen" for qml/screens/GalleryScreen.qml, a named route
+    // or a URL), and waits until it is shown on top. The page, or nullptr.
+    QQuickItem *openPage(const QString &page, const QVariantMap &properties = {});
 
     // Removes the stored session and every preference.
     bool forgetEverything();

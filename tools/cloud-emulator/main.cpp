@@ -2,6 +2,7 @@
 
 #include "CertificateFactory.h"
 #include "EmulatorServer.h"
+#include "FleetSeed.h"
 #include "FloodOrigin.h"
 #include "GstRuntime.h"
 #include "TimeCode.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSslCertificate>
@@ -135,12 +137,16 @@ int main(int argc, char **argv)
     const QCommandLineOption tileKeyOption(
         QStringLiteral("tile-key"), QStringLiteral("The key tile requests must carry."),
         QStringLiteral("KEY"), QString::fromLatin1(TileService::DefaultKey));
+    const QCommandLineOption fleetOption(
+        QStringLiteral("fleet"),
+        QStringLiteral("Grow the first account's cameras to N with made-up ones (large fleets)."),
+        QStringLiteral("N"));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("Print no line per request."));
     parser.addOptions({portOption, seedOption, caOutOption, portFileOption, certOption, keyOption,
                        rtspOption, rtspPortOption, rtspPortFileOption, mediaCacheOption,
                        noFillOption, hdDelayOption, decodeOption, tilePortOption,
-                       tilePortFileOption, tileKeyOption, quietOption});
+                       tilePortFileOption, tileKeyOption, fleetOption, quietOption});
     parser.process(app);
 
     if (parser.isSet(decodeOption)) {
@@ -181,6 +187,21 @@ int main(int argc, char **argv)
                                            : QStringLiteral(":/seed.json"),
                   seed, error))
         return fail(error);
+    if (parser.isSet(fleetOption)) {
+        const int fleet = parser.value(fleetOption).toInt(&portOk);
+        if (!portOk || fleet < 1 || fleet > 100000)
+            return fail(QStringLiteral("--fleet needs a number from 1 to 100000"));
+        const QString owner = seed.value(QStringLiteral("accounts"))
+                                  .toArray()
+                                  .at(0)
+                                  .toObject()
+                                  .value(QStringLiteral("user"))
+                                  .toObject()
+                                  .value(QStringLiteral("email"))
+                                  .toString();
+        if (!FleetSeed::grow(seed, owner, fleet, error))
+            return fail(error);
+    }
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     if (parser.isSet(certOption)) {
@@ -250,7 +271,8 @@ int main(int argc, char **argv)
     FloodOrigin flood;
     if (!flood.start(tls, error))
         return fail(error);
-    server.printLine(QStringLiteral("Zeroziz cloud emulator flood origin on %1").arg(flood.origin()));
+    server.printLine(
+        QStringLiteral("Zeroziz cloud emulator flood origin on %1").arg(flood.origin()));
     server.printLine(
         QStringLiteral("Zeroziz cloud emulator second origin on %1").arg(server.secondOrigin()));
     server.printLine(QStringLiteral("Zeroziz cloud emulator listening on %1").arg(server.origin()));

@@ -130,44 +130,16 @@ Item {
                         }
                     }
 
-                    Button {
+                    FilledButton {
                         id: submit
                         objectName: "addCameraButton"
                         Layout.fillWidth: true
                         Layout.topMargin: 24
-                        Layout.preferredHeight: 52
                         text: AppLocalizations.addCamera
-                        Accessible.name: text
-                        highlighted: true
                         enabled: !view.busy
+                        showsProgress: view.busy
+                        progressName: "addCameraBusy"
                         onClicked: view.submitted(imeiField.text, nameField.text)
-
-                        contentItem: Item {
-                            implicitHeight: 24
-                            Label {
-                                anchors.centerIn: parent
-                                visible: !view.busy
-                                text: submit.text
-                                textFormat: Text.PlainText
-                                font.pixelSize: 16
-                                font.bold: true
-                                color: AppPalette.colors.onFill
-                            }
-                            BusyIndicator {
-                                objectName: "addCameraBusy"
-                                anchors.centerIn: parent
-                                visible: view.busy
-                                running: view.busy
-                                width: 28
-                                height: 28
-                                Material.accent: AppPalette.colors.onFill
-                            }
-                        }
-                        background: Rectangle {
-                            radius: 12
-                            color: AppPalette.colors.primary
-                            opacity: submit.enabled ? 1 : 0.7
-                        }
                     }
                 }
             }

@@ -12,7 +12,7 @@ Page {
     id: screen
 
     property bool satellite: false
-    // "mapMonitor", "addDevice" or "profile".
+    // "mapMonitor", "fleetHealth", "addDevice" or "profile".
     property string currentView: "mapMonitor"
     property bool panelShown: false
     property bool reordering: false
@@ -48,6 +48,10 @@ Page {
             screen.panelShown = !shown
             break
         }
+        case "fleetHealth":
+            screen._showView("fleetHealth")
+            screen.panelShown = false
+            break
         case "addDevice":
             screen._showView("addDevice")
             screen.panelShown = false
@@ -81,6 +85,8 @@ Page {
             component = addDeviceView
         else if (screen.currentView === "profile")
             component = profileView
+        else if (screen.currentView === "fleetHealth")
+            component = fleetHealthView
         // Not cast with `as Item`: Qt 6.4's QML compiler crashes on that assignment.
         screen._view = component.createObject(content)
     }
@@ -127,6 +133,13 @@ Page {
         id: cardHost
     }
 
+    // Every camera's health, for the sidebar's count and the fleet health view.
+    FleetHealthModel {
+        id: fleet
+        cameras: CameraProvider.cameras
+        review: ReviewBook
+    }
+
     DesktopSidebar {
         id: sidebar
         anchors.left: parent.left
@@ -136,6 +149,7 @@ Page {
         currentView: screen.currentView
         panelShown: screen.panelShown
         versionText: screen.versionText
+        attentionCount: fleet.attentionCount
         onItemClicked: item => screen._navigate(item)
     }
 
@@ -169,6 +183,14 @@ Page {
             anchors.fill: parent
             busy: home.busy
             onSubmitted: (imei, name) => screen._addCamera(imei, name)
+        }
+    }
+    Component {
+        id: fleetHealthView
+        FleetHealthScreen {
+            anchors.fill: parent
+            model: fleet
+            onCameraOpened: camera => screen._showCameraDetails(camera)
         }
     }
     Component {

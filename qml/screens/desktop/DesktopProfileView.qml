@@ -18,10 +18,6 @@ Item {
     readonly property string userName: user.name
     readonly property string mobile: user.mobile
 
-    function open(screen) {
-        Navigator.push(Qt.resolvedUrl(screen))
-    }
-
     objectName: "desktopProfileView"
     anchors.fill: parent
 
@@ -127,7 +123,7 @@ Item {
                         iconName: "person"
                         title: AppLocalizations.personalInfo
                         subtitle: AppLocalizations.viewAndEditProfile
-                        onClicked: view.open("../UserInfoScreen.qml")
+                        onClicked: Navigator.open("UserInfoScreen")
                     }
                     TileDivider {}
                     ProfileTile {
@@ -135,7 +131,7 @@ Item {
                         iconName: "phone"
                         title: AppLocalizations.changePhoneNumber
                         subtitle: AppLocalizations.changeBoundPhoneNumber
-                        onClicked: view.open("../ChangePhoneScreen.qml")
+                        onClicked: Navigator.open("ChangePhoneScreen")
                     }
                     TileDivider {}
                     ProfileTile {
@@ -143,7 +139,7 @@ Item {
                         iconName: "lock"
                         title: AppLocalizations.changePassword
                         subtitle: AppLocalizations.changePasswordHint
-                        onClicked: view.open("../ChangePasswordScreen.qml")
+                        onClicked: Navigator.open("ChangePasswordScreen")
                     }
                     TileDivider {}
                     ThemeTile {
@@ -157,7 +153,7 @@ Item {
                         iconName: "download"
                         title: AppLocalizations.exportAllCameras
                         subtitle: AppLocalizations.exportAllCamerasHint
-                        onClicked: view.open("../ExportScreen.qml")
+                        onClicked: Navigator.open("ExportScreen")
                     }
                     TileDivider {}
                     ProfileTile {

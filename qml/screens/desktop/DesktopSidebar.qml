@@ -15,8 +15,10 @@ Rectangle {
     property string currentView: "mapMonitor"
     property bool panelShown: false
     property string versionText
+    // Cameras that need attention, counted on the fleet health item.
+    property int attentionCount: 0
 
-    // "mapMonitor", "cameraList", "addDevice" or "profile".
+    // "mapMonitor", "cameraList", "fleetHealth", "addDevice" or "profile".
     signal itemClicked(string item)
 
     objectName: "desktopSidebar"
@@ -28,6 +30,7 @@ Rectangle {
         property string key
         property string iconName
         property bool current: false
+        property int badgeCount: 0
 
         objectName: "nav:" + key
         Layout.fillWidth: true
@@ -68,6 +71,11 @@ Rectangle {
                 font.weight: navItem.current ? Font.Bold : Font.Normal
                 color: AppPalette.colors.onFill
                 elide: Text.ElideRight
+            }
+            CountBadge {
+                objectName: "attentionBadge"
+                count: navItem.badgeCount
+                description: AppLocalizations.fleetBadgeName.arg(navItem.badgeCount)
             }
             Rectangle {
                 objectName: "highlightDot"
@@ -125,6 +133,13 @@ Rectangle {
             iconName: "list"
             text: AppLocalizations.showCameraList
             current: sidebar.panelShown
+        }
+        NavItem {
+            key: "fleetHealth"
+            iconName: "health"
+            text: AppLocalizations.fleetHealth
+            current: sidebar.currentView === "fleetHealth"
+            badgeCount: sidebar.attentionCount
         }
         NavItem {
             key: "addDevice"

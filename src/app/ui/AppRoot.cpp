@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -158,6 +160,24 @@ QQuickWindow *AppRoot::window() const
     return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
 }
 
+QQuickItem *AppRoot::openPage(const QString &page, const QVariantMap &properties)
+{
+    QQuickWindow *shown = window();
+    QQmlContext *context = shown ? qmlContext(shown) : nullptr;
+    if (!context)
+        return nullptr;
+    // The singleton as the window's own QML sees it.
+    QQmlExpression lookUp(context, shown, QStringLiteral("Navigator"));
+    QObject *navigator = lookUp.evaluate().value<QObject *>();
+    QVariant opened;
+    if (!navigator ||
+        !QMetaObject::invokeMethod(navigator, "open", Q_RETURN_ARG(QVariant, opened),
+                                   Q_ARG(QVariant, page), Q_ARG(QVariant, properties),
+                                   Q_ARG(QVariant, QVariant())))
+        return nullptr;
+    return opened.value<QQuickItem *>();
+}
+
 void AppRoot::scheduleScreenshot()
 {
     const QString path = qEnvironmentVariable("ZEROZIZ_SCREENSHOT");
@@ -173,13 +193,8 @@ void AppRoot::scheduleScreenshot()
         qEnvironmentVariable("ZEROZIZ_SCREENSHOT_SIZE").split(QLatin1Char('x'));
     if (shown && size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
         shown->resize(size[0].toInt(), size[1].toInt());
-    if (!route.isEmpty() && shown) {
-        QVariant opened;
-        QMetaObject::invokeMethod(shown, "openRoute", Q_RETURN_ARG(QVariant, opened),
-                                  Q_ARG(QVariant, route));
-        if (!opened.toBool())
-            ProgramLog::write(QStringLiteral("Screenshot: no route ") + route);
-    }
+    if (!route.isEmpty() && shown && !openPage(route))
+        ProgramLog::write(QStringLiteral("Screenshot: no page ") + route);
     const QStringList clicks = qEnvironmentVariable("ZEROZIZ_SCREENSHOT_CLICKS")
                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
     clickThenShoot(clicks, path, delayMs);

@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <future>
 #include <memory>
 
 class AuthProvider;
 class CameraProvider;
 class QQmlApplicationEngine;
+class QQuickItem;
 class QQuickWindow;
 class ReviewBook;
 class SystemAppearance;
@@ -36,10 +38,14 @@ public:
     bool load();
 
     QQuickWindow *window() const;
+    // Opens a page through the window's Navigator, as a screen does: a page's name
+    // ("GalleryScreen"), a named route ("/register") or a page's URL. The page, or
+    // nullptr when the window has none of that name.
+    QQuickItem *openPage(const QString &page, const QVariantMap &properties = {});
 
 private:
     // A hook for scripts/screenshots.sh: with ZEROZIZ_SCREENSHOT=file.png the
-    // program opens ZEROZIZ_SCREENSHOT_ROUTE (if given), grabs its window into
+    // program opens the page ZEROZIZ_SCREENSHOT_ROUTE (if given), grabs its window into
     // the file once the screen has settled, and quits; ZEROZIZ_SCREENSHOT_SIZE
     // (WIDTHxHEIGHT) and ZEROZIZ_SCREENSHOT_DELAY_MS adjust it.
     // ZEROZIZ_SCREENSHOT_CLICKS ("name;name...") first clicks those controls

@@ -27,10 +27,10 @@ QString SettingsForm::takeReply(const QVariantMap &reply)
 
 void SettingsForm::take(const QVariantMap &loaded)
 {
-    QVariantMap merged = loaded;
+    QVariantMap edits;
     for (const QString &key : std::as_const(m_edited))
-        merged.insert(key, m_record.value(key));
-    m_record = merged;
+        edits.insert(key, m_record.value(key));
+    m_record = SettingsRecord::withEdits(loaded, edits);
     Q_EMIT recordChanged();
     if (!m_loaded) {
         m_loaded = true;

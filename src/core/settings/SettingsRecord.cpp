@@ -224,6 +224,14 @@ QString SettingsRecord::formatDuration(qint64 seconds, StringCatalogue::Language
            space + n(s) + word(u"durationSecondsShort");
 }
 
+QVariantMap SettingsRecord::withEdits(const QVariantMap &loaded, const QVariantMap &edits)
+{
+    QVariantMap merged = loaded;
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    return merged;
+}
+
 QVariantMap SettingsRecord::saveBody(const QVariantMap &workingCopy, const QString &imei)
 {
     QVariantMap body = workingCopy;

@@ -92,6 +92,12 @@ public:
     // "5 minutes", "1h 1m 1s", "1m 30s", "1 hours" or their Chinese forms.
     static QString formatDuration(qint64 seconds, StringCatalogue::Language language);
 
+    // A loaded record with `edits` on top: each key of `edits` takes its value and every
+    // other key stays as the record has it. The settings page puts the user's edits on a
+    // reloaded record this way, and the same settings applied to many cameras go onto each
+    // camera's own record this way before its body is made (saveBody).
+    static QVariantMap withEdits(const QVariantMap &loaded, const QVariantMap &edits);
+
     // What Save sends: the working copy with `imei` set, the local keys removed, the work
     // times split into hour and minute texts when the work time is on, and an interval that
     // is not a whole number replaced by its text read as one, or by 300.

@@ -9,7 +9,7 @@ import Zeroziz.Video
 // the preview; this page neither makes nor releases a player. The window goes full screen
 // with it and comes back as it was.
 //
-//   Navigator.push(fullscreenPage, { player: previewPlayer })
+//   Navigator.open("FullscreenVideoPlayer", { player: previewPlayer })
 Page {
     id: page
     objectName: "fullscreenVideoPlayer"
