@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaObject>
+#include <QMetaProperty>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -32,6 +34,14 @@ inline void require(bool holds, const char *rule, const QString &detail = QStrin
 {
     if (!holds)
         fail(rule, detail);
+}
+
+// Reads every property of a view the screens read (a Q_GADGET), as QML reads them.
+template <typename Gadget> void readProperties(const Gadget &gadget)
+{
+    const QMetaObject &meta = Gadget::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        (void)meta.property(i).readOnGadget(&gadget);
 }
 
 } // namespace FuzzInput

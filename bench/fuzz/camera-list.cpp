@@ -1,13 +1,15 @@
 // The camera list reply: its rows through CameraListModel (a new list merged into the one
-// shown, checked by QAbstractItemModelTester), every reader of a camera record and its QML
-// face, the last-update line, the name sort and the settings page's position line.
+// shown, checked by QAbstractItemModelTester), every reader of a camera record and the view
+// the screens read it through, the last-update line, the name sort, the settings page's
+// position line and the gallery's installation location.
 #include "FuzzInput.h"
 #include "cameras/CameraListModel.h"
-#include "cameras/CameraReaders.h"
 #include "cameras/CameraRecord.h"
+#include "cameras/CameraView.h"
 #include "cameras/LastUpdateLine.h"
-#include "gallery/MediaRecords.h"
+#include "gallery/GalleryController.h"
 #include "geo/GeoText.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QAbstractItemModelTester>
 #include <QTimeZone>
@@ -43,40 +45,11 @@ void readRecord(const QVariantMap &record)
     FuzzInput::require(!letter.isEmpty() && letter.size() <= 2 && !letter.front().isLowSurrogate(),
                        "the placeholder letter is one whole character", letter);
 
-    const CameraReaders readers;
-    (void)readers.bindImei(record);
-    (void)readers.hasBindImei(record);
-    (void)readers.cameraName(record);
-    (void)readers.locationName(record);
-    (void)readers.reportTime(record);
-    (void)readers.avatarSource(record);
-    (void)readers.panelRowName(record);
-    (void)readers.listRowName(record);
-    (void)readers.mobileCardTitle(record);
-    (void)readers.screenName(record);
-    (void)readers.mobileLiveName(record);
-    (void)readers.settingsName(record);
-    (void)readers.markerLabel(record);
-    (void)readers.placeholderLetter(record);
-    (void)readers.isOnline(record);
-    (void)readers.modelName(record);
-    (void)readers.desktopCardTitle(record);
-    (void)readers.showsOnlineBadge(record);
-    (void)readers.hasLiveView(record);
-    (void)readers.onlineKey(record);
-    (void)readers.onlineLevel(record);
-    (void)readers.signalText(record);
-    (void)readers.signalLevel(record);
-    (void)readers.batteryText(record);
-    (void)readers.batteryLevel(record);
-    const QVariant card = record.value(QStringLiteral("memoryCardStatus"));
-    (void)readers.memoryCardKey(card);
-    (void)readers.memoryCardText(card);
-    (void)readers.memoryCardLevel(card);
-    (void)readers.lastUpdate(record);
-    (void)readers.latitude(record);
-    (void)readers.longitude(record);
-    (void)readers.hasPosition(record);
+    // What the screens read of it, in both languages.
+    for (const char *locale : {"en", "zh"}) {
+        AppLocalizations::instance()->setLocaleName(QString::fromLatin1(locale));
+        FuzzInput::readProperties(CameraView(record));
+    }
 
     // The clock fixed, in local time and in a zone of its own, as the tests fix it.
     const QVariant reportTime = record.value(QStringLiteral("reportTime"));
@@ -156,13 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     sortByName(list);
 
     // The gallery's "Installation Location" line, found in the list by the camera's IMEI.
-    const MediaRecords media;
-    for (const QVariant &row : std::as_const(list)) {
-        const QVariant location =
-            media.installationLocation(list, CameraRecord::bindImei(row.toMap()));
-        (void)media.locationLine(location, QStringLiteral("en"));
-        (void)media.locationLine(location, QStringLiteral("zh"));
-    }
+    for (const QVariant &row : std::as_const(list))
+        (void)GalleryController::installationLocationOf(list, CameraRecord::bindImei(row.toMap()));
 
     CameraListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);

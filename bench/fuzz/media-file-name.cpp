@@ -3,7 +3,6 @@
 // of a file that must not replace another, each checked against the rules it promises.
 #include "FuzzInput.h"
 #include "gallery/MediaFileName.h"
-#include "gallery/MediaRecords.h"
 
 #include <QRegularExpression>
 
@@ -54,9 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkSafe(MediaFileName::forSharing(text), "forSharing");
     for (const int attempt : {1, 2, 10, 1000000})
         checkSafe(MediaFileName::numbered(safe, attempt), "numbered");
-
-    const MediaRecords records;
-    (void)records.downloadFileName(text);
-    (void)records.shareFileName(text);
     return 0;
 }

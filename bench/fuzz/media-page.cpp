@@ -1,15 +1,18 @@
 // A page of the cloud tab's media listing: MediaPaging's intake of pages 1 and 2, the pages
 // laid out by MediaListModel (grouped by day and not, at several widths, checked by
-// QAbstractItemModelTester), the day groups, every media record reader with its QML face,
-// Select All and the share plan, the download and share names, and the HD-link reply.
+// QAbstractItemModelTester), the day groups, every media record reader and the view the
+// screens read a record through, Select All and the share plan, the download and share
+// names, and the HD-link reply.
 #include "FuzzInput.h"
 #include "gallery/MediaDays.h"
 #include "gallery/MediaFileName.h"
 #include "gallery/MediaListModel.h"
 #include "gallery/MediaPaging.h"
 #include "gallery/MediaRecord.h"
-#include "gallery/MediaRecords.h"
 #include "gallery/MediaSelection.h"
+#include "gallery/MediaShare.h"
+#include "gallery/MediaView.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QAbstractItemModelTester>
 #include <QTimeZone>
@@ -18,23 +21,23 @@ namespace {
 
 const QDateTime Now(QDate(2026, 12, 23), QTime(22, 0), QTimeZone(8 * 3600));
 
-void readRecord(const MediaRecords &records, const QVariantMap &record)
+void readRecord(const QVariantMap &record)
 {
-    (void)records.id(record);
-    (void)records.mediaId(record);
-    (void)records.fileTypeText(record);
-    (void)records.dirNum(record);
-    (void)records.mediaNum(record);
-    (void)records.isVideo(record);
-    (void)records.isSharablePhoto(record);
-    (void)records.hasHd(record);
-    (void)records.captureTime(record);
-    (void)records.thumbnailUrl(record);
-    (void)records.previewTitle(record);
-    const QVariant path = records.filePath(record);
-    if (path.isValid()) {
-        (void)records.downloadFileName(path.toString());
-        (void)records.shareFileName(path.toString());
+    (void)MediaRecord::id(record);
+    (void)MediaRecord::mediaId(record);
+    (void)MediaRecord::fileTypeText(record);
+    (void)MediaRecord::dirNum(record);
+    (void)MediaRecord::mediaNum(record);
+    (void)MediaRecord::isVideo(record);
+    (void)MediaRecord::isSharablePhoto(record);
+    (void)MediaRecord::hasHd(record);
+    (void)MediaRecord::captureTime(record);
+    (void)MediaRecord::fileUrl(record);
+    (void)MediaRecord::thumbnailUrl(record);
+    FuzzInput::readProperties(MediaView(record));
+    if (const std::optional<QString> path = MediaRecord::filePath(record)) {
+        (void)MediaFileName::fromUrl(*path);
+        (void)MediaFileName::forSharing(*path);
     }
     (void)MediaDays::keyOf(record, Now);
 }
@@ -69,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!reply)
         return 0;
 
-    MediaRecords records;
-    (void)records.hdLink(*reply);
+    (void)MediaRecord::hdLink(*reply);
 
     // CloudMediaList's intake: the reply as page 1, then the same reply as page 2 (the next
     // page only follows a full page of 60 in the app; the model takes any). A reply that is a
@@ -108,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     readRows(model);
 
     for (const QVariant &record : std::as_const(all))
-        readRecord(records, record.toMap());
+        readRecord(record.toMap());
     int grouped = 0;
     for (const MediaDays::Group &group : MediaDays::group(all, Now))
         grouped += int(group.indices.size());
@@ -119,11 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     selection.toggleMode();
     selection.toggleAll(model.ids());
     const QVariantList selected = selection.selectedRecords(model.records());
-    for (const char *language : {"en", "zh"}) {
-        const QVariantMap plan = records.sharePlan(selected, QString::fromLatin1(language));
-        FuzzInput::require(plan.value(QStringLiteral("photos")).toList().size() <= 9,
+    for (const char *locale : {"en", "zh"}) {
+        AppLocalizations::instance()->setLocaleName(QString::fromLatin1(locale));
+        const MediaShare::Plan plan =
+            MediaShare::plan(selected, AppLocalizations::instance()->currentLanguage());
+        FuzzInput::require(plan.photos.size() <= MediaShare::MaxPhotos,
                            "at most nine photos are shared");
-        (void)selection.deleteLabel(QString::fromLatin1(language));
+        (void)selection.deleteLabel();
     }
     // Records leave the list (a deletion), then come back.
     QVariantList kept;

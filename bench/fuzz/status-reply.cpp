@@ -1,12 +1,11 @@
 // The device status reply and the firmware upgrade replies: StatusRecord's load and its four
-// cards in both languages, their QML face, the memory-card word, and FirmwareUpgrade's
-// version read, upgrade message and message level.
+// cards in both languages, the view the page reads them through, the memory-card word, and
+// FirmwareUpgrade's version read, upgrade message and message level.
 #include "FuzzInput.h"
-#include "cameras/CameraReaders.h"
+#include "cameras/CameraView.h"
 #include "devicestatus/FirmwareUpgrade.h"
-#include "devicestatus/FirmwareUpgrades.h"
 #include "devicestatus/StatusRecord.h"
-#include "devicestatus/StatusRecords.h"
+#include "devicestatus/StatusView.h"
 
 namespace {
 
@@ -30,13 +29,18 @@ void showCards(const QVariantMap &status)
             }
         }
     }
-    const StatusRecords records;
-    (void)records.cards(status, Imei, QStringLiteral("en"));
-    (void)records.cards(status, Imei, QStringLiteral("zh"));
-    const CameraReaders readers;
-    const QVariant card = status.value(QStringLiteral("memoryCardStatus"));
-    (void)readers.memoryCardKey(card);
-    (void)readers.memoryCardText(card);
+    for (const Language language : {Language::English, Language::Chinese}) {
+        const StatusView view(status, Imei, language);
+        FuzzInput::readProperties(view);
+        for (const StatusCardView &card : view.cards()) {
+            FuzzInput::readProperties(card);
+            for (const StatusRowView &row : card.rows())
+                FuzzInput::readProperties(row);
+        }
+    }
+    const CameraView camera(status);
+    (void)camera.memoryCardKey();
+    (void)camera.memoryCardText();
     (void)FirmwareUpgrade::currentVersion(status);
 }
 
@@ -76,15 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The input as the record itself, so that its fields are fuzzed at the top level.
     showCards(*reply);
-
-    const StatusRecords records;
-    const QVariantMap read = records.readReply(*reply, QStringLiteral("en"));
-    if (read.contains(QStringLiteral("record")))
-        showCards(read.value(QStringLiteral("record")).toMap());
-    const FirmwareUpgrades upgrades;
-    const QVariantMap version = upgrades.readVersion(*reply, QStringLiteral("zh"));
-    (void)upgrades.fwVerName(version.value(QStringLiteral("version")));
-    (void)upgrades.versionLine(version.value(QStringLiteral("version")), QStringLiteral("zh"));
-    (void)upgrades.upgradeMessage(*reply, QStringLiteral("en"));
     return 0;
 }

@@ -76,12 +76,11 @@ Page {
                     objectName: "activityBasis"
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: AppLocalizations.language === "" ? ""
-                          : controller.fetched === 0
-                            ? (controller.loading ? "" : AppLocalizations.reviewActivityEmpty)
-                            : AppLocalizations.reviewActivityBasis(
-                                  AppLocalizations.reviewActivityCaptures(controller.fetched)
-                                  + ", " + controller.range)
+                    text: controller.fetched === 0
+                          ? (controller.loading ? "" : AppLocalizations.reviewActivityEmpty)
+                          : AppLocalizations.reviewActivityBasis.arg(
+                                AppLocalizations.reviewActivityCaptures.arg(controller.fetched)
+                                + ", " + controller.range)
                     textFormat: Text.PlainText
                     color: AppPalette.colors.onSurfaceVariant
                 }

@@ -265,7 +265,7 @@ Page {
                     Layout.fillWidth: true
                     text: AppLocalizations.bulkCameras + " (" + controller.results.length + ")"
                           + (controller.busy || controller.finishedCount > 0
-                             ? " · " + AppLocalizations.bulkProgress(controller.finishedCount) : "")
+                             ? " · " + AppLocalizations.bulkProgress.arg(controller.finishedCount) : "")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 17

@@ -10,9 +10,8 @@ import Zeroziz
 // the foot. Nothing is sent while the user edits; leaving drops the edits.
 //
 //   Navigator.open("CameraSettingsScreen", {
-//       imei: CameraReaders.bindImei(record), cameraName: CameraReaders.settingsName(record),
-//       latitude: CameraReaders.latitude(record), longitude: CameraReaders.longitude(record),
-//       locationName: CameraReaders.locationName(record) })
+//       imei: camera.bindImei, cameraName: camera.settingsName, latitude: camera.latitude,
+//       longitude: camera.longitude, locationName: camera.locationName })   // camera: a cameraView
 //
 // `finished(true)` is emitted as the page closes after a successful save or unbind; leaving
 // it emits nothing.
@@ -565,9 +564,9 @@ Page {
         }
 
         questionName: "confirmText"
-        title: command.id !== "" ? AppLocalizations.text(command.titleKey) : ""
-        question: command.id !== "" ? AppLocalizations.text(command.textKey) : ""
-        confirmText: command.id !== "" ? AppLocalizations.text(command.confirmKey) : ""
+        title: command.id !== "" ? AppLocalizations[command.titleKey] : ""
+        question: command.id !== "" ? AppLocalizations[command.textKey] : ""
+        confirmText: command.id !== "" ? AppLocalizations[command.confirmKey] : ""
         acceptFill: command.confirmLevel === "warning" ? AppPalette.colors.warning
                                                        : AppPalette.colors.danger
     }

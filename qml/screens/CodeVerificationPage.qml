@@ -14,6 +14,8 @@ Page {
 
     // false: registration; true: password reset.
     property bool isReset: false
+    // A C++ keyword, so the entry is read by its key rather than as a declared property.
+    readonly property string _registerKey: "register"
     readonly property bool busy: controller.busy
 
     // Registration keeps the light look in both themes; reset follows the theme.
@@ -42,13 +44,8 @@ Page {
     CodeVerificationController {
         id: controller
         isReset: page.isReset
-        onCodeSent: SnackQueue.showSuccess(AppLocalizations.verificationCodeSent)
-        onSubmitted: {
-            SnackQueue.showSuccess(page.isReset ? AppLocalizations.passwordResetSuccess
-                                                : AppLocalizations.registerSuccess)
-            closeDelay.start()
-        }
-        onFailed: message => SnackQueue.showError(message)
+        onMessage: (text, kind, durationMs) => SnackQueue.show(text, kind, durationMs)
+        onSubmitted: closeDelay.start()
     }
     Timer {
         id: closeDelay
@@ -187,7 +184,7 @@ Page {
                             Layout.fillWidth: true
                             Layout.topMargin: 28
                             look: page.look
-                            text: page.isReset ? AppLocalizations.resetPassword : AppLocalizations.text("register")
+                            text: page.isReset ? AppLocalizations.resetPassword : AppLocalizations[page._registerKey]
                             enabled: !page.busy
                             showsProgress: page.busy
                             onClicked: controller.submit(emailField.text, passwordField.text,

@@ -10,7 +10,7 @@ import Zeroziz
 // and hands nothing back.
 //
 //   Navigator.open("DeviceStatusScreen", {
-//       imei: CameraReaders.bindImei(record), cameraName: CameraReaders.screenName(record) })
+//       imei: camera.bindImei, cameraName: camera.screenName })   // camera: a cameraView
 Page {
     id: page
     objectName: "deviceStatusScreen"

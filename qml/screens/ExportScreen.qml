@@ -423,8 +423,7 @@ Page {
 
                         Label {
                             objectName: "filesText"
-                            text: AppLocalizations.language
-                                  ? AppLocalizations.exportProgressFiles(controller.filesText) : ""
+                            text: AppLocalizations.exportProgressFiles.arg(controller.filesText)
                             textFormat: Text.PlainText
                             color: AppPalette.colors.onSurface
                             font.pixelSize: 22
@@ -438,8 +437,7 @@ Page {
                         }
                         Label {
                             objectName: "bytesText"
-                            text: AppLocalizations.language
-                                  ? AppLocalizations.exportProgressBytes(controller.bytesText) : ""
+                            text: AppLocalizations.exportProgressBytes.arg(controller.bytesText)
                             textFormat: Text.PlainText
                             color: AppPalette.colors.muted
                             font.pixelSize: 14
@@ -449,8 +447,8 @@ Page {
                             visible: text !== ""
                             text: controller.paused ? AppLocalizations.exportPaused
                                   : controller.listing ? AppLocalizations.exportListing
-                                  : controller.timeLeftText !== "" && AppLocalizations.language
-                                    ? AppLocalizations.exportTimeLeft(controller.timeLeftText) : ""
+                                  : controller.timeLeftText !== ""
+                                    ? AppLocalizations.exportTimeLeft.arg(controller.timeLeftText) : ""
                             textFormat: Text.PlainText
                             color: controller.paused ? AppPalette.colors.onWarningFill
                                                      : AppPalette.colors.muted
@@ -544,26 +542,21 @@ Page {
                         Card {
                             Label {
                                 objectName: "doneCount"
-                                text: AppLocalizations.language
-                                      ? AppLocalizations.exportDoneCount(controller.filesDone) : ""
+                                text: AppLocalizations.exportDoneCount.arg(controller.filesDone)
                                 textFormat: Text.PlainText
                                 color: AppPalette.colors.onSurface
                                 font.pixelSize: 15
                             }
                             Label {
                                 objectName: "skippedCount"
-                                text: AppLocalizations.language
-                                      ? AppLocalizations.exportSkippedCount(controller.filesSkipped)
-                                      : ""
+                                text: AppLocalizations.exportSkippedCount.arg(controller.filesSkipped)
                                 textFormat: Text.PlainText
                                 color: AppPalette.colors.onSurface
                                 font.pixelSize: 15
                             }
                             Label {
                                 objectName: "failedCount"
-                                text: AppLocalizations.language
-                                      ? AppLocalizations.exportFailedCount(controller.filesFailed)
-                                      : ""
+                                text: AppLocalizations.exportFailedCount.arg(controller.filesFailed)
                                 textFormat: Text.PlainText
                                 color: controller.filesFailed > 0 ? AppPalette.colors.danger
                                                                   : AppPalette.colors.onSurface

@@ -103,8 +103,8 @@ Page {
                     objectName: "fleetSummary"
                     Layout.fillWidth: true
                     text: {
-                        const parts = [AppLocalizations.fleetCameraCount(screen.model.totalCount),
-                                       AppLocalizations.fleetAttentionCount(screen.model.attentionCount)]
+                        const parts = [AppLocalizations.fleetCameraCount.arg(screen.model.totalCount),
+                                       AppLocalizations.fleetAttentionCount.arg(screen.model.attentionCount)]
                         if (controller.updatedText !== "")
                             parts.push(controller.updatedText)
                         return parts.join(" · ")
@@ -210,7 +210,7 @@ Page {
             Label {
                 objectName: "selectedCount"
                 Layout.fillWidth: true
-                text: AppLocalizations.fleetSelectedCount(screen.model.selectedCount)
+                text: AppLocalizations.fleetSelectedCount.arg(screen.model.selectedCount)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 14

@@ -59,11 +59,6 @@ Page {
         Navigator.close(screen)
     }
 
-    // A fixed entry by its key, following a change of language.
-    function _text(key) {
-        return AppLocalizations.language ? AppLocalizations.text(key) : key
-    }
-
     function _refreshData() {
         controller.refresh()
     }
@@ -206,7 +201,7 @@ Page {
             }
             ToolButton {
                 objectName: "selectButton"
-                text: screen._text(screen._selection.toggleKey)
+                text: AppLocalizations[screen._selection.toggleKey]
                 Accessible.name: text
                 Material.foreground: AppPalette.colors.brandText
                 font.pixelSize: 15
@@ -273,8 +268,7 @@ Page {
                 Label {
                     objectName: "fillingText"
                     Layout.fillWidth: true
-                    text: AppLocalizations.language !== ""
-                          ? AppLocalizations.reviewFilling(controller.cloudModel.recordCount) : ""
+                    text: AppLocalizations.reviewFilling.arg(controller.cloudModel.recordCount)
                     textFormat: Text.PlainText
                     color: AppPalette.colors.onSurfaceVariant
                     font.pixelSize: 13
@@ -494,8 +488,7 @@ Page {
                     objectName: "deleteSelectedButton"
                     iconName: "delete"
                     tint: AppPalette.colors.danger
-                    text: screen._selection.count >= 0
-                          ? screen._selection.deleteLabel(AppLocalizations.language) : ""
+                    text: screen._selection.deleteLabel
                     enabled: !controller.deleting
                     onClicked: screen._deleteSelected()
                 }
@@ -520,7 +513,7 @@ Page {
                     objectName: "selectAllButton"
                     iconName: "selectAll"
                     tint: AppPalette.colors.onSurface
-                    text: screen._text(screen._selectAllKey)
+                    text: AppLocalizations[screen._selectAllKey]
                     onClicked: screen._selection.toggleAll(screen._tabModel.ids)
                 }
             }

@@ -227,9 +227,7 @@ Page {
                 Label {
                     id: staleLabel
                     anchors.centerIn: parent
-                    text: AppLocalizations.language
-                          ? AppLocalizations.liveGridStale(Math.round(controller.staleAfterMs / 1000))
-                          : ""
+                    text: AppLocalizations.liveGridStale.arg(Math.round(controller.staleAfterMs / 1000))
                     textFormat: Text.PlainText
                     color: AppPalette.colors.onFill
                     font.pixelSize: 12
@@ -258,9 +256,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: tile.view.connecting ? AppLocalizations.liveGridConnecting
-                      : AppLocalizations.language
-                        ? AppLocalizations.liveGridReconnecting(Math.max(1, Math.ceil(tile.view.retryDelayMs / 1000)))
-                        : ""
+                      : AppLocalizations.liveGridReconnecting.arg(Math.max(1, Math.ceil(tile.view.retryDelayMs / 1000)))
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: AppPalette.colors.onFillMuted

@@ -159,7 +159,7 @@ HomeLayout {
                 anchors.rightMargin: -4
                 anchors.topMargin: -4
                 count: fleet.attentionCount
-                description: AppLocalizations.fleetBadgeName(fleet.attentionCount)
+                description: AppLocalizations.fleetBadgeName.arg(fleet.attentionCount)
             }
         }
     }

@@ -298,18 +298,20 @@ Page {
         }
         Repeater {
             model: [
-                { name: "shareButton", icon: "share", label: AppLocalizations.share, action: "share" },
-                { name: "downloadButton", icon: "download", label: AppLocalizations.download, action: "download" },
-                { name: "deleteButton", icon: "delete", label: AppLocalizations.language ? AppLocalizations.text("delete") : "", action: "delete" }
+                // Each label is the table's entry of `key`, read in the delegate so that it
+                // follows the language.
+                { name: "shareButton", icon: "share", key: "share", action: "share" },
+                { name: "downloadButton", icon: "download", key: "download", action: "download" },
+                { name: "deleteButton", icon: "delete", key: "delete", action: "delete" }
             ]
             delegate: ToolButton {
                 id: action
                 required property var modelData
                 objectName: modelData.name
                 enabled: !controller.busy
-                Accessible.name: modelData.label
+                Accessible.name: AppLocalizations[modelData.key]
                 ToolTip.visible: hovered
-                ToolTip.text: modelData.label
+                ToolTip.text: Accessible.name
                 contentItem: AppIcon {
                     name: action.modelData.icon
                     color: AppPalette.colors.onFill

@@ -21,13 +21,11 @@ Popup {
     required property cameraView camera
     property bool mobile: false
 
-    readonly property string language: AppLocalizations.language
     readonly property bool hasImei: camera.hasBindImei
     readonly property bool hasLiveView: camera.hasLiveView
-    readonly property string title: {
-        card.language
-        return mobile ? card.camera.mobileCardTitle : card.camera.desktopCardTitle
-    }
+    // The desktop card's fallback is the table's entry, so that it follows the language.
+    readonly property string title: mobile ? camera.mobileCardTitle
+                                           : camera.cameraName ?? AppLocalizations.unknownCamera
     readonly property string modelLine: {
         const model = card.camera.modelName
         return AppLocalizations.model + ": " + (model === undefined ? AppLocalizations.unknown : model)

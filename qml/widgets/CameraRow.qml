@@ -17,20 +17,13 @@ ItemDelegate {
     required property cameraView camera
     property bool mobile: false
 
-    // Some of the camera's words are in the current language; bindings that read
-    // them read this too, so that they follow a change of language.
-    readonly property string language: AppLocalizations.language
     readonly property string name: camera.panelName
-    readonly property string memoryCardText: {
-        row.language
-        const key = row.camera.memoryCardKey
-        return key !== "" ? AppLocalizations.text(key) : row.camera.memoryCardText
-    }
-    // Worked out when the row is drawn.
-    readonly property string lastUpdateText: {
-        row.language
-        return row.camera.lastUpdateText
-    }
+    readonly property string memoryCardText: camera.memoryCardKey !== ""
+                                             ? AppLocalizations[camera.memoryCardKey]
+                                             : camera.memoryCardText
+    // Worked out when the row is drawn; the camera list gives its rows again when the
+    // language changes.
+    readonly property string lastUpdateText: camera.lastUpdateText
     readonly property appColorScheme colors: AppPalette.colors
 
     objectName: "cameraRow:" + camera.bindImei
@@ -175,10 +168,7 @@ ItemDelegate {
                         id: badgeText
                         objectName: "onlineBadgeText"
                         anchors.centerIn: parent
-                        text: {
-                            row.language
-                            return AppLocalizations.text(row.camera.onlineKey)
-                        }
+                        text: AppLocalizations[row.camera.onlineKey]
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         font.bold: true
@@ -240,7 +230,7 @@ ItemDelegate {
             font.pixelSize: 11
             font.bold: true
             color: row.colors.onFill
-            Accessible.name: row.language !== "" ? AppLocalizations.reviewUnseenCount(count) : ""
+            Accessible.name: AppLocalizations.reviewUnseenCount.arg(count)
             background: Rectangle {
                 radius: height / 2
                 color: row.colors.unseen

@@ -253,7 +253,7 @@ Item {
                             anchors.centerIn: parent
                             enabled: row.selectable
                             checked: row.selected
-                            Accessible.name: AppLocalizations.fleetSelectCamera(row.name)
+                            Accessible.name: AppLocalizations.fleetSelectCamera.arg(row.name)
                             onToggled: table.model.setSelected(row.index, checked)
                         }
                     }
@@ -364,7 +364,7 @@ Item {
                             anchors.centerIn: parent
                             enabled: row.selectable
                             checked: row.selected
-                            Accessible.name: AppLocalizations.fleetSelectCamera(row.name)
+                            Accessible.name: AppLocalizations.fleetSelectCamera.arg(row.name)
                             onToggled: table.model.setSelected(row.index, checked)
                         }
                     }

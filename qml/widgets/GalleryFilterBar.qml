@@ -63,8 +63,7 @@ Pane {
             model: bar._gaps.map(minutes => minutes === 0
                                  ? AppLocalizations.reviewVisits + ": " + AppLocalizations.reviewVisitGapOff
                                  : AppLocalizations.reviewVisits + ": "
-                                   + (AppLocalizations.language !== ""
-                                      ? AppLocalizations.reviewVisitGapMinutes(minutes) : ""))
+                                   + AppLocalizations.reviewVisitGapMinutes.arg(minutes))
             currentIndex: bar.filter.visits ? Math.max(0, bar._gaps.indexOf(bar.filter.visitMinutes)) : 0
             delegate: ItemDelegate {
                 required property int index
@@ -184,8 +183,8 @@ Pane {
             topInset: 4
             bottomInset: 4
             font.pixelSize: 13
-            text: AppLocalizations.language !== "" && bar.filter.hourText !== ""
-                  ? AppLocalizations.reviewHourFilter(bar.filter.hourText) + "  ×" : ""
+            text: bar.filter.hourText !== ""
+                  ? AppLocalizations.reviewHourFilter.arg(bar.filter.hourText) + "  ×" : ""
             Accessible.name: text
             Material.background: AppPalette.colors.secondaryContainer
             Material.foreground: AppPalette.colors.onSecondaryContainer
@@ -255,9 +254,8 @@ Pane {
                         checkable: true
                         checked: ReviewBook.seenDelayMs === modelData
                         enabled: bar.marksAvailable
-                        text: AppLocalizations.language !== ""
-                              ? AppLocalizations.reviewSeenAfter(
-                                    AppLocalizations.reviewSeconds(String(modelData / 1000))) : ""
+                        text: AppLocalizations.reviewSeenAfter.arg(
+                                  AppLocalizations.reviewSeconds.arg(String(modelData / 1000)))
                         onTriggered: ReviewBook.seenDelayMs = modelData
                     }
                 }

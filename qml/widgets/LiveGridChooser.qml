@@ -49,7 +49,7 @@ Dialog {
                 delegate: RadioButton {
                     required property int modelData
                     objectName: "gridSize" + modelData
-                    text: AppLocalizations.language ? AppLocalizations.liveGridViews(modelData) : ""
+                    text: AppLocalizations.liveGridViews.arg(modelData)
                     Accessible.name: text
                     checked: choice.gridSize === modelData
                     onClicked: choice.gridSize = modelData
@@ -59,7 +59,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             visible: choice.full
-            text: AppLocalizations.language ? AppLocalizations.liveGridFull(choice.gridSize) : ""
+            text: AppLocalizations.liveGridFull.arg(choice.gridSize)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: AppPalette.colors.muted

@@ -28,8 +28,8 @@ Item {
     signal starToggled()
 
     Accessible.role: Accessible.Button
-    Accessible.name: tile.cell.isVisit && AppLocalizations.language !== ""
-                     ? AppLocalizations.reviewVisitOf(tile.cell.count) + ", " + tile.cell.span
+    Accessible.name: tile.cell.isVisit
+                     ? AppLocalizations.reviewVisitOf.arg(tile.cell.count) + ", " + tile.cell.span
                      : tile.media.title
     Accessible.checkable: tile.selecting
     Accessible.checked: tile.selected

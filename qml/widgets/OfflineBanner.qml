@@ -11,7 +11,7 @@ Rectangle {
 
     // When what is shown was fetched ("18:42"); empty when nothing was.
     property string fetchedText
-    readonly property string text: fetchedText !== "" ? AppLocalizations.offlineBanner(fetchedText)
+    readonly property string text: fetchedText !== "" ? AppLocalizations.offlineBanner.arg(fetchedText)
                                                       : AppLocalizations.offline
 
     signal retryRequested()

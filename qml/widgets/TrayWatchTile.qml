@@ -63,14 +63,14 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 128
             model: CameraWatch.intervalChoices
-            displayText: AppLocalizations.watchIntervalMinutes(CameraWatch.intervalMinutes)
+            displayText: AppLocalizations.watchIntervalMinutes.arg(CameraWatch.intervalMinutes)
             currentIndex: CameraWatch.intervalIndex
             Accessible.name: intervalTile.title
             delegate: ItemDelegate {
                 required property int modelData
                 required property int index
                 width: intervalBox.width
-                text: AppLocalizations.watchIntervalMinutes(modelData)
+                text: AppLocalizations.watchIntervalMinutes.arg(modelData)
                 highlighted: intervalBox.highlightedIndex === index
             }
             onActivated: index => CameraWatch.intervalMinutes = CameraWatch.intervalChoices[index]

@@ -80,75 +80,96 @@ void TestCodeVerificationController::lateRepliesGoNowhere()
     const QString address = QStringLiteral("late.user@example.com");
     if (submits) {
         QVERIFY(m_emulator.setFault(
-            {{"path", path}, {"delayMs", 800}, {"body", R"({"code":200,"msg":"ok"})"}}));
+            {{"path", path}, {"hold", true}, {"body", R"({"code":200,"msg":"ok"})"}}));
     } else {
-        QVERIFY(m_emulator.setFault({{"path", path}, {"delayMs", 800}}));
+        QVERIFY(m_emulator.hold(path));
     }
     auto *controller = new CodeVerificationController;
     controller->setReset(isReset);
     QSignalSpy sent(controller, &CodeVerificationController::codeSent);
     QSignalSpy submitted(controller, &CodeVerificationController::submitted);
-    QSignalSpy failed(controller, &CodeVerificationController::failed);
+    QSignalSpy messages(controller, &CodeVerificationController::message);
     QPointer<CodeCountdown> countdown(controller->countdown());
     if (submits)
         controller->submit(address, QStringLiteral("Secret99"), QStringLiteral("123456"));
     else
         controller->sendCode(address);
     QVERIFY(controller->isBusy());
-    QTRY_COMPARE(m_emulator.requestsTo(path).size(), 1);
-    delete controller;
-    QVERIFY(countdown.isNull());
+    QTRY_COMPARE(m_emulator.heldCount(path), 1);
+    controller->leave();
+    QCOMPARE(m_emulator.release(path), 1);
 
-    QTest::qWait(1500);
-    QCOMPARE(sent.count() + submitted.count() + failed.count(), 0);
+    // Another page's request to the same service, answered after the held one was sent.
+    CodeVerificationController other;
+    QSignalSpy otherSent(&other, &CodeVerificationController::codeSent);
+    other.sendCode(QStringLiteral("other.user@example.com"));
+    QVERIFY(otherSent.wait(10000));
+    QCOMPARE(sent.count() + submitted.count() + messages.count(), 0);
     Preferences store;
     store.sync();
     QVERIFY(!store.contains(QStringLiteral("remembered_email")));
+
+    delete controller;
+    QVERIFY(countdown.isNull());
 }
 
 void TestCodeVerificationController::overlappingCodeRequests()
 {
-    QVERIFY(m_emulator.setFault({{"path", SendResetPath}, {"delayMs", 700}}));
     CodeVerificationController controller;
     controller.setReset(true);
     QSignalSpy busyChanged(&controller, &CodeVerificationController::busyChanged);
     QSignalSpy sent(&controller, &CodeVerificationController::codeSent);
+    QSignalSpy messages(&controller, &CodeVerificationController::message);
+    // The first answer waits; the second comes at once, while the first is under way.
+    QVERIFY(m_emulator.hold(SendResetPath));
     controller.sendCode(QStringLiteral("demo@zeroziz.com"));
-    QTest::qWait(200);
+    QTRY_COMPARE(m_emulator.heldCount(SendResetPath), 1);
     controller.sendCode(QStringLiteral(" demo@zeroziz.com "));
     QCOMPARE(busyChanged.count(), 1);
 
-    // Busy means a request is under way: it lasts until the second one ends.
+    // Busy means a request is under way: it lasts until the first one ends too.
     QVERIFY(sent.wait(10000));
     QCOMPARE(sent.count(), 1);
     QVERIFY(controller.isBusy());
     QCOMPARE(controller.countdown()->seconds(), CodeCountdown::StartSeconds);
-    QVERIFY(sent.wait(10000));
+    // The release itself waits for the emulator's answer, so the reply may be in by then.
+    QCOMPARE(m_emulator.release(SendResetPath), 1);
+    QVERIFY(sent.count() == 2 || sent.wait(10000));
     QVERIFY(!controller.isBusy());
     QCOMPARE(busyChanged.count(), 2);
-    // Each success restarts the one countdown.
+    // Each success restarts the one countdown, and says so.
     QCOMPARE(controller.countdown()->seconds(), CodeCountdown::StartSeconds);
     QVERIFY(controller.countdown()->isRunning());
     QCOMPARE(m_emulator.requestsTo(SendResetPath).size(), 2);
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("Verification code sent"));
+    QCOMPARE(messages.at(1).at(1).toString(), QStringLiteral("success"));
 }
 
 void TestCodeVerificationController::secondSubmitWhileBusyIsIgnored()
 {
-    QVERIFY(m_emulator.setFault({{"path", RegisterPath}, {"delayMs", 500}}));
+    QVERIFY(m_emulator.hold(RegisterPath));
     CodeVerificationController controller;
-    QSignalSpy failed(&controller, &CodeVerificationController::failed);
+    QSignalSpy messages(&controller, &CodeVerificationController::message);
     controller.submit(QStringLiteral("a@example.com"), QStringLiteral("Secret99"),
                       QStringLiteral("000000"));
     controller.submit(QStringLiteral("b@example.com"), QStringLiteral("Secret99"),
                       QStringLiteral("000000"));
+    QTRY_COMPARE(m_emulator.heldCount(RegisterPath), 1);
+    QCOMPARE(m_emulator.release(RegisterPath), 1);
     // The emulator refuses the wrong code: one refusal, for the first address.
-    QVERIFY(failed.wait(10000));
-    QTest::qWait(800);
-    QCOMPARE(failed.count(), 1);
+    QVERIFY(messages.count() == 1 || messages.wait(10000));
+    QCOMPARE(messages.first().at(1).toString(), QStringLiteral("error"));
+    QVERIFY(!controller.isBusy());
+
+    // A code request after it has its answer, so a second submit would have been seen by now.
+    QSignalSpy sent(&controller, &CodeVerificationController::codeSent);
+    controller.sendCode(QStringLiteral("c@example.com"));
+    QVERIFY(sent.wait(10000));
+    QCOMPARE(messages.count(), 2);
     const QJsonArray requests = m_emulator.requestsTo(RegisterPath);
     QCOMPARE(requests.size(), 1);
     QVERIFY(requests.first().toObject().value("body").toString().contains("a@example.com"));
-    QVERIFY(!controller.isBusy());
 }
 
 void TestCodeVerificationController::failureTextsInTheInterfaceLanguage_data()
@@ -184,11 +205,12 @@ void TestCodeVerificationController::failureTextsInTheInterfaceLanguage()
         QVERIFY(m_emulator.setFault(fault));
     AppLocalizations::instance()->setLocaleName(locale);
     CodeVerificationController controller;
-    QSignalSpy failed(&controller, &CodeVerificationController::failed);
+    QSignalSpy messages(&controller, &CodeVerificationController::message);
     controller.sendCode(email);
-    QVERIFY(failed.count() == 1 || failed.wait(20000));
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().first().toString(), message);
+    QVERIFY(messages.count() == 1 || messages.wait(20000));
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.first().at(0).toString(), message);
+    QCOMPARE(messages.first().at(1).toString(), QStringLiteral("error"));
     QVERIFY(!controller.isBusy());
     QVERIFY(!controller.countdown()->isRunning());
 }

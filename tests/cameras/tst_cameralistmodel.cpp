@@ -3,6 +3,7 @@
 // tester; every role of a record with odd field types is readable.
 #include "cameras/CameraListModel.h"
 #include "cameras/StatusLevel.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void mergesInPlace();
     void unchangedReloadSignalsNothing();
     void changedRecordSignalsOneRow();
+    void languageChangeGivesTheRowsAgain();
     void rolesOfOddRecord_data();
     void rolesOfOddRecord();
     void rolesOfDemoRecord();
@@ -166,6 +168,45 @@ void TestCameraListModel::changedRecordSignalsOneRow()
              QStringLiteral("20%"));
     QCOMPARE(model.data(model.index(1), CameraListModel::SignalLevelRole).toInt(),
              int(StatusLevel::Attention));
+}
+
+// A row's view is in the language it was made in, so a change of language gives every row
+// again, and a view made after it reads in the new language.
+void TestCameraListModel::languageChangeGivesTheRowsAgain()
+{
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_US"));
+    CameraListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVariantList list = cameras("A B C");
+    QVariantMap first = list.first().toMap();
+    first.insert("reportTime", "not yet");
+    list.first() = first;
+    model.setCameras(list);
+    const auto lastUpdate = [&model] {
+        return model.data(model.index(0), CameraListModel::CameraRole)
+            .value<CameraView>()
+            .lastUpdateText();
+    };
+    const QVariant before = model.data(model.index(0), CameraListModel::CameraRole);
+    QCOMPARE(lastUpdate(), QStringLiteral("Last Update: not yet"));
+
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    localizations->setLocaleName(QStringLiteral("zh_CN"));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(0).toModelIndex().row(), 0);
+    QCOMPARE(changes.first().at(1).toModelIndex().row(), 2);
+    QCOMPARE(changes.first().at(2).value<QList<int>>(), QList<int>{CameraListModel::CameraRole});
+    QCOMPARE(lastUpdate(), QStringLiteral("最后更新: not yet"));
+    QVERIFY(model.data(model.index(0), CameraListModel::CameraRole) != before);
+    // The view read before keeps its language.
+    QCOMPARE(before.value<CameraView>().lastUpdateText(), QStringLiteral("Last Update: not yet"));
+
+    // Another Chinese locale is no change of language.
+    localizations->setLocaleName(QStringLiteral("zh_TW"));
+    QCOMPARE(changes.count(), 1);
+    localizations->setLocaleName(QStringLiteral("en_US"));
+    QCOMPARE(changes.count(), 2);
 }
 
 void TestCameraListModel::rolesOfOddRecord_data()

@@ -10,6 +10,8 @@
 #include "gallery/DownloadBatch.h"
 #include "gallery/LocalMediaService.h"
 #include "gallery/PhotoGallery.h"
+#include "services/ApiCall.h"
+#include "services/ApiService.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -316,26 +318,32 @@ void TestDownloadBatch::cancelStopsTheFileUnderWayAndTheRest()
 {
     QFETCH(int, first);
     QFETCH(QString, slowPath);
-    QVERIFY(m_emulator.setFault({{"path", slowPath}, {"delayMs", 3000}}));
+    QVERIFY(m_emulator.hold(slowPath));
 
     DownloadBatch batch;
     batch.setImei(Imei);
     QSignalSpy finished(&batch, &DownloadBatch::finished);
     QSignalSpy done(&batch, &DownloadBatch::itemFinished);
     batch.start({cloudRecord(first), cloudRecord(3005)});
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(m_emulator.heldCount(slowPath), 1, 10000);
     QCOMPARE(batch.current(), 1);
-    QElapsedTimer clock;
-    clock.start();
     batch.cancel();
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
-    QVERIFY(clock.elapsed() < 2500);
+    // Ended without the answer, which is still held.
+    QCOMPARE(m_emulator.heldCount(slowPath), 1);
     QVERIFY(finished.first().first().toBool());
     QCOMPARE(done.size(), 0);
     QVERIFY(!batch.isRunning());
     QCOMPARE(batch.localMedia()->getLocalMedia(Imei), QVariantList());
-    QTest::qWait(200);
+
+    // The late answer, and a request answered after it, change nothing.
+    QCOMPARE(m_emulator.release(slowPath), 1);
+    ApiService api;
+    QSignalSpy settled(api.getCameraList(), &ApiCall::settled);
+    QVERIFY(settled.wait(10000));
     QCOMPARE(finished.size(), 1);
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(batch.localMedia()->getLocalMedia(Imei), QVariantList());
 }
 
 void TestDownloadBatch::seededItemsArriveWhole_data()

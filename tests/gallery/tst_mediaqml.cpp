@@ -4,6 +4,8 @@
 // (a number id is its text, a numeric fileType 1 is no video, an absent file is ""), and the
 // page's ShareSheet is what a controller shares through.
 
+#include "l10n/AppLocalizations.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -29,6 +31,8 @@ private:
 void TestMediaQml::initTestCase()
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    // The delete label is compared in English.
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
     QQmlComponent component(&m_engine);
     component.setData(R"(
         import QtQml
@@ -78,7 +82,7 @@ void TestMediaQml::initTestCase()
                 out.held = selection.pressAndHold(first.id)
                 out.tapped = selection.tap("43")
                 out.selectKey = selection.selectAllKey(grid.ids)
-                out.deleteLabel = selection.deleteLabel("en")
+                out.deleteLabel = selection.deleteLabel
                 out.selectedRecords = selection.selectedRecords(grid.records()).length
 
                 out.cloudHasMore = gallery.hasMore

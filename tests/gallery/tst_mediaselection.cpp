@@ -3,6 +3,7 @@
 #include "JsonFixture.h"
 #include "gallery/MediaListModel.h"
 #include "gallery/MediaSelection.h"
+#include "l10n/AppLocalizations.h"
 #include "l10n/StringCatalogue.h"
 
 #include <QtTest>
@@ -166,9 +167,19 @@ void TestMediaSelection::labels()
     selection.pressAndHold("1");
     selection.tap("2");
     selection.tap("3");
-    QCOMPARE(selection.deleteLabel("en"), QStringLiteral("Delete (3)"));
-    QCOMPARE(selection.deleteLabel("zh"),
+    AppLocalizations *localizations = AppLocalizations::instance();
+    localizations->setLocaleName(QStringLiteral("en_US"));
+    QCOMPARE(selection.deleteLabel(), QStringLiteral("Delete (3)"));
+    QSignalSpy labelChanges(&selection, &MediaSelection::deleteLabelChanged);
+    localizations->setLocaleName(QStringLiteral("zh_CN"));
+    QCOMPARE(labelChanges.count(), 1);
+    QCOMPARE(selection.deleteLabel(),
              StringCatalogue::value(StringCatalogue::Language::Chinese, u"delete") + " (3)");
+    selection.tap("3");
+    QCOMPARE(labelChanges.count(), 2);
+    QCOMPARE(selection.deleteLabel(),
+             StringCatalogue::value(StringCatalogue::Language::Chinese, u"delete") + " (2)");
+    localizations->setLocaleName(QStringLiteral("en_US"));
 }
 
 QTEST_GUILESS_MAIN(TestMediaSelection)

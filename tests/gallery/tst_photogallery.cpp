@@ -148,7 +148,12 @@ void TestPhotoGallery::aGoneReceiverHearsNothing()
     context.reset();
     // The copy itself is still made; only its answer goes nowhere.
     QTRY_COMPARE_WITH_TIMEOUT(namesIn(m_pictures), QStringList{"late.jpg"}, 30000);
-    QTest::qWait(100);
+    // The copy posts its answer before it ends; a call posted after that runs after it.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    bool after = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&after] { after = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(after);
     QVERIFY(!heard);
 }
 

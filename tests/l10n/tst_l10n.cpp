@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(StringCatalogue::Language)
 
 namespace {
 
-constexpr qsizetype kEntryCount = 435;
+constexpr qsizetype kEntryCount = 442;
 
 // The entries that take a value, and what they take.
 const QList<QPair<QString, Insert>> kEntriesWithValue = {
@@ -31,6 +31,10 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("bulkRefused"), Insert::Text},
     {QStringLiteral("bulkSomeFailed"), Insert::Number},
     {QStringLiteral("burst"), Insert::Number},
+    {QStringLiteral("cloudHttpStatus"), Insert::Number},
+    {QStringLiteral("cloudNoAnswer"), Insert::Number},
+    {QStringLiteral("cloudPictureUnreadable"), Insert::Text},
+    {QStringLiteral("cloudUnreachable"), Insert::Text},
     {QStringLiteral("confirmDelete"), Insert::Number},
     {QStringLiteral("copied"), Insert::Text},
     {QStringLiteral("copiedToClipboard"), Insert::Text},
@@ -91,24 +95,15 @@ const QList<QPair<QString, Insert>> kEntriesWithValue = {
     {QStringLiteral("watchNewCaptures"), Insert::Number},
 };
 
-// Calls the function named `key` on the instance, as QML would.
+// Reads the entry named `key` of the instance and puts the value in, as QML would.
 QString callEntry(AppLocalizations *localizations, const QString &key, Insert kind,
                   const QString &value)
 {
-    QString result;
-    const QByteArray name = key.toLatin1();
-    bool invoked = false;
-    if (kind == Insert::Number) {
-        invoked = QMetaObject::invokeMethod(localizations, name.constData(),
-                                            Q_RETURN_ARG(QString, result),
-                                            Q_ARG(qint64, value.toLongLong()));
-    } else {
-        invoked = QMetaObject::invokeMethod(localizations, name.constData(),
-                                            Q_RETURN_ARG(QString, result), Q_ARG(QString, value));
-    }
-    if (!invoked)
-        return QStringLiteral("<no function %1>").arg(key);
-    return result;
+    const QVariant entry = localizations->property(key.toLatin1().constData());
+    if (entry.metaType() != QMetaType::fromType<TextWithValue>())
+        return QStringLiteral("<no entry %1>").arg(key);
+    const TextWithValue text = entry.value<TextWithValue>();
+    return kind == Insert::Number ? text.arg(value.toLongLong()) : text.arg(value);
 }
 
 std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QByteArray &source)
@@ -147,6 +142,8 @@ const FixedTextRow kFixedTexts[] = {
     {"avatarPictureFiles", "avatarPictureFiles", "Pictures", "图片"},
     {"avatarUpdated", "avatarUpdated", "头像更新成功", "头像更新成功"},
     {"back arrow's name", "back", "Back", "返回"},
+    {"panel row's camera name, English in both", "cameraNameFallback", "Camera", "Camera"},
+    {"mobile card's title, English in both", "cameraNameUnknown", "Unknown Camera", "Unknown Camera"},
     {"changeAvatar", "changeAvatar", "Change Profile Picture", "更换头像"},
     {"close", "close", "Close", "关闭"},
     {"changeFailedPrefix", "changeFailedPrefix", "修改失败: ", "修改失败: "},
@@ -156,6 +153,12 @@ const FixedTextRow kFixedTexts[] = {
     {"confirmNewPasswordLabel", "confirmNewPasswordLabel", "确认新密码", "确认新密码"},
     {"downloadBatchTitle", "downloadBatchTitle", "Downloading", "正在下载"},
     {"downloadCancelled", "downloadCancelled", "Download cancelled", "下载已取消"},
+    {"whole hours keep the leading space in English", "durationHours", " hours", "小时"},
+    {"durationHoursShort", "durationHoursShort", "h", "时"},
+    {"whole minutes keep the leading space in English", "durationMinutes", " minutes", "分钟"},
+    {"durationMinutesShort", "durationMinutesShort", "m", "分"},
+    {"whole seconds keep the leading space in English", "durationSeconds", " seconds", "秒"},
+    {"durationSecondsShort", "durationSecondsShort", "s", "秒"},
     {"enterNewNicknameHint", "enterNewNicknameHint", "请输入新昵称", "请输入新昵称"},
     {"enterNewPhone", "enterNewPhone", "请输入新手机号", "请输入新手机号"},
     {"enterOldPassword", "enterOldPassword", "请输入旧密码", "请输入旧密码"},
@@ -185,6 +188,9 @@ const FixedTextRow kFixedTexts[] = {
     {"passwordsDiffer", "passwordsDiffer", "两次密码不一致", "两次密码不一致"},
     {"personalInfoTitle", "personalInfoTitle", "个人信息", "个人信息"},
     {"phoneChanged", "phoneChanged", "手机号修改成功", "手机号修改成功"},
+    {"location permission refused, English in both", "positionPermissionDenied", "Location permissions are denied", "Location permissions are denied"},
+    {"location permission refused for good", "positionPermissionDeniedForever", "Location permissions are permanently denied", "Location permissions are permanently denied"},
+    {"location service off, with its full stop", "positionServicesDisabled", "Location services are disabled.", "Location services are disabled."},
     {"positionTimeout", "positionTimeout", "The device position could not be found in time", "未能及时获取设备位置"},
     {"positionUnavailable", "positionUnavailable", "The device position is not available", "无法获取设备位置"},
     {"previewCancel", "previewCancel", "取消", "取消"},
@@ -205,6 +211,7 @@ const FixedTextRow kFixedTexts[] = {
     {"refresh", "refresh", "Refresh", "刷新"},
     {"register link, not the table's register", "registerLink", "Register", "立即注册"},
     {"releaseToRefresh", "releaseToRefresh", "Release to refresh", "松开刷新"},
+    {"status report's failure prefix, Chinese in both", "reportStatusFailedPrefix", "请求失败: ", "请求失败: "},
     {"layer button's name", "satelliteLayers", "Satellite layers", "卫星图层"},
     {"scanCameraFailed", "scanCameraFailed", "The camera cannot be used. Another program may be using it, or this program may not be allowed to use it.", "无法使用相机。相机可能正被其他程序占用，或本程序没有使用相机的权限。"},
     {"scanChoosePicture", "scanChoosePicture", "Choose a Picture of the QR Code", "选择二维码图片"},
@@ -223,8 +230,12 @@ const FixedTextRow kFixedTexts[] = {
     {"snapshotSaved", "snapshotSaved", "截图已保存到相册", "截图已保存到相册"},
     {"order-save failure prefix keeps its space", "sortSaveFailed", "排序保存失败: ", "排序保存失败: "},
     {"failure prefix keeps its space, Chinese in both", "updateFailedPrefix", "更新失败: ", "更新失败: "},
+    {"upgrade message's mark, sent", "upgradeMarkSent", "已发送", "已发送"},
+    {"upgrade message's mark, succeeded", "upgradeMarkSucceeded", "成功", "成功"},
+    {"upgrade sent, two Chinese lines in both", "upgradeRequestSent", "升级请求已发送\n请等待相机自动升级，或者手动重启相机进行升级", "升级请求已发送\n请等待相机自动升级，或者手动重启相机进行升级"},
     {"userEmailLabel", "userEmailLabel", "邮箱", "邮箱"},
     {"phone page's failure, Chinese in both", "userInfoNotLoaded", "用户信息未加载", "用户信息未加载"},
+    {"absent value, English in both", "valueUnknown", "Unknown", "Unknown"},
     {"videoExitFullScreen", "videoExitFullScreen", "Exit full screen", "退出全屏"},
     {"videoFullScreen", "videoFullScreen", "Full screen", "全屏"},
     {"videoMute", "videoMute", "Mute", "静音"},
@@ -268,7 +279,7 @@ private Q_SLOTS:
     void lookupsThatDoNotFit();
     void insertedValues_data();
     void insertedValues();
-    void namedFunctionsUseTheirOwnEntry();
+    void entriesWithValueUseTheirOwnText();
     void exactTexts_data();
     void exactTexts();
     void textFallsBackToTheKey();
@@ -281,7 +292,7 @@ private Q_SLOTS:
     void qmlReadsFixedTexts();
     void qmlCannotOverwriteTexts();
     void qmlDoesNotOwnTheInstance();
-    void everyFixedEntryIsAPropertyAndEveryOtherAFunction();
+    void everyEntryIsAPropertyAndNoneAFunction();
 
     void qtTranslationFileIsPresent();
     void qtTranslationLoadsForChinese();
@@ -519,6 +530,9 @@ void TestL10n::insertedValues_data()
 
     // clang-format off
     QTest::newRow("minutesAgo 5") << "minutesAgo" << "5" << "5 minutes ago" << "5分钟前";
+    QTest::newRow("cloudHttpStatus") << "cloudHttpStatus" << "502" << "The cloud service answered with HTTP status 502" << "云服务返回了 HTTP 状态 502";
+    QTest::newRow("cloudNoAnswer") << "cloudNoAnswer" << "10" << "The cloud service did not answer within 10 seconds" << "云服务在 10 秒内没有应答";
+    QTest::newRow("cloudUnreachable") << "cloudUnreachable" << "Connection refused" << "Cannot reach the cloud service: Connection refused" << "无法连接云服务: Connection refused";
     QTest::newRow("hoursAgo 0") << "hoursAgo" << "0" << "0 hours ago" << "0小时前";
     QTest::newRow("daysAgo 12") << "daysAgo" << "12" << "12 days ago" << "12天前";
     QTest::newRow("downloadingFiles 3, spaces around the number in Chinese") << "downloadingFiles" << "3" << "Downloading 3 file(s)..." << "开始下载 3 个文件...";
@@ -560,7 +574,7 @@ void TestL10n::insertedValues()
     QCOMPARE(callEntry(localizations, key, kind, value), chinese);
 }
 
-void TestL10n::namedFunctionsUseTheirOwnEntry()
+void TestL10n::entriesWithValueUseTheirOwnText()
 {
     AppLocalizations *localizations = AppLocalizations::instance();
     for (const QString &localeName : {QStringLiteral("en"), QStringLiteral("zh")}) {
@@ -696,8 +710,8 @@ void TestL10n::qmlReadsFixedEntriesAsProperties()
             property string cancel: AppLocalizations.cancel
             property string remove: AppLocalizations.delete
             property string reg: AppLocalizations["register"]
-            property string ago: AppLocalizations.minutesAgo(5)
-            property string copied: AppLocalizations.copiedToClipboard("abc")
+            property string ago: AppLocalizations.minutesAgo.arg(5)
+            property string copied: AppLocalizations.copiedToClipboard.arg("abc")
             property string language: AppLocalizations.language
             property var missing: AppLocalizations.noSuchKey
             property QtObject singleton: AppLocalizations
@@ -723,12 +737,17 @@ void TestL10n::qmlFollowsLanguageChange()
         import Zeroziz.Core
         QtObject {
             property string title: AppLocalizations.formatSdCardTitle
-            property string ago: { AppLocalizations.language; return AppLocalizations.hoursAgo(2) }
+            property string ago: AppLocalizations.hoursAgo.arg(2)
+            property string copied: AppLocalizations.copiedToClipboard.arg("x")
+            property string key: "cancel"
+            property string byKey: AppLocalizations[key]
             property string language: AppLocalizations.language
         })");
     QVERIFY(object);
     QCOMPARE(object->property("title").toString(), QStringLiteral("Format SD Card"));
     QCOMPARE(object->property("ago").toString(), QStringLiteral("2 hours ago"));
+    QCOMPARE(object->property("copied").toString(), QStringLiteral("x copied"));
+    QCOMPARE(object->property("byKey").toString(), QStringLiteral("Cancel"));
 
     QSignalSpy languageSpy(localizations, &AppLocalizations::languageChanged);
     QSignalSpy localeSpy(localizations, &AppLocalizations::localeNameChanged);
@@ -738,6 +757,8 @@ void TestL10n::qmlFollowsLanguageChange()
     QCOMPARE(localizations->localeName(), QStringLiteral("zh-Hant-TW"));
     QCOMPARE(object->property("title").toString(), QStringLiteral("格式化SD卡"));
     QCOMPARE(object->property("ago").toString(), QStringLiteral("2小时前"));
+    QCOMPARE(object->property("copied").toString(), QStringLiteral("x已复制"));
+    QCOMPARE(object->property("byKey").toString(), QStringLiteral("取消"));
     QCOMPARE(object->property("language").toString(), QStringLiteral("zh"));
 
     // Another Chinese locale changes the locale but not the language.
@@ -813,7 +834,7 @@ void TestL10n::qmlDoesNotOwnTheInstance()
     QCOMPARE(localizations->text(QStringLiteral("save")), QStringLiteral("Save"));
 }
 
-void TestL10n::everyFixedEntryIsAPropertyAndEveryOtherAFunction()
+void TestL10n::everyEntryIsAPropertyAndNoneAFunction()
 {
     AppLocalizations *localizations = AppLocalizations::instance();
     const QMetaObject *meta = localizations->metaObject();
@@ -827,15 +848,16 @@ void TestL10n::everyFixedEntryIsAPropertyAndEveryOtherAFunction()
         const Language language = AppLocalizations::languageFor(localeName);
         for (const QString &key : keys) {
             const QByteArray name = key.toLatin1();
+            // A function of the same name would hide the property in QML.
+            QVERIFY2(!functions.contains(key), name.constData());
+            const QVariant entry = localizations->property(name.constData());
             if (StringCatalogue::insertKind(key) == Insert::None) {
-                // A function of the same name would hide the property in QML.
                 QVERIFY2(meta->indexOfProperty(name.constData()) >= 0, name.constData());
-                QVERIFY2(!functions.contains(key), name.constData());
-                QCOMPARE(localizations->property(name.constData()).toString(),
-                         StringCatalogue::value(language, key));
+                QCOMPARE(entry.toString(), StringCatalogue::value(language, key));
             } else {
-                QVERIFY2(functions.contains(key), name.constData());
-                QVERIFY2(meta->indexOfProperty(name.constData()) < 0, name.constData());
+                // Declared, so that a binding that reads it follows the language.
+                QVERIFY2(meta->indexOfProperty(name.constData()) >= 0, name.constData());
+                QCOMPARE(entry.metaType(), QMetaType::fromType<TextWithValue>());
             }
         }
     }

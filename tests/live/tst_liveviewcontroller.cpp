@@ -326,8 +326,11 @@ void TestLiveViewController::pictureDeadline()
     QSignalSpy shownStops(&shown, &LiveViewController::stopRequested);
     shown.initStream();
     QTRY_COMPARE_WITH_TIMEOUT(shownOpens.count(), 1, 15000);
+    const QTimer *shownDeadline = shown.findChild<QTimer *>(QStringLiteral("pictureDeadline"));
+    QVERIFY(shownDeadline);
+    QVERIFY(shownDeadline->isActive());
     shown.videoWidthReported(1280);
-    QTest::qWait(700);
+    QVERIFY(!shownDeadline->isActive());
     QCOMPARE(shownStops.count(), 0);
     QCOMPARE(shown.errorText(), QString());
 
@@ -339,8 +342,11 @@ void TestLiveViewController::pictureDeadline()
     QSignalSpy failedStops(&failed, &LiveViewController::stopRequested);
     failed.initStream();
     QTRY_COMPARE_WITH_TIMEOUT(failedOpens.count(), 1, 15000);
+    const QTimer *failedDeadline = failed.findChild<QTimer *>(QStringLiteral("pictureDeadline"));
+    QVERIFY(failedDeadline);
+    QVERIFY(failedDeadline->isActive());
     failed.playbackFailed(QStringLiteral("The video could not be opened"));
-    QTest::qWait(700);
+    QVERIFY(!failedDeadline->isActive());
     QCOMPARE(failedStops.count(), 0);
     QCOMPARE(failed.errorText(), QStringLiteral("The video could not be opened"));
 }

@@ -133,7 +133,7 @@ void TestOfflineReading::cameraListFromTheDisk()
     QCOMPARE(provider.offlineFetchedText(),
              provider.fetchedAt().toString(QStringLiteral("HH:mm")));
     QVERIFY(provider.fetchedAt().secsTo(QDateTime::currentDateTime()) < 600);
-    QCOMPARE(AppLocalizations::instance()->offlineBanner(provider.offlineFetchedText()),
+    QCOMPARE(AppLocalizations::instance()->offlineBannerEntry().arg(provider.offlineFetchedText()),
              QStringLiteral("Offline — showing what was last fetched at ") +
                  provider.offlineFetchedText());
 

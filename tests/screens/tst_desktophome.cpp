@@ -7,6 +7,7 @@
 #include "CameraPageTestCase.h"
 #include "DemoCameras.h"
 #include "TestShard.h"
+#include "l10n/AppLocalizations.h"
 #include "providers/AuthProvider.h"
 #include "providers/CameraProvider.h"
 #include "ui/SnackQueue.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void rowClickMovesTheMapThenOpensTheCard();
     void markerClickOpensTheCard();
     void cardWithoutImei();
+    void rowsAndCardFollowTheLanguage();
     void quickSortSendsTheOrder_data();
     void quickSortSendsTheOrder();
     void reorderByDrag_data();
@@ -414,6 +416,38 @@ void TestDesktopHome::cardWithoutImei()
     QVERIFY(m_driver.click(shown(QStringLiteral("galleryButton"))));
     QTRY_VERIFY(!shown(QStringLiteral("cameraCardTitle")));
     QCOMPARE(m_driver.depth(), 1);
+}
+
+// A change of language while the rows and the card are shown reaches every word of them:
+// the state badge, the memory card, the last-update line and the card's fallback title.
+void TestDesktopHome::rowsAndCardFollowTheLanguage()
+{
+    QVERIFY(m_driver.emulator().setFault(
+        {{"path", ListPath},
+         {"body", R"({"code":200,"rows":[{"bindImei":"Z1","isOnline":true,"latitude":30.1,)"
+                  R"("longitude":119.1,"memoryCardStatus":"none","reportTime":"not yet"}]})"}}));
+    QVERIFY(openSignedIn());
+    QVERIFY(openPanel());
+    QQuickItem *unnamed = row(QStringLiteral("Z1"));
+    QVERIFY(unnamed);
+    const auto words = [&] {
+        return QStringList{
+            textOf(shown(QStringLiteral("onlineBadgeText"), unnamed)),
+            textOf(m_driver.find(QStringLiteral("indicatorText"),
+                                 shown(QStringLiteral("memoryCardIndicator"), unnamed))),
+            textOf(shown(QStringLiteral("lastUpdateLine"), unnamed)),
+        };
+    };
+    QCOMPARE(words(), (QStringList{"Online", "No Card", "Last Update: not yet"}));
+    QVERIFY(m_driver.click(unnamed));
+    QTRY_COMPARE(cardTitle(), QStringLiteral("Unknown Camera"));
+
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("zh_CN"));
+    QTRY_COMPARE(words(), (QStringList{"在线", "未插卡", "最后更新: not yet"}));
+    QTRY_COMPARE(cardTitle(), QStringLiteral("未知相机"));
+    AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US"));
+    QTRY_COMPARE(words(), (QStringList{"Online", "No Card", "Last Update: not yet"}));
+    QTRY_COMPARE(cardTitle(), QStringLiteral("Unknown Camera"));
 }
 
 void TestDesktopHome::quickSortSendsTheOrder_data()

@@ -589,8 +589,8 @@ void TestGalleryScreen::pageOfTheWrongShape()
                                           {"body", R"({"code":200,"msg":"ok","rows":{"id":1}})"},
                                           {"count", 1}}));
     QVERIFY(openGallery(BusyCamera, "Ridge Trail North"));
-    QVERIFY(
-        waitForSnack(AppLocalizations::instance()->loadingFailed(MediaPaging::malformedError())));
+    QVERIFY(waitForSnack(
+        AppLocalizations::instance()->loadingFailedEntry().arg(MediaPaging::malformedError())));
     // Nothing was taken in; a retry is offered and loads the page.
     QTRY_VERIFY(m_driver.find("noMediaFiles"));
     shoot("gallery-load-failed");

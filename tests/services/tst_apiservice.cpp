@@ -3,6 +3,7 @@
 #include "EmulatorProcess.h"
 #include "ServiceTestSetup.h"
 #include "base/AppConfig.h"
+#include "l10n/AppLocalizations.h"
 #include "platform/CredentialStore.h"
 #include "platform/SessionToken.h"
 #include "services/ApiService.h"
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -362,6 +364,17 @@ void TestApiService::failures_data()
                                                 {"contentType", "application/json"}}
                                  << "not a JSON object";
     QTest::newRow("dropped connection") << QJsonObject{{"drop", true}} << "Cannot reach";
+    // In the interface's language, as the pages show them after their own words.
+    QTest::newRow("zh: status 503")
+        << QJsonObject{{"status", 503}, {"locale", "zh_CN"}} << "云服务返回了 HTTP 状态 503";
+    QTest::newRow("zh: plain text")
+        << QJsonObject{{"body", "busy"}, {"contentType", "text/plain"}, {"locale", "zh_CN"}}
+        << "云服务的应答不是 JSON";
+    QTest::newRow("zh: JSON array")
+        << QJsonObject{{"body", "[]"}, {"contentType", "application/json"}, {"locale", "zh_CN"}}
+        << "云服务的应答不是 JSON 对象";
+    QTest::newRow("zh: dropped connection")
+        << QJsonObject{{"drop", true}, {"locale", "zh_CN"}} << "无法连接云服务: ";
 }
 
 void TestApiService::failures()
@@ -369,8 +382,12 @@ void TestApiService::failures()
     QFETCH(QJsonObject, fault);
     QFETCH(QString, errorWords);
 
+    const QString locale = fault.take("locale").toString(QStringLiteral("en_US"));
     fault.insert("path", "/apiAppCamera/listCamera");
     m_emulator.setFault(fault);
+    AppLocalizations::instance()->setLocaleName(locale);
+    const auto english =
+        qScopeGuard([] { AppLocalizations::instance()->setLocaleName(QStringLiteral("en_US")); });
     ApiService api;
     AWAIT(outcome, api.getCameraList());
     if (errorWords.isEmpty()) { // a row at the edge of the success range
@@ -419,16 +436,21 @@ void TestApiService::missingBaseUrl()
 
 void TestApiService::lateReplyAfterOwnerIsGone()
 {
-    m_emulator.setFault({{"path", "/apiAppCamera/listCamera"}, {"delayMs", 600}});
+    const QString path = QStringLiteral("/apiAppCamera/listCamera");
+    QVERIFY(m_emulator.hold(path));
     auto *api = new ApiService;
     ApiCall *call = api->getCameraList();
     bool heard = false;
     QObject::connect(call, &ApiCall::settled, [&] { heard = true; });
     QPointer<ApiCall> watch(call);
-    QTest::qWait(150);
+    QTRY_COMPARE(m_emulator.heldCount(path), 1);
     delete api;
     QVERIFY(watch.isNull());
-    QTest::qWait(1200);
+    QCOMPARE(m_emulator.release(path), 1);
+    // A second request to the same service, answered after the held one was sent.
+    ApiService other;
+    AWAIT(later, other.getCameraList());
+    QVERIFY2(!later.failed, qPrintable(later.error));
     QVERIFY(!heard);
 }
 

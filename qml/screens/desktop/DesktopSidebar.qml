@@ -75,7 +75,7 @@ Rectangle {
             CountBadge {
                 objectName: "attentionBadge"
                 count: navItem.badgeCount
-                description: AppLocalizations.fleetBadgeName(navItem.badgeCount)
+                description: AppLocalizations.fleetBadgeName.arg(navItem.badgeCount)
             }
             Rectangle {
                 objectName: "highlightDot"

@@ -30,17 +30,17 @@ void DevicePosition::setSourceFactory(SourceFactory factory)
 
 QString DevicePosition::servicesDisabledText()
 {
-    return QStringLiteral("Location services are disabled.");
+    return fixed(u"positionServicesDisabled");
 }
 
 QString DevicePosition::permissionDeniedText()
 {
-    return QStringLiteral("Location permissions are denied");
+    return fixed(u"positionPermissionDenied");
 }
 
 QString DevicePosition::permissionDeniedForeverText()
 {
-    return QStringLiteral("Location permissions are permanently denied");
+    return fixed(u"positionPermissionDeniedForever");
 }
 
 QString DevicePosition::timeoutText()

@@ -7,15 +7,20 @@
 #include "services/CloudReply.h"
 
 namespace {
-QString text(const char *key)
+QString text(const QString &key)
 {
-    return AppLocalizations::instance()->text(QString::fromLatin1(key));
+    return AppLocalizations::instance()->text(key);
 }
 } // namespace
 
 CodeVerificationController::CodeVerificationController(QObject *parent)
-    : QObject(parent), m_countdown(this)
+    : PageController(parent), m_countdown(this)
 {}
+
+CodeVerificationController::~CodeVerificationController()
+{
+    leave();
+}
 
 void CodeVerificationController::setReset(bool isReset)
 {
@@ -29,22 +34,29 @@ void CodeVerificationController::sendCode(const QString &email)
 {
     const QString problem = AccountFormCheck::codeRequestProblem(email);
     if (!problem.isEmpty()) {
-        Q_EMIT failed(AppLocalizations::instance()->text(problem));
+        sayError(text(problem));
         return;
     }
+    if (!api())
+        return;
     const QString address = email.trimmed();
-    ApiService *service = beginRequest();
-    ApiCall *call =
-        m_isReset ? service->sendResetPwdCode(address) : service->sendRegisterCode(address);
-    whenAnswered(service, call, [this](const QVariantMap &reply) {
-        if (CloudReply::isSuccess(reply)) {
-            Q_EMIT codeSent();
-            m_countdown.start();
-        } else {
-            Q_EMIT failed(CloudReply::message(reply, text("sendFailed")));
-        }
-        endRequest();
-    });
+    beginRequest();
+    follow(
+        m_isReset ? api()->sendResetPwdCode(address) : api()->sendRegisterCode(address),
+        [this](const QVariantMap &reply) {
+            if (CloudReply::isSuccess(reply)) {
+                say(text(QStringLiteral("verificationCodeSent")), QString::fromLatin1(Success));
+                Q_EMIT codeSent();
+                m_countdown.start();
+            } else {
+                sayError(CloudReply::message(reply, text(QStringLiteral("sendFailed"))));
+            }
+            endRequest();
+        },
+        [this](const QString &) {
+            sayError(text(QStringLiteral("networkErrorRetry")));
+            endRequest();
+        });
 }
 
 void CodeVerificationController::submit(const QString &email, const QString &password,
@@ -57,52 +69,58 @@ void CodeVerificationController::submit(const QString &email, const QString &pas
     const QString typedCode = code.trimmed();
     const QString problem = AccountFormCheck::submitProblem(address, secret, typedCode, m_isReset);
     if (!problem.isEmpty()) {
-        Q_EMIT failed(AppLocalizations::instance()->text(problem));
+        sayError(text(problem));
         return;
     }
+    if (!api())
+        return;
     const bool isReset = m_isReset;
-    ApiService *service = beginRequest();
-    ApiCall *call = isReset ? service->resetPassword(address, secret, typedCode)
-                            : service->registerAccount(address, secret, typedCode);
-    whenAnswered(service, call, [this, isReset, address](const QVariantMap &reply) {
-        if (CloudReply::isSuccess(reply)) {
-            if (!isReset) {
-                AppSettings settings;
-                settings.setRememberedEmail(address);
-                settings.sync();
+    beginRequest();
+    follow(
+        isReset ? api()->resetPassword(address, secret, typedCode)
+                : api()->registerAccount(address, secret, typedCode),
+        [this, isReset, address](const QVariantMap &reply) {
+            if (CloudReply::isSuccess(reply)) {
+                if (!isReset) {
+                    AppSettings settings;
+                    settings.setRememberedEmail(address);
+                    settings.sync();
+                }
+                say(text(isReset ? QStringLiteral("passwordResetSuccess")
+                                 : QStringLiteral("registerSuccess")),
+                    QString::fromLatin1(Success));
+                // Busy stays raised: the page is about to close.
+                Q_EMIT submitted();
+                return;
             }
-            // Busy stays raised: the page is about to close.
-            Q_EMIT submitted();
-            return;
-        }
-        Q_EMIT failed(CloudReply::message(reply, text(isReset ? "resetFailed" : "registerFailed")));
-        endRequest();
-    });
+            sayError(CloudReply::message(reply, text(isReset ? QStringLiteral("resetFailed")
+                                                             : QStringLiteral("registerFailed"))));
+            endRequest();
+        },
+        [this](const QString &) {
+            sayError(text(QStringLiteral("networkErrorRetry")));
+            endRequest();
+        });
 }
 
-ApiService *CodeVerificationController::beginRequest()
+void CodeVerificationController::leaving()
 {
-    if (m_requests++ == 0)
-        Q_EMIT busyChanged();
-    return new ApiService(this);
+    m_countdown.stop();
+}
+
+void CodeVerificationController::beginRequest()
+{
+    ++m_requests;
+    setBusy(true);
 }
 
 void CodeVerificationController::endRequest()
 {
     if (--m_requests == 0)
-        Q_EMIT busyChanged();
+        setBusy(false);
 }
 
-void CodeVerificationController::whenAnswered(
-    ApiService *service, ApiCall *call, const std::function<void(const QVariantMap &)> &onReply)
+void CodeVerificationController::sayError(const QString &message)
 {
-    connect(call, &ApiCall::finished, this, [service, onReply](const QVariantMap &reply) {
-        service->deleteLater();
-        onReply(reply);
-    });
-    connect(call, &ApiCall::errorOccurred, this, [this, service] {
-        service->deleteLater();
-        Q_EMIT failed(text("networkErrorRetry"));
-        endRequest();
-    });
+    say(message, QString::fromLatin1(Error));
 }

@@ -2,11 +2,18 @@
 
 #include "CameraRecord.h"
 #include "CameraView.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QSet>
 
 CameraListModel::CameraListModel(QObject *parent) : QAbstractListModel(parent)
-{}
+{
+    // A row's view is in the language it was made in.
+    connect(AppLocalizations::instance(), &AppLocalizations::languageChanged, this, [this] {
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {CameraRole});
+    });
+}
 
 int CameraListModel::rowCount(const QModelIndex &parent) const
 {

@@ -10,9 +10,11 @@
 
 namespace {
 
-const QString UnknownText = QStringLiteral("Unknown");
-const QString UnknownCameraText = QStringLiteral("Unknown Camera");
-const QString CameraText = QStringLiteral("Camera");
+// The fallback names are the same words in both languages.
+QString fallback(QStringView key)
+{
+    return StringCatalogue::fixedText(StringCatalogue::Language::English, key);
+}
 
 bool isNumberType(const QVariant &value)
 {
@@ -224,14 +226,14 @@ std::optional<GeoPoint> CameraRecord::position(const QVariantMap &record)
 
 QString CameraRecord::panelRowName(const QVariantMap &record)
 {
-    return cameraName(record).value_or(UnknownText);
+    return cameraName(record).value_or(fallback(u"valueUnknown"));
 }
 
 QString CameraRecord::listRowName(const QVariantMap &record)
 {
     if (const std::optional<QString> name = cameraName(record))
         return *name;
-    return textField(record, QStringLiteral("bindImei")).value_or(UnknownText);
+    return textField(record, QStringLiteral("bindImei")).value_or(fallback(u"valueUnknown"));
 }
 
 QString CameraRecord::desktopCardTitle(const QVariantMap &record,
@@ -244,12 +246,12 @@ QString CameraRecord::desktopCardTitle(const QVariantMap &record,
 
 QString CameraRecord::mobileCardTitle(const QVariantMap &record)
 {
-    return cameraName(record).value_or(UnknownCameraText);
+    return cameraName(record).value_or(fallback(u"cameraNameUnknown"));
 }
 
 QString CameraRecord::screenName(const QVariantMap &record)
 {
-    return cameraName(record).value_or(CameraText);
+    return cameraName(record).value_or(fallback(u"cameraNameFallback"));
 }
 
 std::optional<QString> CameraRecord::mobileLiveName(const QVariantMap &record)

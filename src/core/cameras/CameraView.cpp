@@ -8,18 +8,17 @@
 
 namespace {
 
-StringCatalogue::Language language()
-{
-    return AppLocalizations::instance()->currentLanguage();
-}
-
-LastUpdateLine::Line lastUpdateLine(const QVariantMap &record)
+LastUpdateLine::Line lastUpdateLine(const QVariantMap &record, StringCatalogue::Language language)
 {
     return LastUpdateLine::build(record.value(QStringLiteral("reportTime")),
-                                 QDateTime::currentDateTime(), language());
+                                 QDateTime::currentDateTime(), language);
 }
 
 } // namespace
+
+CameraView::CameraView(const QVariantMap &record)
+    : m_record(record), m_language(AppLocalizations::instance()->currentLanguage())
+{}
 
 QString CameraView::bindImei() const
 {
@@ -54,11 +53,6 @@ QString CameraView::listName() const
 QString CameraView::markerLabel() const
 {
     return CameraRecord::markerLabel(m_record);
-}
-
-QString CameraView::desktopCardTitle() const
-{
-    return CameraRecord::desktopCardTitle(m_record, language());
 }
 
 QString CameraView::mobileCardTitle() const
@@ -163,17 +157,17 @@ int CameraView::memoryCardLevel() const
 
 bool CameraView::hasLastUpdate() const
 {
-    return lastUpdateLine(m_record).shown;
+    return lastUpdateLine(m_record, m_language).shown;
 }
 
 QString CameraView::lastUpdateText() const
 {
-    return lastUpdateLine(m_record).text;
+    return lastUpdateLine(m_record, m_language).text;
 }
 
 int CameraView::lastUpdateLevel() const
 {
-    return lastUpdateLine(m_record).level;
+    return lastUpdateLine(m_record, m_language).level;
 }
 
 bool CameraView::hasPosition() const

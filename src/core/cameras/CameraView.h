@@ -1,5 +1,7 @@
 #pragma once
 
+#include "l10n/StringCatalogue.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -11,10 +13,10 @@
 // record stays the decoded JSON object; this only reads it. QML gets one from the camera
 // list (CameraListModel's `camera` role) and passes it on as it is.
 //
-// The words that depend on the language (the desktop card's title, the last-update line)
-// and the last-update line's age are worked out when read, in the string table's current
-// language: a binding that should follow a change of language also reads
-// `AppLocalizations.language`.
+// The one line in words of the language (the last-update line) is worked out when read,
+// with its age, in the language the view was made in: the string table's language then.
+// Views of the same record in two languages differ, and the camera list gives its rows
+// again when the language changes, so a binding on a row follows the language.
 class CameraView {
     Q_GADGET
     QML_VALUE_TYPE(cameraView)
@@ -29,7 +31,6 @@ class CameraView {
     Q_PROPERTY(QString panelName READ panelName CONSTANT)
     Q_PROPERTY(QString listName READ listName CONSTANT)
     Q_PROPERTY(QString markerLabel READ markerLabel CONSTANT)
-    Q_PROPERTY(QString desktopCardTitle READ desktopCardTitle CONSTANT)
     Q_PROPERTY(QString mobileCardTitle READ mobileCardTitle CONSTANT)
     Q_PROPERTY(QString screenName READ screenName CONSTANT)
     // The name, or undefined.
@@ -72,7 +73,7 @@ class CameraView {
     Q_PROPERTY(QVariant locationName READ locationName CONSTANT)
 public:
     CameraView() = default;
-    explicit CameraView(const QVariantMap &record) : m_record(record) {}
+    explicit CameraView(const QVariantMap &record);
 
     QVariantMap record() const { return m_record; }
 
@@ -84,7 +85,6 @@ public:
     QString panelName() const;
     QString listName() const;
     QString markerLabel() const;
-    QString desktopCardTitle() const;
     QString mobileCardTitle() const;
     QString screenName() const;
     QVariant mobileLiveName() const;
@@ -117,10 +117,14 @@ public:
     QVariant longitude() const;
     QVariant locationName() const;
 
-    bool operator==(const CameraView &other) const { return m_record == other.m_record; }
+    bool operator==(const CameraView &other) const
+    {
+        return m_record == other.m_record && m_language == other.m_language;
+    }
 
 private:
     QVariantMap m_record;
+    StringCatalogue::Language m_language = StringCatalogue::Language::English;
 };
 
 Q_DECLARE_METATYPE(CameraView)

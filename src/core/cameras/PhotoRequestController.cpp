@@ -25,7 +25,9 @@ void PhotoRequestController::request(const QString &imei)
             AppLocalizations *texts = AppLocalizations::instance();
             say(CloudReply::isSuccess(reply)
                     ? texts->text(QStringLiteral("photoRequestSent"))
-                    : CloudReply::message(reply, texts->requestFailed(QString())),
+                    : CloudReply::message(reply,
+                                          StringCatalogue::value(texts->currentLanguage(),
+                                                                 u"requestFailed", QString())),
                 kind, MessageMs);
         },
         [this, kind](const QString &error) {

@@ -9,7 +9,7 @@ QString FirmwareUpgrade::currentVersion(const QVariantMap &status)
     if (const auto version = CameraRecord::textField(status, QStringLiteral("firmwareVersion")))
         return *version;
     return CameraRecord::textField(status, QStringLiteral("fwVer"))
-        .value_or(QStringLiteral("Unknown"));
+        .value_or(StringCatalogue::fixedText(StringCatalogue::Language::English, u"valueUnknown"));
 }
 
 FirmwareUpgrade::Read FirmwareUpgrade::readVersion(const QVariantMap &reply,
@@ -36,12 +36,16 @@ QString FirmwareUpgrade::upgradeMessage(const QVariantMap &reply,
 
 QString FirmwareUpgrade::requestSentMessage()
 {
-    return QStringLiteral("升级请求已发送\n请等待相机自动升级，或者手动重启相机进行升级");
+    return StringCatalogue::fixedText(StringCatalogue::Language::Chinese, u"upgradeRequestSent");
 }
 
 QString FirmwareUpgrade::messageLevel(const QString &message)
 {
-    if (message.contains(QStringLiteral("成功")) || message.contains(QStringLiteral("已发送")))
+    const auto mark = [](QStringView key) {
+        return StringCatalogue::fixedText(StringCatalogue::Language::Chinese, key);
+    };
+    if (message.contains(mark(u"upgradeMarkSucceeded")) ||
+        message.contains(mark(u"upgradeMarkSent")))
         return QString::fromLatin1(SuccessLevel);
     return QString::fromLatin1(WarningLevel);
 }

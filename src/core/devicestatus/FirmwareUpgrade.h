@@ -32,7 +32,8 @@ public:
     static QString upgradeMessage(const QVariantMap &reply, StringCatalogue::Language language);
     static QString requestSentMessage();
 
-    // Green when the message holds "成功" or "已发送", orange otherwise.
+    // Green when the message holds either success mark of the string table (succeeded, sent),
+    // orange otherwise.
     static QString messageLevel(const QString &message);
 
     // What the request sends: the version shown, or the empty text when none was read.

@@ -4,7 +4,11 @@
 #include "l10n/AppLocalizations.h"
 
 MediaSelection::MediaSelection(QObject *parent) : QObject(parent)
-{}
+{
+    connect(this, &MediaSelection::changed, this, &MediaSelection::deleteLabelChanged);
+    connect(AppLocalizations::instance(), &AppLocalizations::languageChanged, this,
+            &MediaSelection::deleteLabelChanged);
+}
 
 QString MediaSelection::toggleKey() const
 {
@@ -132,9 +136,9 @@ QVariantList MediaSelection::selectedRecords(const QVariantList &records) const
     return selected;
 }
 
-QString MediaSelection::deleteLabel(const QString &language) const
+QString MediaSelection::deleteLabel() const
 {
-    return StringCatalogue::value(AppLocalizations::languageFor(language), u"delete") +
+    return StringCatalogue::value(AppLocalizations::instance()->currentLanguage(), u"delete") +
            QStringLiteral(" (%1)").arg(count());
 }
 

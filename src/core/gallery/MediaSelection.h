@@ -20,6 +20,8 @@ class MediaSelection : public QObject {
     Q_PROPERTY(QStringList ids READ ids NOTIFY changed)
     // The title-bar button: "select" outside selection mode, "cancel" inside it.
     Q_PROPERTY(QString toggleKey READ toggleKey NOTIFY changed)
+    // "Delete (3)" in the current language.
+    Q_PROPERTY(QString deleteLabel READ deleteLabel NOTIFY deleteLabelChanged)
 public:
     explicit MediaSelection(QObject *parent = nullptr);
 
@@ -58,11 +60,11 @@ public:
     Q_INVOKABLE void toggleAll(const QStringList &listIds);
     // The selected records of `records`, in the order of `records`.
     Q_INVOKABLE QVariantList selectedRecords(const QVariantList &records) const;
-    // "Delete (3)" in `language` ("en" or "zh").
-    Q_INVOKABLE QString deleteLabel(const QString &language) const;
+    QString deleteLabel() const;
 
 Q_SIGNALS:
     void changed();
+    void deleteLabelChanged();
 
 private:
     void add(const QString &id);

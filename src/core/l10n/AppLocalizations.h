@@ -2,6 +2,7 @@
 
 #include "l10n/QtControlsTranslator.h"
 #include "l10n/StringCatalogue.h"
+#include "l10n/TextWithValue.h"
 
 #include <QLocale>
 #include <QQmlPropertyMap>
@@ -12,18 +13,18 @@
 class QJSEngine;
 class QQmlEngine;
 
-// The string table as QML sees it: one property per fixed entry, named by its
-// key (`AppLocalizations.cancel`), and one function per entry that takes a
-// value (`AppLocalizations.minutesAgo(5)`). The texts are Chinese when the
-// locale's language is Chinese and English otherwise; the region and script
-// play no part.
+// The string table as QML sees it: one property per entry, named by its key:
+// a fixed entry is its text (`AppLocalizations.cancel`), an entry that takes a
+// value is a TextWithValue (`AppLocalizations.minutesAgo.arg(5)`). The texts
+// are Chinese when the locale's language is Chinese and English otherwise; the
+// region and script play no part.
 //
-// The fixed entries are declared properties, so that qmllint and the QML
-// compiler know them, and notify on a change of language. Keys that are C++
-// keywords ("delete", "register") cannot be declared properties; those live
-// in the property map this class is, under the same names. A binding that
-// calls one of the functions follows a change of language only if it also
-// reads `language`.
+// The entries are declared properties, so that qmllint and the QML compiler
+// know them, and notify on a change of language, so that every binding that
+// reads one follows the language. Keys that are C++ keywords ("delete",
+// "register") cannot be declared properties; those live in the property map
+// this class is, under the same names, and notify in the same way. A key known
+// only at run time reads the same way, `AppLocalizations[key]`.
 //
 // The fixed texts outside the table are properties in the same way,
 // `AppLocalizations.forgotPasswordLink`, in the same language.
@@ -40,9 +41,9 @@ class AppLocalizations : public QQmlPropertyMap {
     // The locale the language is taken from, e.g. "zh-TW".
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
 
-    // Every accessor is made from the table: a fixed text is a property, a text with a value
-    // a function of it, and the fixed texts outside the table are properties too, read the
-    // same way (`AppLocalizations.forgotPasswordLink`).
+    // Every accessor is made from the table: each entry is a property, and the fixed texts
+    // outside the table are properties too, read the same way
+    // (`AppLocalizations.forgotPasswordLink`).
 #define ZZ_FIXED(key, english, chinese)                                                            \
     Q_PROPERTY(QString key READ key##Text NOTIFY languageChanged)                                  \
 public:                                                                                            \
@@ -52,17 +53,13 @@ public:                                                                         
     }
 #define ZZ_FIXED_RESERVED(key, english, chinese)
 #define ZZ_WITH_TEXT(key, english, chinese)                                                        \
+    Q_PROPERTY(TextWithValue key READ key##Entry NOTIFY languageChanged)                           \
 public:                                                                                            \
-    Q_INVOKABLE QString key(const QString &text) const                                            \
+    TextWithValue key##Entry() const                                                               \
     {                                                                                              \
-        return StringCatalogue::value(m_language, u"" #key, text);                                 \
+        return TextWithValue(m_language, u"" #key);                                                \
     }
-#define ZZ_WITH_NUMBER(key, english, chinese)                                                      \
-public:                                                                                            \
-    Q_INVOKABLE QString key(qint64 number) const                                                   \
-    {                                                                                              \
-        return StringCatalogue::value(m_language, u"" #key, number);                               \
-    }
+#define ZZ_WITH_NUMBER(key, english, chinese) ZZ_WITH_TEXT(key, english, chinese)
 #define ZZ_FIXED_PAIR(key, english, chinese)                                                       \
     Q_PROPERTY(QString key READ key##Text NOTIFY languageChanged)                                  \
 public:                                                                                            \

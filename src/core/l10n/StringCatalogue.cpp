@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 using Insert = StringCatalogue::Insert;
@@ -82,19 +85,29 @@ constexpr bool sameText(QStringView a, QStringView b)
     return true;
 }
 
-// Also across the two lists, so that a key names one text wherever it is read.
+constexpr bool textLess(QStringView a, QStringView b)
+{
+    const qsizetype common = a.size() < b.size() ? a.size() : b.size();
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return a[i].unicode() < b[i].unicode();
+    }
+    return a.size() < b.size();
+}
+
+// Also across the two lists, so that a key names one text wherever it is read. Sorted
+// first, so that the check stays within what a compiler evaluates at build time as the
+// table grows.
 constexpr bool keysAreUnique()
 {
-    const qsizetype tableCount = qsizetype(std::size(kRows));
-    const qsizetype count = tableCount + qsizetype(std::size(kFixedRows));
-    auto keyAt = [&](qsizetype i) {
-        return i < tableCount ? kRows[i].key : kFixedRows[i - tableCount].key;
-    };
-    for (qsizetype i = 0; i < count; ++i) {
-        for (qsizetype j = i + 1; j < count; ++j) {
-            if (sameText(keyAt(i), keyAt(j)))
-                return false;
-        }
+    constexpr std::size_t tableCount = std::size(kRows);
+    std::array<QStringView, tableCount + std::size(kFixedRows)> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = i < tableCount ? kRows[i].key : kFixedRows[i - tableCount].key;
+    std::sort(keys.begin(), keys.end(), textLess);
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (sameText(keys[i - 1], keys[i]))
+            return false;
     }
     return true;
 }

@@ -32,6 +32,9 @@ LiveViewController::LiveViewController(QObject *parent)
     : PageController(parent), m_snapshotFolder(LocalMediaService::defaultFolder()),
       m_stream(new ApiService(this))
 {
+    // A child by name, so that whether a deadline is running can be seen from outside.
+    m_pictureDeadline.setParent(this);
+    m_pictureDeadline.setObjectName(QStringLiteral("pictureDeadline"));
     m_pictureDeadline.setSingleShot(true);
     connect(&m_pictureDeadline, &QTimer::timeout, this, [this] {
         if (m_started || !isOpen())

@@ -4,6 +4,7 @@
 #include "OrderedJson.h"
 #include "base/AppConfig.h"
 #include "base/DebugLog.h"
+#include "l10n/AppLocalizations.h"
 #include "platform/CredentialStore.h"
 #include "platform/SessionToken.h"
 
@@ -88,17 +89,37 @@ ApiService::ApiService(QObject *parent)
 
 ApiService::~ApiService() = default;
 
+namespace {
+
+// The failures are shown to the user after a page's own words, so they are in the same
+// language.
+StringCatalogue::Language language()
+{
+    return AppLocalizations::instance()->currentLanguage();
+}
+
+QString failureText(QStringView key)
+{
+    return StringCatalogue::value(language(), key);
+}
+
+QString failureText(QStringView key, const QString &detail)
+{
+    return StringCatalogue::value(language(), key, detail);
+}
+
+} // namespace
+
 // --- operations, in the order of the cloud's catalogue ---
 
 QString ApiService::timeoutMessage()
 {
-    return QStringLiteral("The cloud service did not answer within %1 seconds")
-        .arg(TimeoutMs / 1000);
+    return StringCatalogue::value(language(), u"cloudNoAnswer", qint64(TimeoutMs / 1000));
 }
 
 QString ApiService::tooLargeMessage()
 {
-    return QStringLiteral("The cloud service sent a reply that is too large");
+    return failureText(u"cloudReplyTooLarge");
 }
 
 ApiCall *ApiService::login(const QString &email, const QString &password)
@@ -165,8 +186,8 @@ ApiCall *ApiService::updateAvatar(const QString &filePath)
 
     auto *file = new QFile(filePath);
     if (!file->open(QIODevice::ReadOnly)) {
-        const QString error =
-            QStringLiteral("Cannot read the picture %1: %2").arg(filePath, file->errorString());
+        const QString error = failureText(u"cloudPictureUnreadable",
+                                          filePath + QStringLiteral(": ") + file->errorString());
         delete file;
         auto *call = new ApiCall(this);
         QTimer::singleShot(0, call, [this, call, error] { raise(call, error); });
@@ -539,7 +560,7 @@ void ApiService::handleReply(ApiCall *call, QNetworkReply *reply, const Request 
     }
     if (!statusAttribute.isValid()) {
         // No HTTP answer at all: the connection failed or was dropped.
-        failWith(QStringLiteral("Cannot reach the cloud service: %1").arg(reply->errorString()));
+        failWith(failureText(u"cloudUnreachable", reply->errorString()));
         return;
     }
 
@@ -551,22 +572,22 @@ void ApiService::handleReply(ApiCall *call, QNetworkReply *reply, const Request 
 #endif
     // A 3xx lands here too: redirects are never followed.
     if (status < 200 || status > 299) {
-        raise(call, QStringLiteral("The cloud service answered with HTTP status %1").arg(status));
+        raise(call, StringCatalogue::value(language(), u"cloudHttpStatus", qint64(status)));
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
         // A 2xx whose transfer broke off midway.
-        raise(call, QStringLiteral("Cannot reach the cloud service: %1").arg(reply->errorString()));
+        raise(call, failureText(u"cloudUnreachable", reply->errorString()));
         return;
     }
     if (!isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray())) {
-        raise(call, QStringLiteral("The cloud service sent a reply that is not JSON"));
+        raise(call, failureText(u"cloudReplyNotJson"));
         return;
     }
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        raise(call, QStringLiteral("The cloud service sent a reply that is not a JSON object"));
+        raise(call, failureText(u"cloudReplyNotObject"));
         return;
     }
     QJsonObject object = document.object();

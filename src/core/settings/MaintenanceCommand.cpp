@@ -28,7 +28,7 @@ QString MaintenanceCommand::failureMessage(const QString &id, const QString &err
                                            StringCatalogue::Language language)
 {
     if (id == QLatin1String("reportStatus"))
-        return QStringLiteral("请求失败: ") + error;
+        return StringCatalogue::fixedText(language, u"reportStatusFailedPrefix") + error;
     if (id == QLatin1String("unbind"))
         return StringCatalogue::value(language, u"unbindFailedWithError", error);
     return StringCatalogue::value(language, u"requestFailed", error);

@@ -207,21 +207,21 @@ QString SettingsRecord::formatDuration(qint64 seconds, StringCatalogue::Language
     const qint64 h = seconds / 3600;
     const qint64 m = seconds % 3600 / 60;
     const qint64 s = seconds % 60;
-    const bool chinese = language == StringCatalogue::Language::Chinese;
     const auto n = [](qint64 value) { return QString::number(value); };
+    const auto word = [language](QStringView key) {
+        return StringCatalogue::fixedText(language, key);
+    };
+    const QString space = QStringLiteral(" ");
     if (h == 0 && m == 0)
-        return n(s) + (chinese ? QStringLiteral("秒") : QStringLiteral(" seconds"));
+        return n(s) + word(u"durationSeconds");
     if (h == 0 && s == 0)
-        return n(m) + (chinese ? QStringLiteral("分钟") : QStringLiteral(" minutes"));
+        return n(m) + word(u"durationMinutes");
     if (h == 0)
-        return chinese ? n(m) + QStringLiteral("分 ") + n(s) + QStringLiteral("秒")
-                       : n(m) + QStringLiteral("m ") + n(s) + QStringLiteral("s");
+        return n(m) + word(u"durationMinutesShort") + space + n(s) + word(u"durationSecondsShort");
     if (m == 0 && s == 0)
-        return n(h) + (chinese ? QStringLiteral("小时") : QStringLiteral(" hours"));
-    return chinese ? n(h) + QStringLiteral("时 ") + n(m) + QStringLiteral("分 ") + n(s) +
-                         QStringLiteral("秒")
-                   : n(h) + QStringLiteral("h ") + n(m) + QStringLiteral("m ") + n(s) +
-                         QStringLiteral("s");
+        return n(h) + word(u"durationHours");
+    return n(h) + word(u"durationHoursShort") + space + n(m) + word(u"durationMinutesShort") +
+           space + n(s) + word(u"durationSecondsShort");
 }
 
 QVariantMap SettingsRecord::withEdits(const QVariantMap &loaded, const QVariantMap &edits)

@@ -170,9 +170,13 @@ TestCase {
     }
 
     function test_language() {
-        const row = makeRow({ cameraName: "A", isOnline: true, memoryCardStatus: "normal", reportTime: "yesterday" })
+        const record = { cameraName: "A", isOnline: true, memoryCardStatus: "normal", reportTime: "yesterday" }
+        const row = makeRow(record)
         AppLocalizations.localeName = "zh_CN"
+        // The table's words follow at once; the camera's own line comes with its view in the
+        // new language, which the camera list gives its rows on the change.
         compare(findChild(row, "onlineBadgeText").text, "在线")
+        row.camera = TestCameras.view(record)
         compare(findChild(row, "lastUpdateLine").text, "最后更新: yesterday")
         const card = findChild(findChild(row, "memoryCardIndicator"), "indicatorText")
         compare(card.text, "正常")
