@@ -83,5 +83,9 @@ int main(int argc, char *argv[])
     QObject::connect(root.window(), &QQuickWindow::frameSwapped, &app,
                      &AppConfig::readTlsTrustAhead,
                      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    return app.exec();
+    const int status = app.exec();
+    // A read of the system's certificates still under way (a quit soon after the first
+    // frame) reports to the application and uses the TLS backend: it ends before either goes.
+    AppConfig::awaitTlsTrust();
+    return status;
 }
