@@ -13,9 +13,14 @@ dir=$("$root/scripts/build.sh" Debug | tail -n 1)
 # Every QML module through qmllint first: any warning fails the run. Debian's Qt5Compat
 # graphical effects come without their private plugins.qmltypes, which qmllint reports for
 # the first file that imports the module itself; that one notice is not ours to mend.
+# qmllint fails its module's target for it too, so every module is linted (-k 0) and the
+# run judged by what was printed: any other warning or error, or a failure with no such
+# notice to explain it, stops the run.
 qt5compat='Qt5Compat/GraphicalEffects/private/plugins\.qmltypes|importing module "Qt5Compat\.GraphicalEffects"'
-if ! lint=$(cmake --build "$dir" --target all_qmllint 2>&1) ||
-    grep -E '^Warning' <<<"$lint" | grep -qvE "$qt5compat"; then
+lint_status=0
+lint=$(cmake --build "$dir" --target all_qmllint -- -k 0 2>&1) || lint_status=$?
+if grep -E '^(Warning|Error)' <<<"$lint" | grep -qvE "$qt5compat" ||
+    { ((lint_status != 0)) && ! grep -qE "$qt5compat" <<<"$lint"; }; then
     echo "$lint"
     echo "qmllint found problems in the QML (above)." >&2
     exit 1
