@@ -20,17 +20,18 @@ const QString Other = QStringLiteral("https://cloud.example#userId=2");
 const QString Camera = QStringLiteral("861234056000103");
 
 // The writer a second program runs: stars `count` items named `prefix` + n, one by one.
+// Its orders are "file|prefix|count".
 constexpr const char *WriterVariable = "ZZ_REVIEW_WRITER";
 
-int runWriter(const QString &spec)
+int runWriter(const QString &orders)
 {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+    const QStringList fields = orders.split(QLatin1Char('|'));
     ReviewStore store;
-    if (parts.size() != 3 || !store.open(parts.at(0)))
+    if (fields.size() != 3 || !store.open(fields.at(0)))
         return 2;
-    const int count = parts.at(2).toInt();
+    const int count = fields.at(2).toInt();
     for (int n = 0; n < count; ++n) {
-        if (!store.setFavourite(Account, Camera, parts.at(1) + QString::number(n), true))
+        if (!store.setFavourite(Account, Camera, fields.at(1) + QString::number(n), true))
             return 3;
     }
     return 0;
