@@ -331,27 +331,31 @@ bool ReviewStore::markSeen(const QString &account, const QString &imei, const QL
         return false;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     return transaction(
-        [&] {
-            QSqlQuery query(QSqlDatabase::database(m_connection, false));
-            query.prepare(QStringLiteral(
-                "INSERT INTO seen (account, imei, media_id, capture_time, seen_at) "
-                "VALUES (?, ?, ?, ?, ?) ON CONFLICT (account, media_id) DO NOTHING"));
-            for (const Seen &item : items) {
-                if (item.id.isEmpty())
-                    continue;
-                query.addBindValue(account);
-                query.addBindValue(imei);
-                query.addBindValue(item.id);
-                query.addBindValue(textOrNull(item.captureTime));
-                query.addBindValue(now);
-                if (!query.exec()) {
-                    m_lastNativeError = query.lastError().text();
-                    return false;
-                }
-            }
-            return true;
-        },
+        [&] { return insertSeen(account, imei, items, now); },
         QStringLiteral("Marking as seen failed"));
+}
+
+bool ReviewStore::insertSeen(const QString &account, const QString &imei,
+                             const QList<Seen> &items, qint64 now)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral(
+        "INSERT INTO seen (account, imei, media_id, capture_time, seen_at) "
+        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (account, media_id) DO NOTHING"));
+    for (const Seen &item : items) {
+        if (item.id.isEmpty())
+            continue;
+        query.addBindValue(account);
+        query.addBindValue(imei);
+        query.addBindValue(item.id);
+        query.addBindValue(textOrNull(item.captureTime));
+        query.addBindValue(now);
+        if (!query.exec()) {
+            m_lastNativeError = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReviewStore::setFavourite(const QString &account, const QString &imei, const QString &id,
@@ -409,24 +413,7 @@ bool ReviewStore::markAllSeen(const QString &account, const QString &imei,
                 m_lastNativeError = query.lastError().text();
                 return false;
             }
-            QSqlQuery insert(QSqlDatabase::database(m_connection, false));
-            insert.prepare(QStringLiteral(
-                "INSERT INTO seen (account, imei, media_id, capture_time, seen_at) "
-                "VALUES (?, ?, ?, ?, ?) ON CONFLICT (account, media_id) DO NOTHING"));
-            for (const Seen &item : items) {
-                if (item.id.isEmpty())
-                    continue;
-                insert.addBindValue(account);
-                insert.addBindValue(imei);
-                insert.addBindValue(item.id);
-                insert.addBindValue(textOrNull(item.captureTime));
-                insert.addBindValue(now);
-                if (!insert.exec()) {
-                    m_lastNativeError = insert.lastError().text();
-                    return false;
-                }
-            }
-            return true;
+            return insertSeen(account, imei, items, now);
         },
         QStringLiteral("Marking all as seen failed"));
 }

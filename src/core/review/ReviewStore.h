@@ -91,6 +91,10 @@ public:
     bool limitPages(int pages);
 
 private:
+    // Inside a transaction: the items with an id marked seen at `now` (those already
+    // seen keep their time); false, with the reason kept, when a row could not be written.
+    bool insertSeen(const QString &account, const QString &imei, const QList<Seen> &items,
+                    qint64 now);
     bool openFile();
     bool migrate();
     bool setUp();
