@@ -11,6 +11,7 @@
 #include "EmulatorProcess.h"
 #include "EventLoopWait.h"
 #include "FrameClock.h"
+#include "GrownSeed.h"
 #include "ScreenDriver.h"
 #include "ServiceTestSetup.h"
 #include "cameras/CameraTask.h"
@@ -72,34 +73,7 @@ double megabytes(qint64 bytes)
 // The built-in seed with the busy camera's series grown to `records`.
 bool writeSeed(const QString &path, int records, QString *error)
 {
-    QFile builtIn(QStringLiteral(ZZ_SOURCE_DIR "/tools/cloud-emulator/seed.json"));
-    if (!builtIn.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the emulator's seed");
-        return false;
-    }
-    QJsonObject seed = QJsonDocument::fromJson(builtIn.readAll()).object();
-    QJsonArray devices = seed.value(QStringLiteral("devices")).toArray();
-    bool found = false;
-    for (qsizetype i = 0; i < devices.size(); ++i) {
-        QJsonObject device = devices.at(i).toObject();
-        if (device.value(QStringLiteral("camera")).toObject().value(QStringLiteral("bindImei")) !=
-            Camera)
-            continue;
-        QJsonObject series = device.value(QStringLiteral("mediaSeries")).toObject();
-        series.insert(QStringLiteral("count"), records);
-        series.insert(QStringLiteral("days"), 30);
-        device.insert(QStringLiteral("mediaSeries"), series);
-        devices.replace(i, device);
-        found = true;
-    }
-    seed.insert(QStringLiteral("devices"), devices);
-    QFile out(path);
-    if (!found || !out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write the benchmark's seed");
-        return false;
-    }
-    out.write(QJsonDocument(seed).toJson(QJsonDocument::Compact));
-    return true;
+    return writeGrownSeed(path, Camera, records, 30, error);
 }
 
 // Input events carry moments that go forward: a list ignores a wheel step that comes at the

@@ -12,6 +12,7 @@
 #include "BenchView.h"
 #include "EmulatorProcess.h"
 #include "EventLoopWait.h"
+#include "GrownSeed.h"
 #include "ScreenDriver.h"
 #include "ServiceTestSetup.h"
 #include "cameras/CameraTask.h"
@@ -80,34 +81,7 @@ double ratio(double a, double b)
 // The built-in seed with the burst camera's series grown to `records` over `days`.
 bool writeSeed(const QString &path, int records, QString *error)
 {
-    QFile builtIn(QStringLiteral(ZZ_SOURCE_DIR "/tools/cloud-emulator/seed.json"));
-    if (!builtIn.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the emulator's seed");
-        return false;
-    }
-    QJsonObject seed = QJsonDocument::fromJson(builtIn.readAll()).object();
-    QJsonArray devices = seed.value(QStringLiteral("devices")).toArray();
-    bool found = false;
-    for (qsizetype i = 0; i < devices.size(); ++i) {
-        QJsonObject device = devices.at(i).toObject();
-        if (device.value(QStringLiteral("camera")).toObject().value(QStringLiteral("bindImei")) !=
-            Camera)
-            continue;
-        QJsonObject series = device.value(QStringLiteral("mediaSeries")).toObject();
-        series.insert(QStringLiteral("count"), records);
-        series.insert(QStringLiteral("days"), std::max(14, records / 60));
-        device.insert(QStringLiteral("mediaSeries"), series);
-        devices.replace(i, device);
-        found = true;
-    }
-    seed.insert(QStringLiteral("devices"), devices);
-    QFile out(path);
-    if (!found || !out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write the benchmark's seed");
-        return false;
-    }
-    out.write(QJsonDocument(seed).toJson(QJsonDocument::Compact));
-    return true;
+    return writeGrownSeed(path, Camera, records, std::max(14, records / 60), error);
 }
 
 // Milliseconds from `change` to the next frame the window shows after it, once `ready` holds.
